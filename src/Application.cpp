@@ -1,0 +1,254 @@
+#include "Application.h"
+
+#include <fstream>
+#include <limits>
+#include <utility>
+
+#include "HighGenerator.h"
+#include "MiddleGenerator.h"
+#include "PrimaryGenerator.h"
+
+namespace {
+
+const char* const kSeparator = "========================================";
+const char* const kSwitchCommand = "切换为";
+
+// "小学", "初中" and "高中" name their levels; every other word is Unknown.
+Grade gradeOf(const std::string& word) {
+  if (word == "小学") {
+    return Primary;
+  }
+  if (word == "初中") {
+    return Middle;
+  }
+  if (word == "高中") {
+    return High;
+  }
+  return Unknown;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+enum class LeadingNumber { kValid, kMissing, kOutOfRange };
+
+// Reads the number at the start of `token` (an optional '-', then digits) the way the usual
+// text-to-int conversion does, ignoring whatever follows it. Unlike that conversion it reports
+// a missing or oversized number instead of throwing.
+LeadingNumber leadingNumber(const std::string& token, int& value) {
+  std::size_t i = 0;
+  const bool negative = i < token.size() && token[i] == '-';
+  if (negative) {
+    ++i;
+  }
+  if (i == token.size() || !isDigit(token[i])) {
+    return LeadingNumber::kMissing;
+  }
+  const long long limit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+  long long magnitude = 0;
+  for (; i < token.size() && isDigit(token[i]); ++i) {
+    magnitude = magnitude * 10 + (token[i] - '0');
+    if (magnitude > limit) {
+      return LeadingNumber::kOutOfRange;
+    }
+  }
+  if (!negative && magnitude == limit) {
+    return LeadingNumber::kOutOfRange;
+  }
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  return LeadingNumber::kValid;
+}
+
+}  // namespace
+
+std::vector<std::string> split(const std::string& text, char delimiter) {
+  std::vector<std::string> tokens;
+  std::string token;
+  for (const char c : text) {
+    if (c == delimiter) {
+      tokens.push_back(std::move(token));
+      token.clear();
+    } else {
+      token += c;
+    }
+  }
+  if (!token.empty()) {
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+std::vector<std::string> split(const std::string& text) { return split(text, ' '); }
+
+bool isInteger(const std::string& str) {
+  if (str.empty()) {
+    return false;
+  }
+  for (const char c : str) {
+    if (c != '-' && !isDigit(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Application::Application() : Application(std::cin, std::cout, std::cerr) {}
+
+Application::Application(std::istream& in, std::ostream& out, std::ostream& err)
+    : myIn(in), myOut(out), myErr(err) {}
+
+void Application::run() {
+  myOut << "=== 中小学数学试卷自动生成程序 ===" << std::endl;
+  while (loginPhase()) {
+    mainOperationPhase();
+    if (inputEnded()) {
+      return;
+    }
+  }
+}
+
+bool Application::loginPhase() {
+  myOut << "0. 退出系统" << std::endl << "1. 登录" << std::endl;
+  for (;;) {
+    myOut << kSeparator << std::endl << "在此处输入您的选择：" << std::flush;
+    std::string choice;
+    if (!readLine(choice) || choice == "0") {
+      return false;
+    }
+    if (choice != "1") {
+      myOut << "请根据提示输入正确的选项！！！" << std::endl;
+      continue;
+    }
+    const int code = handlelogin();
+    if (inputEnded()) {
+      return false;
+    }
+    if (code == 0) {
+      break;
+    }
+    if (code == -1) {
+      myOut << "文件连接出错，请等待技术人员修复..." << std::endl;
+      pause();
+    } else {
+      myOut << "账号或者密码错误！" << std::endl;
+    }
+  }
+  myPaperManager = std::make_unique<PaperManager>(myUser.getUsername(),
+                                                  createGenerator(myUser.getGrad()), myErr);
+  myPaperManager->loadHistoryQuestions();
+  return true;
+}
+
+std::unique_ptr<QuestionGenerator> Application::createGenerator(Grade grade) {
+  switch (grade) {
+    case Primary:
+      return std::make_unique<PrimaryGenerator>();
+    case Middle:
+      return std::make_unique<MiddleGenerator>();
+    case High:
+      return std::make_unique<HighGenerator>();
+    default:
+      myOut << "There is unknown grade." << std::endl;
+      return nullptr;
+  }
+}
+
+int Application::handlelogin() {
+  const std::vector<std::string> typed = split(getLoginInput());
+  if (typed.size() != 2) {
+    return 1;
+  }
+  const std::string& name = typed[0];
+  const std::string& password = typed[1];
+
+  std::ifstream accounts("users.txt");
+  if (!accounts) {
+    myErr << "Unable to open file users.txt" << std::flush;
+    return -1;
+  }
+  std::string line;
+  while (readTextLine(accounts, line)) {
+    const std::vector<std::string> fields = split(line, ' ');
+    if (fields.size() == 3 && fields[1] == name && fields[2] == password) {
+      myUser.userInital(name, password, gradeOf(fields[0]));
+      return 0;
+    }
+  }
+  return 1;
+}
+
+std::string Application::getLoginInput() {
+  myOut << "请输入账号和密码（空格分隔）：" << std::endl << ">" << std::flush;
+  std::string line;
+  readLine(line);
+  return line;
+}
+
+bool Application::mainOperationPhase() {
+  myOut << "欢迎 " << myUser.getUsername() << "，当前选择为" << myUser.getGradString() << "出题"
+        << std::endl;
+  for (;;) {
+    myOut << kSeparator << std::endl
+          << "正在为 " << myUser.getGradString() << " 出题" << std::endl
+          << "选项：" << std::endl
+          << "1. 输入10-30的数字：生成对应数量的题目" << std::endl
+          << "2. 输入'切换为小学/初中/高中'：切换出题难度" << std::endl
+          << "3. 输入-1：退出当前用户，重新登陆" << std::endl
+          << "请输入指令: " << std::endl
+          << ">" << std::flush;
+    std::string str;
+    if (!(myIn >> str)) {
+      myOut << std::endl;
+      myPaperManager.reset();
+      return false;
+    }
+    // Only the first token of a line counts. At the end of input there is nothing to discard,
+    // and trying would mark the stream as failed before the token is acted on.
+    if (!myIn.eof()) {
+      myIn.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+
+    if (str.rfind(kSwitchCommand, 0) == 0) {
+      switchGenerator(str.substr(std::char_traits<char>::length(kSwitchCommand)));
+      continue;
+    }
+    int num = 0;
+    const LeadingNumber parsed = isInteger(str) ? leadingNumber(str, num) : LeadingNumber::kMissing;
+    if (parsed == LeadingNumber::kMissing) {
+      myOut << "输入无效，请重新输入" << std::endl;
+    } else if (parsed == LeadingNumber::kValid && num >= 10 && num <= 30) {
+      if (myPaperManager->generatePaper(num)) {
+        myOut << "试卷生成成功！" << std::endl;
+      }
+    } else if (parsed == LeadingNumber::kValid && num == -1) {
+      myPaperManager.reset();
+      return false;
+    } else {
+      myOut << "请输入正确的数字！！！" << std::endl;
+    }
+  }
+}
+
+void Application::switchGenerator(std::string str) {
+  const Grade requested = gradeOf(str);
+  if (requested == Unknown || requested == myUser.getGrad()) {
+    myOut << "切换失败，请检查您输入的指令与当前试卷难度" << std::endl;
+    return;
+  }
+  myPaperManager->setGenerator(createGenerator(requested));
+  myUser.userInital(myUser.getUsername(), myUser.getPassword(), requested);
+  myOut << "您已成功切换难度为" << str << std::endl;
+}
+
+bool Application::readLine(std::string& line) {
+  if (readTextLine(myIn, line)) {
+    return true;
+  }
+  myOut << std::endl;
+  return false;
+}
+
+void Application::pause() {
+  myOut << "请按回车键继续. . ." << std::flush;
+  std::string ignored;
+  readTextLine(myIn, ignored);
+}

@@ -1,0 +1,262 @@
+#include "PaperManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPaperRoot = "../paper/";
+
+const std::unordered_map<std::string, std::string> pinyinMap = {
+    {"张", "zhang"}, {"三", "san"}, {"李", "li"}, {"四", "si"}, {"王", "wang"}, {"五", "wu"},
+};
+
+// The account's directory below the paper root, ending in "/". The directory name cannot step
+// out of the root: the separators '/' and '\\', and the NUL byte at which the system would cut
+// the path, become "user", and so do the names "." and "..".
+std::string accountDirectory(const std::string& username) {
+  std::string name;
+  for (const char c : simpleChineseToPinyin(username)) {
+    if (c == '/' || c == '\\' || c == '\0') {
+      name += "user";
+    } else {
+      name += c;
+    }
+  }
+  if (name == "." || name == "..") {
+    name = "user";
+  }
+  return kPaperRoot + name + "/";
+}
+
+// `path` in double quotes, with a backslash before each double quote and backslash in it.
+std::string quoted(const std::string& path) {
+  std::string result = "\"";
+  for (const char c : path) {
+    if (c == '"' || c == '\\') {
+      result += '\\';
+    }
+    result += c;
+  }
+  return result + "\"";
+}
+
+// The paper file text: "n." and the question, then an empty line, for each question.
+std::string paperText(const std::vector<std::string>& questions) {
+  std::string text;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
+  }
+  return text;
+}
+
+// The n-th name for a paper of time stamp `stamp`: the stamp itself, then stamp_2, stamp_3...
+std::string numbered(const std::string& stamp, int n, const char* extension) {
+  return n == 1 ? stamp + extension : stamp + "_" + std::to_string(n) + extension;
+}
+
+// Creates a file that did not exist before, trying the numbered names of `stamp` in turn, and
+// writes `text` into it. Returns the path, or an empty string when nothing was created (the
+// open failed). Sets `written` to whether every byte reached the file; a file that was created
+// but not written completely is still returned so that the caller can remove it.
+std::string writeNewFile(const std::string& stamp, const std::string& text, bool& written) {
+  for (int n = 1;; ++n) {
+    const std::string path = numbered(stamp, n, ".tmp");
+    // "x" makes the open fail instead of truncating a file that is already there.
+    std::FILE* file = std::fopen(path.c_str(), "wx");
+    if (file == nullptr) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(path, ec))) {
+        continue;
+      }
+      return std::string();
+    }
+    const bool complete = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    written = complete && flushed && closed;
+    return path;
+  }
+}
+
+// Gives the written temporary file at `temporary` the first free numbered name of `stamp`,
+// never replacing a file. Returns that name, or an empty string when it could not be given.
+std::string publish(const std::string& temporary, const std::string& stamp) {
+  for (int n = 1;; ++n) {
+    const std::string path = numbered(stamp, n, ".txt");
+    // A hard link fails when the name is taken, even by another process at the same moment,
+    // which a rename would silently replace.
+    std::error_code ec;
+    fs::create_hard_link(temporary, path, ec);
+    if (!ec) {
+      return path;
+    }
+    if (ec != std::errc::file_exists) {
+      return std::string();
+    }
+  }
+}
+
+}  // namespace
+
+std::string getCurrntTimeString() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr) {
+    throw std::runtime_error("the local time is not available");
+  }
+  std::ostringstream ss;
+  ss << local->tm_year + 1900 << "-" << local->tm_mon + 1 << "-" << local->tm_mday << "-"
+     << local->tm_hour << "-" << local->tm_min << "-" << local->tm_sec;
+  return ss.str();
+}
+
+std::string simpleChineseToPinyin(const std::string& username) {
+  std::string result;
+  std::size_t i = 0;
+  while (i < username.size()) {
+    const unsigned char c = static_cast<unsigned char>(username[i]);
+    if (c < 0x80) {
+      result += static_cast<char>(c);
+      i += 1;
+    } else if (i + 2 < username.size() && (c & 0xE0) == 0xE0) {
+      // Only the first byte is tested; the two after it are taken whatever they are.
+      const auto found = pinyinMap.find(username.substr(i, 3));
+      result += found != pinyinMap.end() ? found->second : "user";
+      i += 3;
+    } else {
+      result += "user";
+      i += 1;
+    }
+  }
+  return result;
+}
+
+bool readTextLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) {
+    return false;
+  }
+  // Without eof the line ended at a line feed, so a carriage return before it is line end.
+  if (!in.eof() && !line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  return true;
+}
+
+PaperManager::PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
+                           std::ostream& diagnostics)
+    : username(name), currentGenerator(std::move(generator)), diagnostics(diagnostics) {}
+
+void PaperManager::setGenerator(std::unique_ptr<QuestionGenerator> newGenerator) {
+  currentGenerator = std::move(newGenerator);
+}
+
+bool PaperManager::generatePaper(int num) {
+  if (!currentGenerator) {
+    return false;
+  }
+  questions.clear();
+  for (int position = 0; position < num; ++position) {
+    questions.push_back(nextQuestion());
+  }
+  if (savePaperToFile() != 0) {
+    return false;
+  }
+  historys.insert(questions.begin(), questions.end());
+  return true;
+}
+
+bool PaperManager::isDulicate(const std::string& question) const {
+  return historys.count(question) != 0 ||
+         std::find(questions.begin(), questions.end(), question) != questions.end();
+}
+
+std::string PaperManager::nextQuestion() {
+  const int max_Count = 1000;
+  for (int current_Count = 1;; ++current_Count) {
+    std::string newQuestion = currentGenerator->generateQuestion();
+    // The last attempt is taken untested, so a paper is finished even when the generator has
+    // nothing new left to give.
+    if (current_Count == max_Count || !isDulicate(newQuestion)) {
+      return newQuestion;
+    }
+  }
+}
+
+int PaperManager::savePaperToFile() {
+  const std::string floderPath = accountDirectory(username);
+  std::error_code ec;
+  fs::create_directories(floderPath, ec);
+  if (ec) {
+    diagnostics << "Unable to create directory " << floderPath << std::endl;
+    return -1;
+  }
+  const std::string stamp = floderPath + getCurrntTimeString();
+  const std::string filename = stamp + ".txt";
+
+  // The paper gets its name only once it is complete, so a reader never sees half of one, and
+  // the temporary name does not end in ".txt", so a login never reads it as history.
+  bool written = false;
+  const std::string temporary = writeNewFile(stamp, paperText(questions), written);
+  if (temporary.empty()) {
+    diagnostics << "Unable to open file " << filename << std::endl;
+    return -1;
+  }
+  const bool published = written && !publish(temporary, stamp).empty();
+  fs::remove(temporary, ec);
+  if (!published) {
+    diagnostics << "Unable to write file " << filename << std::endl;
+    return -1;
+  }
+  return 0;
+}
+
+int PaperManager::loadHistoryQuestions() {
+  const std::string folderPath = accountDirectory(username);
+  std::error_code ec;
+  const bool present = fs::exists(folderPath, ec);
+  if (!ec && !present) {
+    diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
+    return -1;
+  }
+  fs::directory_iterator entry;
+  if (!ec) {
+    entry = fs::directory_iterator(folderPath, ec);
+  }
+  for (; !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
+    const fs::path name = entry->path().filename();
+    // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
+    if (name.extension().string() == ".txt") {
+      loadHistoryFile(folderPath + name.string());
+    }
+  }
+  if (ec) {
+    diagnostics << "Unable to read directory " << folderPath << std::endl;
+  }
+  return 0;
+}
+
+void PaperManager::loadHistoryFile(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) {
+    diagnostics << "Unable to open file " << quoted(path) << ".txt" << std::flush;
+    return;
+  }
+  std::string line;
+  while (readTextLine(file, line)) {
+    const std::size_t dot = line.find('.');
+    if (dot != std::string::npos) {
+      historys.insert(line.substr(dot + 1));
+    }
+  }
+}

@@ -1,0 +1,68 @@
+#ifndef MATHPAPER_PAPERMANAGER_H_
+#define MATHPAPER_PAPERMANAGER_H_
+
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QuestionGenerator.h"
+
+// The local time as year-month-day-hour-minute-second, each in plain decimal without leading
+// zeros, as in 2025-9-28-13-17-27. Names the paper files.
+std::string getCurrntTimeString();
+
+// The ASCII directory name of an account: the pinyin of the few Chinese characters it knows,
+// "user" for any other non-ASCII character or stray byte, ASCII bytes unchanged.
+std::string simpleChineseToPinyin(const std::string& username);
+
+// Reads one line of text from `in` into `line`, without its line end; a carriage return right
+// before the line feed belongs to the line end. False when no line could be read.
+bool readTextLine(std::istream& in, std::string& line);
+
+// The papers of one logged-in account: assembles them from the current generator without
+// repeating a question of the account's earlier papers, and stores each as a file in the
+// account's directory below ../paper/ (relative to the working directory).
+class PaperManager {
+ public:
+  // Takes `generator`, which may be empty (no paper can be made until one is set). Reads no
+  // file: call loadHistoryQuestions next. Diagnostics go to `diagnostics`, which must outlive
+  // the manager.
+  PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
+               std::ostream& diagnostics = std::cerr);
+
+  PaperManager(const PaperManager&) = delete;
+  PaperManager& operator=(const PaperManager&) = delete;
+
+  // Replaces the generator, destroying the old one. The history stays.
+  void setGenerator(std::unique_ptr<QuestionGenerator> newGenerator);
+
+  // Assembles a paper of `num` questions, saves it, and only then adds its questions to the
+  // history. False, with the history unchanged, when there is no generator or the paper could
+  // not be saved (the reason is on the diagnostics stream).
+  bool generatePaper(int num);
+
+  // Adds the questions of every ".txt" file of the account's directory to the history.
+  // -1 when the account has no directory yet, else 0.
+  int loadHistoryQuestions();
+
+ private:
+  // True when `question` is in the history or already on the paper being assembled.
+  bool isDulicate(const std::string& question) const;
+  // A candidate for the next position: the first that is no repeat, or the 1000th regardless.
+  std::string nextQuestion();
+  // Writes `questions` as a new paper file without ever replacing one. 0 once written, -1 on
+  // any failure, which has then been reported and left no partial file behind.
+  int savePaperToFile();
+  // Adds the text after the first full stop of every such line of the file at `path`.
+  void loadHistoryFile(const std::string& path);
+
+  const std::string username;
+  std::vector<std::string> questions;
+  std::set<std::string> historys;
+  std::unique_ptr<QuestionGenerator> currentGenerator;
+  std::ostream& diagnostics;
+};
+
+#endif  // MATHPAPER_PAPERMANAGER_H_
