@@ -27,7 +27,9 @@ Grade gradeOf(const std::string& word) {
   return Unknown;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 enum class LeadingNumber { kValid, kMissing, kOutOfRange };
 
@@ -77,7 +79,9 @@ std::vector<std::string> split(const std::string& text, char delimiter) {
   return tokens;
 }
 
-std::vector<std::string> split(const std::string& text) { return split(text, ' '); }
+std::vector<std::string> split(const std::string& text) {
+  return split(text, ' ');
+}
 
 bool isInteger(const std::string& str) {
   if (str.empty()) {

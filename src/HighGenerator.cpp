@@ -10,7 +10,6 @@ const std::array<const char*, 3> trigFunctions = {"sin", "cos", "tan"};
 
 // A decorated term is a sine, cosine or tangent of the number in degrees, as in sin30°.
 std::string HighGenerator::generateQuestion() {
-  return composeDecoratedQuestion([this](const std::string& number) {
-    return trigFunctions[getRand(0, 2)] + number + "°";
-  });
+  return composeDecoratedQuestion(
+      [this](const std::string& number) { return trigFunctions[getRand(0, 2)] + number + "°"; });
 }

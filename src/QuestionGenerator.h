@@ -40,7 +40,8 @@ class QuestionGenerator {
   // decorated when its decision draw says so (always when it stands alone), the first one
   // decorated if none was, then the operators. `decorate` makes exactly one draw. All operand
   // draws come before all operator draws.
-  std::string composeDecoratedQuestion(const std::function<std::string(const std::string&)>& decorate) {
+  std::string composeDecoratedQuestion(
+      const std::function<std::string(const std::string&)>& decorate) {
     const int numCount = getRand(1, 5);
     bool decorated = false;
     std::vector<std::string> operands;

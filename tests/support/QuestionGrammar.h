@@ -28,7 +28,8 @@ inline bool startsWith(const std::string& s, const std::string& prefix) {
 }
 
 inline bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Strips the decoration of a middle or high term into `number`; true when one was there.
