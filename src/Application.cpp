@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <utility>
@@ -84,15 +85,8 @@ std::vector<std::string> split(const std::string& text) {
 }
 
 bool isInteger(const std::string& str) {
-  if (str.empty()) {
-    return false;
-  }
-  for (const char c : str) {
-    if (c != '-' && !isDigit(c)) {
-      return false;
-    }
-  }
-  return true;
+  return !str.empty() &&
+         std::all_of(str.begin(), str.end(), [](char c) { return c == '-' || isDigit(c); });
 }
 
 Application::Application() : Application(std::cin, std::cout, std::cerr) {}
@@ -232,7 +226,7 @@ bool Application::mainOperationPhase() {
   }
 }
 
-void Application::switchGenerator(std::string str) {
+void Application::switchGenerator(const std::string& str) {
   const Grade requested = gradeOf(str);
   if (requested == Unknown || requested == myUser.getGrad()) {
     myOut << "切换失败，请检查您输入的指令与当前试卷难度" << std::endl;

@@ -46,7 +46,7 @@ class Application {
   // Serves commands until logout, after which `myPaperManager` is empty. Returns false.
   bool mainOperationPhase();
   // Switches to the level labelled `str` unless it is no label or the current level.
-  void switchGenerator(std::string str);
+  void switchGenerator(const std::string& str);
 
   // Reads one line into `line`. At end of input writes a line end, so that whatever the shell
   // writes next starts on a fresh line, and returns false.

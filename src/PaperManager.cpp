@@ -71,7 +71,7 @@ std::string numbered(const std::string& stamp, int n, const char* extension) {
 // but not written completely is still returned so that the caller can remove it.
 std::string writeNewFile(const std::string& stamp, const std::string& text, bool& written) {
   for (int n = 1;; ++n) {
-    const std::string path = numbered(stamp, n, ".tmp");
+    std::string path = numbered(stamp, n, ".tmp");
     // "x" makes the open fail instead of truncating a file that is already there.
     std::FILE* file = std::fopen(path.c_str(), "wx");
     if (file == nullptr) {
@@ -79,7 +79,7 @@ std::string writeNewFile(const std::string& stamp, const std::string& text, bool
       if (fs::exists(fs::symlink_status(path, ec))) {
         continue;
       }
-      return std::string();
+      return {};
     }
     const bool complete = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool flushed = std::fflush(file) == 0;
@@ -93,7 +93,7 @@ std::string writeNewFile(const std::string& stamp, const std::string& text, bool
 // never replacing a file. Returns that name, or an empty string when it could not be given.
 std::string publish(const std::string& temporary, const std::string& stamp) {
   for (int n = 1;; ++n) {
-    const std::string path = numbered(stamp, n, ".txt");
+    std::string path = numbered(stamp, n, ".txt");
     // A hard link fails when the name is taken, even by another process at the same moment,
     // which a rename would silently replace.
     std::error_code ec;
@@ -102,7 +102,7 @@ std::string publish(const std::string& temporary, const std::string& stamp) {
       return path;
     }
     if (ec != std::errc::file_exists) {
-      return std::string();
+      return {};
     }
   }
 }
@@ -125,7 +125,7 @@ std::string simpleChineseToPinyin(const std::string& username) {
   std::string result;
   std::size_t i = 0;
   while (i < username.size()) {
-    const unsigned char c = static_cast<unsigned char>(username[i]);
+    const auto c = static_cast<unsigned char>(username[i]);
     if (c < 0x80) {
       result += static_cast<char>(c);
       i += 1;
