@@ -10,6 +10,7 @@ const std::array<const char*, 3> trigFunctions = {"sin", "cos", "tan"};
 
 // A decorated term is a sine, cosine or tangent of the number in degrees, as in sin30°.
 std::string HighGenerator::generateQuestion() {
-  return composeDecoratedQuestion(
-      [this](const std::string& number) { return trigFunctions[getRand(0, 2)] + number + "°"; });
+  return question_parts::decoratedQuestion(*this, [this](const std::string& number) {
+    return trigFunctions[getRand(0, 2)] + number + "°";
+  });
 }

@@ -2,7 +2,7 @@
 
 // A decorated term is the number squared ("²" after it) or under a root ("√" before it).
 std::string MiddleGenerator::generateQuestion() {
-  return composeDecoratedQuestion([this](const std::string& number) {
+  return question_parts::decoratedQuestion(*this, [this](const std::string& number) {
     return getRand(0, 1) == 0 ? number + "²" : "√" + number;
   });
 }

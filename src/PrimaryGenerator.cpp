@@ -26,7 +26,7 @@ std::string PrimaryGenerator::generateQuestion() {
       ss << ")";
     }
     if (i < numCount - 1) {
-      ss << " " << operators[getRand(0, 3)] << " ";
+      ss << " " << question_parts::operators[getRand(0, 3)] << " ";
     }
   }
   ss << " = ?";

@@ -32,46 +32,51 @@ class QuestionGenerator {
     return distribution(gen);
   }
 
- protected:
-  // The operator texts, indexed by a draw over [0, 3].
-  static constexpr std::array<const char*, 4> operators = {"+", "-", "*", "/"};
-
-  // The procedure of the levels that decorate terms (middle and high): one to five numbers, each
-  // decorated when its decision draw says so (always when it stands alone), the first one
-  // decorated if none was, then the operators. `decorate` makes exactly one draw. All operand
-  // draws come before all operator draws.
-  std::string composeDecoratedQuestion(
-      const std::function<std::string(const std::string&)>& decorate) {
-    const int numCount = getRand(1, 5);
-    bool decorated = false;
-    std::vector<std::string> operands;
-    for (int i = 0; i < numCount; ++i) {
-      std::string operand = std::to_string(getRand(1, 100));
-      // A lone number is always decorated, without spending a draw on the decision.
-      if (numCount == 1 || getRand(0, 1) == 1) {
-        decorated = true;
-        operand = decorate(operand);
-      }
-      operands.push_back(std::move(operand));
-    }
-    if (!decorated) {
-      operands.front() = decorate(operands.front());
-    }
-
-    std::ostringstream ss;
-    for (int i = 0; i < numCount; ++i) {
-      ss << operands[i];
-      if (i < numCount - 1) {
-        ss << " " << operators[getRand(0, 3)] << " ";
-      }
-    }
-    ss << " = ?";
-    return ss.str();
-  }
-
  private:
   std::random_device rd;
   std::mt19937 gen;
 };
+
+// What the level generators compose their questions from. Every draw goes through the
+// generator's virtual getRand, in the order the rules of each level give.
+namespace question_parts {
+
+// The operator texts, indexed by a draw over [0, 3].
+inline constexpr std::array<const char*, 4> operators = {"+", "-", "*", "/"};
+
+// The question of a level that decorates terms (middle and high): one to five numbers, each
+// decorated when its decision draw says so (always when it stands alone), the first one
+// decorated if none was, then the operators. `decorate` makes exactly one draw. All operand
+// draws come before all operator draws.
+inline std::string decoratedQuestion(
+    QuestionGenerator& generator, const std::function<std::string(const std::string&)>& decorate) {
+  const int numCount = generator.getRand(1, 5);
+  bool decorated = false;
+  std::vector<std::string> operands;
+  for (int i = 0; i < numCount; ++i) {
+    std::string operand = std::to_string(generator.getRand(1, 100));
+    // A lone number is always decorated, without spending a draw on the decision.
+    if (numCount == 1 || generator.getRand(0, 1) == 1) {
+      decorated = true;
+      operand = decorate(operand);
+    }
+    operands.push_back(std::move(operand));
+  }
+  if (!decorated) {
+    operands.front() = decorate(operands.front());
+  }
+
+  std::ostringstream ss;
+  for (int i = 0; i < numCount; ++i) {
+    ss << operands[i];
+    if (i < numCount - 1) {
+      ss << " " << operators[generator.getRand(0, 3)] << " ";
+    }
+  }
+  ss << " = ?";
+  return ss.str();
+}
+
+}  // namespace question_parts
 
 #endif  // MATHPAPER_QUESTIONGENERATOR_H_
