@@ -1,0 +1,463 @@
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "PaperManager.h"
+#include "QuestionGenerator.h"
+#include "TempWorkDir.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a scripted generator saw; shared, because the generator itself belongs to the manager.
+struct GeneratorLog {
+  int calls = 0;
+  bool destroyed = false;
+};
+
+// Offers the scripted texts in order and then `fallback` for ever, counting the calls.
+class ScriptedGenerator : public QuestionGenerator {
+ public:
+  ScriptedGenerator(std::vector<std::string> script, std::string fallback,
+                    std::shared_ptr<GeneratorLog> log)
+      : script_(std::move(script)), fallback_(std::move(fallback)), log_(std::move(log)) {}
+  ~ScriptedGenerator() override { log_->destroyed = true; }
+
+  std::string generateQuestion() override {
+    ++log_->calls;
+    return next_ < script_.size() ? script_[next_++] : fallback_;
+  }
+
+ private:
+  const std::vector<std::string> script_;
+  const std::string fallback_;
+  const std::shared_ptr<GeneratorLog> log_;
+  std::size_t next_ = 0;
+};
+
+std::unique_ptr<QuestionGenerator> scripted(std::vector<std::string> script, std::string fallback,
+                                            std::shared_ptr<GeneratorLog> log) {
+  return std::make_unique<ScriptedGenerator>(std::move(script), std::move(fallback),
+                                             std::move(log));
+}
+
+std::unique_ptr<QuestionGenerator> scripted(std::vector<std::string> script, std::string fallback) {
+  return scripted(std::move(script), std::move(fallback), std::make_shared<GeneratorLog>());
+}
+
+// The names of the direct entries of `dir`.
+std::set<std::string> entries(const fs::path& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    names.insert(it->path().filename().string());
+  }
+  return names;
+}
+
+// The one entry of `dir` that is not among `before`; empty (after a failed check) otherwise.
+std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& before) {
+  std::vector<std::string> added;
+  for (const std::string& name : entries(dir)) {
+    if (before.count(name) == 0) {
+      added.push_back(name);
+    }
+  }
+  EXPECT_EQ(added.size(), 1u) << "new entries of " << dir;
+  return added.size() == 1 ? added.front() : std::string();
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Every file below `root`, as paths relative to it. A writer that leaves a temporary file, or
+// writes outside its account directory, shows up here.
+std::set<std::string> filesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) {
+      files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+  }
+  return files;
+}
+
+void expectOnlyPaperFiles(const fs::path& dir) {
+  for (const std::string& name : entries(dir)) {
+    EXPECT_TRUE(endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
+  }
+}
+
+// The local time stamp, made independently of the code under test.
+std::string localStamp(std::time_t when) {
+  const std::tm local = *std::localtime(&when);
+  return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
+         std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_hour) + "-" +
+         std::to_string(local.tm_min) + "-" + std::to_string(local.tm_sec);
+}
+
+// Waits for the clock to enter a new second and returns its stamp, so that a test has nearly a
+// whole second in which every save gets the same stamp.
+std::string freshSecondStamp() {
+  const std::string start = getCurrntTimeString();
+  std::string now = start;
+  while (now == start) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    now = getCurrntTimeString();
+  }
+  return now;
+}
+
+// Offers `text` as the first candidate of a one-question paper and tells whether the manager
+// turned it down, which it does exactly for a text of its history. Each text may be probed once
+// per manager, since an accepted one joins the history. Leaves no generator.
+bool isRejected(PaperManager& manager, const std::string& text) {
+  const auto log = std::make_shared<GeneratorLog>();
+  manager.setGenerator(scripted({text}, text + " (fallback)", log));
+  EXPECT_TRUE(manager.generatePaper(1)) << "probe \"" << text << "\"";
+  manager.setGenerator(nullptr);
+  return log->calls == 2;
+}
+
+const char* const kAccountDir = "../paper/zhangsan";
+
+TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
+  TempWorkDir dir;
+  std::ostringstream diagnostics;
+  const auto log = std::make_shared<GeneratorLog>();
+  PaperManager manager("张三", scripted({}, "1 + 1 = ?", log), diagnostics);
+
+  ASSERT_TRUE(manager.generatePaper(4));
+  EXPECT_EQ(log->calls, 1 + 3 * 1000);
+  const std::string paper = onlyNewEntry(kAccountDir, {});
+  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
+            "1.1 + 1 = ?\n\n2.1 + 1 = ?\n\n3.1 + 1 = ?\n\n4.1 + 1 = ?\n\n");
+  EXPECT_EQ(diagnostics.str(), "");
+
+  // The saved text is history now: a new generator offering it first must get past it.
+  const auto next = std::make_shared<GeneratorLog>();
+  const std::set<std::string> before = entries(kAccountDir);
+  manager.setGenerator(scripted({"1 + 1 = ?"}, "2 + 2 = ?", next));
+  EXPECT_TRUE(log->destroyed);
+  ASSERT_TRUE(manager.generatePaper(1));
+  EXPECT_EQ(next->calls, 2);
+  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, before)),
+            "1.2 + 2 = ?\n\n");
+  expectOnlyPaperFiles(kAccountDir);
+}
+
+TEST(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
+  TempWorkDir dir;
+  std::ostringstream diagnostics;
+  const auto log = std::make_shared<GeneratorLog>();
+  PaperManager manager(
+      "张三", scripted({"5 - 3 = ?", "5 - 3 = ?", "5 - 3 = ? ", "8 / 2 = ?"}, "never", log),
+      diagnostics);
+
+  ASSERT_TRUE(manager.generatePaper(3));
+  EXPECT_EQ(log->calls, 4);
+  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
+            "1.5 - 3 = ?\n\n2.5 - 3 = ? \n\n3.8 / 2 = ?\n\n");
+}
+
+TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
+  const struct {
+    std::string candidate;
+    bool rejected;
+  } cases[] = {
+      {"3 + 4 = ?", true},   {"3 + 4 = ? ", false}, {"3 +  4 = ?", false},
+      {" 3 + 4 = ?", false}, {"3 + 4 = ", false},
+  };
+  for (const auto& c : cases) {
+    TempWorkDir dir;
+    TempWorkDir::writeFile(fs::path(kAccountDir) / "old.txt", "1.3 + 4 = ?\n\n");
+    std::ostringstream diagnostics;
+    const auto log = std::make_shared<GeneratorLog>();
+    PaperManager manager("张三", scripted({c.candidate}, "9 * 9 = ?", log), diagnostics);
+    ASSERT_EQ(manager.loadHistoryQuestions(), 0) << "candidate \"" << c.candidate << "\"";
+
+    ASSERT_TRUE(manager.generatePaper(1)) << "candidate \"" << c.candidate << "\"";
+    EXPECT_EQ(log->calls, c.rejected ? 2 : 1) << "candidate \"" << c.candidate << "\"";
+    const std::string paper = onlyNewEntry(kAccountDir, {"old.txt"});
+    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
+              "1." + (c.rejected ? std::string("9 * 9 = ?") : c.candidate) + "\n\n")
+        << "candidate \"" << c.candidate << "\"";
+    EXPECT_EQ(diagnostics.str(), "") << "candidate \"" << c.candidate << "\"";
+  }
+}
+
+TEST(PaperManagerTest, FailsSilentlyWithoutGenerator) {
+  TempWorkDir dir;
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+
+  EXPECT_FALSE(manager.generatePaper(15));
+  EXPECT_FALSE(fs::exists(dir.paper()));
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+TEST(PaperManagerTest, WritesAnEmptyFileForZeroQuestions) {
+  TempWorkDir dir;
+  std::ostringstream diagnostics;
+  const auto log = std::make_shared<GeneratorLog>();
+  PaperManager manager("张三", scripted({}, "1 + 1 = ?", log), diagnostics);
+
+  ASSERT_TRUE(manager.generatePaper(0));
+  EXPECT_EQ(log->calls, 0);
+  const std::string paper = onlyNewEntry(kAccountDir, {});
+  EXPECT_TRUE(fs::is_regular_file(fs::path(kAccountDir) / paper));
+  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper), "");
+  expectOnlyPaperFiles(kAccountDir);
+}
+
+TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
+  TempWorkDir dir;
+  TempWorkDir::writeFile(kAccountDir, "not a directory");
+  std::ostringstream diagnostics;
+  const auto log = std::make_shared<GeneratorLog>();
+  PaperManager manager("张三", scripted({"1 + 2 = ?", "3 + 4 = ?"}, "5 + 6 = ?", log), diagnostics);
+
+  EXPECT_FALSE(manager.generatePaper(2));
+  EXPECT_EQ(log->calls, 2);
+  EXPECT_EQ(diagnostics.str(), "Unable to create directory ../paper/zhangsan/\n");
+  EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan"});
+  EXPECT_EQ(TempWorkDir::readFile(kAccountDir), "not a directory");
+
+  // Once the way is clear the same questions are new again.
+  fs::remove(kAccountDir);
+  const auto again = std::make_shared<GeneratorLog>();
+  manager.setGenerator(scripted({"1 + 2 = ?", "3 + 4 = ?"}, "5 + 6 = ?", again));
+  ASSERT_TRUE(manager.generatePaper(2));
+  EXPECT_EQ(again->calls, 2);
+  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
+            "1.1 + 2 = ?\n\n2.3 + 4 = ?\n\n");
+}
+
+TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
+  TempWorkDir dir;
+  std::ostringstream diagnostics;
+  PaperManager manager("张三",
+                       scripted({"1 + 2 = ?", "(3 - 4) * 5 = ?", "7² + √9 = ?", "sin30° / 2 = ?",
+                                 "5 = ?", "6 = ?", "7 = ?", "8 = ?", "9 = ?", "10 = ?", "11 = ?"},
+                                "never"),
+                       diagnostics);
+
+  const std::time_t before = std::time(nullptr);
+  ASSERT_TRUE(manager.generatePaper(11));
+  const std::time_t after = std::time(nullptr);
+
+  const std::string paper = onlyNewEntry(kAccountDir, {});
+  EXPECT_TRUE(paper == localStamp(before) + ".txt" || paper == localStamp(after) + ".txt") << paper;
+  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
+            "1.1 + 2 = ?\n\n"
+            "2.(3 - 4) * 5 = ?\n\n"
+            "3.7² + √9 = ?\n\n"
+            "4.sin30° / 2 = ?\n\n"
+            "5.5 = ?\n\n"
+            "6.6 = ?\n\n"
+            "7.7 = ?\n\n"
+            "8.8 = ?\n\n"
+            "9.9 = ?\n\n"
+            "10.10 = ?\n\n"
+            "11.11 = ?\n\n");
+  EXPECT_EQ(diagnostics.str(), "");
+  expectOnlyPaperFiles(kAccountDir);
+}
+
+TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TempWorkDir dir;
+    std::ostringstream diagnostics;
+    PaperManager manager("张三", scripted({"1 + 1 = ?", "2 + 2 = ?"}, "never"), diagnostics);
+    const std::string stamp = freshSecondStamp();
+    ASSERT_TRUE(manager.generatePaper(1));
+    ASSERT_TRUE(manager.generatePaper(1));
+    if (getCurrntTimeString() != stamp) {
+      continue;  // the clock ticked in between; the names then prove nothing
+    }
+    EXPECT_EQ(entries(kAccountDir), (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
+    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.1 + 1 = ?\n\n");
+    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.2 + 2 = ?\n\n");
+    EXPECT_EQ(diagnostics.str(), "");
+    return;
+  }
+  FAIL() << "the clock ticked during every attempt";
+}
+
+TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TempWorkDir dir;
+    std::ostringstream diagnostics;
+    PaperManager manager("张三", scripted({"1 + 1 = ?"}, "never"), diagnostics);
+    const std::string stamp = freshSecondStamp();
+    TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + ".txt"), "1.first\n\n");
+    TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + "_2.txt"), "1.second\n\n");
+    ASSERT_TRUE(manager.generatePaper(1));
+    if (getCurrntTimeString() != stamp) {
+      continue;
+    }
+    EXPECT_EQ(entries(kAccountDir),
+              (std::set<std::string>{stamp + ".txt", stamp + "_2.txt", stamp + "_3.txt"}));
+    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
+    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.second\n\n");
+    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_3.txt")), "1.1 + 1 = ?\n\n");
+    EXPECT_EQ(diagnostics.str(), "");
+    return;
+  }
+  FAIL() << "the clock ticked during every attempt";
+}
+
+TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
+  TempWorkDir dir;
+  const fs::path account(kAccountDir);
+  TempWorkDir::writeFile(account / "notes.TXT", "1.from notes.TXT\n\n");
+  TempWorkDir::writeFile(account / "a.txt.bak", "1.from a.txt.bak\n\n");
+  TempWorkDir::writeFile(account / ".txt", "1.from .txt\n\n");
+  TempWorkDir::writeFile(account / "a.b.txt", "1.from a.b.txt\n\n");
+  TempWorkDir::writeFile(account / "sub" / "inner.txt", "1.from sub\n\n");
+  fs::create_symlink("missing-target", account / "z.txt");
+  TempWorkDir::writeFile(account / "lines.txt",
+                         "1.plain\n\n3.\n4.x.y. z\nno full stop here\n\n . leading blank\n"
+                         "5.last without line end");
+  TempWorkDir::writeFile(account / "crlf.txt", "1.crlf one\r\n\r\n2.crlf two\r\n\r\n");
+
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  EXPECT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(diagnostics.str(), "Unable to open file \"../paper/zhangsan/z.txt\".txt");
+
+  const struct {
+    std::string text;
+    bool inHistory;
+  } cases[] = {
+      {"from notes.TXT", false},
+      {"from a.txt.bak", false},
+      {"from .txt", false},
+      {"from a.b.txt", true},
+      {"from sub", false},
+      {"plain", true},
+      {"", true},
+      {"x.y. z", true},
+      {"y. z", false},
+      {"no full stop here", false},
+      {" leading blank", true},
+      {"last without line end", true},
+      {"crlf one", true},
+      {"crlf two", true},
+      {"crlf one\r", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isRejected(manager, c.text), c.inHistory) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(PaperManagerTest, ReportsAnAccountWithoutDirectory) {
+  const bool paperRootExists[] = {false, true};
+  for (const bool rootExists : paperRootExists) {
+    TempWorkDir dir;
+    if (rootExists) {
+      fs::create_directory(dir.paper());
+    }
+    std::ostringstream diagnostics;
+    PaperManager manager("张三", nullptr, diagnostics);
+    EXPECT_EQ(manager.loadHistoryQuestions(), -1) << "paper root exists: " << rootExists;
+    EXPECT_EQ(diagnostics.str(), " 该用户目前还未生成过一张试卷 \n")
+        << "paper root exists: " << rootExists;
+  }
+}
+
+TEST(PaperManagerTest, LoadsAnEmptyAccountDirectoryQuietly) {
+  TempWorkDir dir;
+  fs::create_directories(kAccountDir);
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  EXPECT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+// A regular file where the account directory belongs exists but cannot be listed.
+TEST(PaperManagerTest, ReportsAnAccountPathThatCannotBeListed) {
+  TempWorkDir dir;
+  TempWorkDir::writeFile(kAccountDir, "1.not a paper\n\n");
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  EXPECT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(diagnostics.str(), "Unable to read directory ../paper/zhangsan/\n");
+}
+
+TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
+  const struct {
+    std::string name;
+    std::string directory;  // below the paper root; empty for the root itself
+  } cases[] = {
+      {"..", "user"}, {".", "user"},       {"a/b", "auserb"},    {"a\\b", "auserb"},
+      {"/", "user"},  {"../x", "..userx"}, {"张三", "zhangsan"}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    TempWorkDir dir;
+    std::ostringstream diagnostics;
+    PaperManager writer(c.name, scripted({"1 + 1 = ?"}, "never"), diagnostics);
+    ASSERT_TRUE(writer.generatePaper(1)) << "name \"" << c.name << "\"";
+
+    const std::set<std::string> files = filesBelow(dir.root());
+    ASSERT_EQ(files.size(), 1u) << "name \"" << c.name << "\"";
+    const fs::path paper = *files.begin();
+    const fs::path expectedDir =
+        c.directory.empty() ? fs::path("paper") : "paper" / fs::path(c.directory);
+    EXPECT_EQ(paper.parent_path(), expectedDir) << "name \"" << c.name << "\"";
+    EXPECT_TRUE(endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
+
+    PaperManager reader(c.name, nullptr, diagnostics);
+    EXPECT_EQ(reader.loadHistoryQuestions(), 0) << "name \"" << c.name << "\"";
+    EXPECT_TRUE(isRejected(reader, "1 + 1 = ?")) << "name \"" << c.name << "\"";
+    EXPECT_EQ(diagnostics.str(), "") << "name \"" << c.name << "\"";
+  }
+}
+
+TEST(PaperManagerTest, PapersSavedByOneManagerAreTheHistoryOfTheNext) {
+  TempWorkDir dir;
+  const std::vector<std::string> first = {"1 + 2 = ?", "(3 - 4) * 5 = ?", "√16 - 2² = ?"};
+  const std::vector<std::string> second = {"tan45° + 1 = ?", "100 / 7 = ?"};
+  std::ostringstream diagnostics;
+  {
+    PaperManager writer("张三", scripted(first, "never"), diagnostics);
+    ASSERT_TRUE(writer.generatePaper(3));
+    writer.setGenerator(scripted(second, "never"));
+    ASSERT_TRUE(writer.generatePaper(2));
+  }
+
+  PaperManager reader("张三", nullptr, diagnostics);
+  EXPECT_EQ(reader.loadHistoryQuestions(), 0);
+  std::vector<std::string> saved = first;
+  saved.insert(saved.end(), second.begin(), second.end());
+  for (const std::string& text : saved) {
+    EXPECT_TRUE(isRejected(reader, text)) << "text \"" << text << "\"";
+  }
+  EXPECT_FALSE(isRejected(reader, "1 + 3 = ?"));
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
+  const std::time_t before = std::time(nullptr);
+  const std::string stamp = getCurrntTimeString();
+  const std::time_t after = std::time(nullptr);
+
+  const std::regex shape("[1-9][0-9]*(-(0|[1-9][0-9]*)){5}");
+  EXPECT_TRUE(std::regex_match(stamp, shape)) << stamp;
+  EXPECT_TRUE(stamp == localStamp(before) || stamp == localStamp(after))
+      << stamp << " read between " << localStamp(before) << " and " << localStamp(after);
+}
+
+}  // namespace
