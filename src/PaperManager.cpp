@@ -224,7 +224,9 @@ int PaperManager::savePaperToFile() {
 int PaperManager::loadHistoryQuestions() {
   const std::string folderPath = accountDirectory(username);
   std::error_code ec;
-  const bool present = fs::exists(folderPath, ec);
+  // Tested without the final "/", through which a regular file standing at the path would
+  // look absent instead of unreadable.
+  const bool present = fs::exists(folderPath.substr(0, folderPath.size() - 1), ec);
   if (!ec && !present) {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;
