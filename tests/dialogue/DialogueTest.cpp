@@ -44,7 +44,7 @@ const char* const kSeparator = "========================================";
 // ---------------------------------------------------------------------------------------------
 // Reading a case file
 
-struct PaperSpec {
+struct ExpectedPaper {
   std::string pattern;  // path below root, with placeholders
   int questions = 0;
   std::string level;  // 小学, 初中 or 高中
@@ -65,7 +65,7 @@ struct Case {
   std::string errors;
   int status = 0;
   std::vector<FixtureStep> fixture;
-  std::vector<PaperSpec> papers;
+  std::vector<ExpectedPaper> papers;
 };
 
 struct SectionLine {
@@ -229,20 +229,20 @@ int numberField(const std::string& file, int line, const std::string& text) {
   caseError(file, line, "\"" + text + "\" is no number");
 }
 
-PaperSpec paperSpec(const std::string& file, const SectionLine& line) {
+ExpectedPaper expectedPaper(const std::string& file, const SectionLine& line) {
   const std::vector<std::string> fields = words(line.text);
   if (fields.size() != 3) {
     caseError(file, line.number, "a paper line is PATTERN QUESTIONS LEVEL");
   }
-  PaperSpec spec;
-  spec.pattern = unescape(file, line.number, fields[0]);
-  spec.questions = numberField(file, line.number, fields[1]);
-  spec.level = fields[2];
-  spec.line = line.number;
-  if (spec.level != "小学" && spec.level != "初中" && spec.level != "高中") {
+  ExpectedPaper wanted;
+  wanted.pattern = unescape(file, line.number, fields[0]);
+  wanted.questions = numberField(file, line.number, fields[1]);
+  wanted.level = fields[2];
+  wanted.line = line.number;
+  if (wanted.level != "小学" && wanted.level != "初中" && wanted.level != "高中") {
     caseError(file, line.number, "the level of a paper is 小学, 初中 or 高中");
   }
-  return spec;
+  return wanted;
 }
 
 Case readCase(const std::string& path) {
@@ -303,7 +303,7 @@ Case readCase(const std::string& path) {
         if (name == "fixture") {
           c.fixture.push_back(fixtureStep(file, line));
         } else {
-          c.papers.push_back(paperSpec(file, line));
+          c.papers.push_back(expectedPaper(file, line));
         }
       }
     } else {
@@ -1087,17 +1087,18 @@ void expectNumberedWithoutGaps(const Tree& after, const std::string& paper) {
       << "the papers of " << directory << " stamped " << base << " skip a number";
 }
 
-void expectPaper(const Tree& after, const std::string& path, const PaperSpec& spec,
+void expectPaper(const Tree& after, const std::string& path, const ExpectedPaper& wanted,
                  std::map<std::string, std::set<std::string>>& seen) {
   std::vector<std::string> questions;
   const std::string& content = after.at(path).data;
   const std::string fault = splitPaper(content, questions);
   EXPECT_TRUE(fault.empty()) << path << ": " << fault << "\n" << visible(content);
-  EXPECT_EQ(static_cast<int>(questions.size()), spec.questions) << path << "\n" << visible(content);
+  EXPECT_EQ(static_cast<int>(questions.size()), wanted.questions) << path << "\n"
+                                                                  << visible(content);
   std::set<std::string>& account = seen[directoryOf(path)];
   for (const std::string& question : questions) {
-    const std::string wrong = questionFault(spec.level, question);
-    EXPECT_TRUE(wrong.empty()) << path << ": the " << spec.level << " question \"" << question
+    const std::string wrong = questionFault(wanted.level, question);
+    EXPECT_TRUE(wrong.empty()) << path << ": the " << wanted.level << " question \"" << question
                                << "\" " << wrong;
     EXPECT_TRUE(account.insert(question).second)
         << path << ": \"" << question << "\" repeats a question of the account";
@@ -1119,16 +1120,16 @@ void expectFiles(const Case& c, const Tree& before, const Tree& after, const Out
 
   std::vector<bool> taken(files.size(), false);
   std::set<std::string> paperDirectories;
-  for (const PaperSpec& spec : c.papers) {
+  for (const ExpectedPaper& wanted : c.papers) {
     std::size_t i = 0;
     std::optional<std::vector<std::string>> times;
     for (; i < files.size(); ++i) {
-      if (!taken[i] && (times = matchPattern(spec.pattern, files[i].path))) {
+      if (!taken[i] && (times = matchPattern(wanted.pattern, files[i].path))) {
         break;
       }
     }
     if (i == files.size()) {
-      ADD_FAILURE() << c.file << ":" << spec.line << ": no new file matches " << spec.pattern;
+      ADD_FAILURE() << c.file << ":" << wanted.line << ": no new file matches " << wanted.pattern;
       continue;
     }
     taken[i] = true;
@@ -1140,7 +1141,7 @@ void expectFiles(const Case& c, const Tree& before, const Tree& after, const Out
     for (std::string d = directoryOf(files[i].path); !d.empty(); d = directoryOf(d)) {
       paperDirectories.insert(d);
     }
-    expectPaper(after, files[i].path, spec, seen);
+    expectPaper(after, files[i].path, wanted, seen);
     expectNumberedWithoutGaps(after, files[i].path);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
