@@ -34,6 +34,8 @@
 #include <tuple>
 #include <vector>
 
+#include "QuestionGrammar.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -532,14 +534,6 @@ void expectText(const std::string& stream, const std::string& expected, const st
 // ---------------------------------------------------------------------------------------------
 // Questions
 
-bool isNumberText(const std::string& s) {
-  if (s == "100") {
-    return true;
-  }
-  return (s.size() == 1 && s[0] >= '1' && s[0] <= '9') ||
-         (s.size() == 2 && s[0] >= '1' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9');
-}
-
 bool startsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -549,91 +543,12 @@ bool endsWith(const std::string& s, const std::string& suffix) {
          s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Strips the one decoration a middle or high term may carry; true when it had one.
-bool undecorate(const std::string& level, std::string& term) {
+// The level that a level label of the papers section names.
+Grade gradeOfLabel(const std::string& level) {
   if (level == "初中") {
-    if (endsWith(term, "²")) {
-      term.resize(term.size() - std::strlen("²"));
-      return true;
-    }
-    if (startsWith(term, "√")) {
-      term.erase(0, std::strlen("√"));
-      return true;
-    }
-    return false;
+    return Middle;
   }
-  for (const char* function : {"sin", "cos", "tan"}) {
-    if (startsWith(term, function) && endsWith(term, "°") && term.size() > 3 + 2) {
-      term = term.substr(3, term.size() - 3 - std::strlen("°"));
-      return true;
-    }
-  }
-  return false;
-}
-
-// Empty when `q` is a question of `level`, else what is wrong with it.
-std::string questionFault(const std::string& level, const std::string& q) {
-  const std::string tail = " = ?";
-  if (!endsWith(q, tail)) {
-    return "does not end in \" = ?\"";
-  }
-  std::vector<std::string> parts;
-  const std::string body = q.substr(0, q.size() - tail.size());
-  for (std::size_t start = 0;;) {
-    const std::size_t space = body.find(' ', start);
-    parts.push_back(body.substr(start, space - start));
-    if (space == std::string::npos) {
-      break;
-    }
-    start = space + 1;
-  }
-  const std::size_t terms = (parts.size() + 1) / 2;
-  if (parts.size() % 2 == 0 || terms < (level == "小学" ? 2u : 1u) || terms > 5) {
-    return "is not 2 to 5 (小学) or 1 to 5 terms joined by operators";
-  }
-  for (std::size_t i = 1; i < parts.size(); i += 2) {
-    if (parts[i] != "+" && parts[i] != "-" && parts[i] != "*" && parts[i] != "/") {
-      return "has the operator \"" + parts[i] + "\"";
-    }
-  }
-  if (level == "小学") {
-    int open = -1;
-    int close = -1;
-    for (std::size_t t = 0; t < terms; ++t) {
-      std::string term = parts[2 * t];
-      if (startsWith(term, "(")) {
-        if (open != -1) {
-          return "has two opening parentheses";
-        }
-        open = static_cast<int>(t);
-        term.erase(0, 1);
-      }
-      if (endsWith(term, ")")) {
-        if (close != -1) {
-          return "has two closing parentheses";
-        }
-        close = static_cast<int>(t);
-        term.pop_back();
-      }
-      if (!isNumberText(term)) {
-        return "has the term \"" + parts[2 * t] + "\"";
-      }
-    }
-    if ((open == -1) != (close == -1) || open > close ||
-        (open != -1 && (open == close || terms < 3))) {
-      return "has misplaced parentheses";
-    }
-    return std::string();
-  }
-  bool decorated = false;
-  for (std::size_t t = 0; t < terms; ++t) {
-    std::string term = parts[2 * t];
-    decorated = undecorate(level, term) || decorated;
-    if (!isNumberText(term)) {
-      return "has the term \"" + parts[2 * t] + "\"";
-    }
-  }
-  return decorated ? std::string() : "has no decorated term";
+  return level == "高中" ? High : Primary;
 }
 
 // Splits a paper into its questions; the fault when it is not exactly "1." question "\n\n",
@@ -1097,7 +1012,7 @@ void expectPaper(const Tree& after, const std::string& path, const ExpectedPaper
                                                                   << visible(content);
   std::set<std::string>& account = seen[directoryOf(path)];
   for (const std::string& question : questions) {
-    const std::string wrong = questionFault(wanted.level, question);
+    const std::string wrong = question_grammar::violation(gradeOfLabel(wanted.level), question);
     EXPECT_TRUE(wrong.empty()) << path << ": the " << wanted.level << " question \"" << question
                                << "\" " << wrong;
     EXPECT_TRUE(account.insert(question).second)
