@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the dialogue fuzzer with clang and runs it for a bounded time.
+#
+#   fuzz/run.sh [SECONDS] [LIBFUZZER_FLAG...]
+#
+# SECONDS defaults to 60. Further flags go to libFuzzer after the defaults below and so win
+# over them, e.g. -jobs=8 -workers=8 or -max_len=1024.
+# Exits non-zero on any crash, sanitizer report, leak, timeout (an input taking over a second)
+# or memory blow-up; the offending input is kept in build-fuzz/findings/ and printed in hex.
+# The seed corpus in fuzz/corpus/ is only read: the run grows a copy of it in a temporary
+# directory, kept when MATHPAPER_FUZZ_CORPUS names a directory to use instead.
+set -euo pipefail
+
+duration="${1:-60}"
+shift || true
+if ! [[ "$duration" =~ ^[0-9]+$ ]]; then
+  echo "usage: $0 [SECONDS] [LIBFUZZER_FLAG...]" >&2
+  exit 2
+fi
+
+fuzz_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+repo="$(dirname "$fuzz_dir")"
+build="${MATHPAPER_FUZZ_BUILD_DIR:-$repo/build-fuzz}"
+
+cmake -S "$repo" -B "$build" \
+  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMATHPAPER_BUILD_FUZZER=ON -DMATHPAPER_BUILD_TESTS=OFF -DMATHPAPER_BUILD_BENCHMARKS=OFF \
+  >/dev/null
+cmake --build "$build" --target mathpaper_fuzzer -j "$(nproc)"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/mathpaper-fuzz-run.XXXXXX")"
+# Kept after a finding: the sandbox of the failing input is named in the report.
+keep_scratch=0
+trap '[ "$keep_scratch" = 1 ] || rm -rf "$scratch"' EXIT
+corpus="${MATHPAPER_FUZZ_CORPUS:-$scratch/corpus}"
+mkdir -p "$corpus"
+cp "$fuzz_dir"/corpus/* "$corpus"/
+
+findings="$build/findings"
+rm -rf "$findings"
+mkdir -p "$findings"
+
+# The target makes its sandboxes below TMPDIR; one that a crash leaves behind goes with the
+# scratch directory.
+mkdir -p "$scratch/sandboxes"
+export TMPDIR="$scratch/sandboxes"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+# Inputs are kept to 512 bytes because every login reads all earlier papers of the account
+# back: an input alternating paper orders and logins costs logins times papers, and at 2048
+# bytes such an input takes several seconds under the sanitizers (about one even without them).
+# 512 bytes still reach every path of the dialogue many times over.
+max_len=512
+
+status=0
+# From the scratch directory, so the logs of -jobs runs stay out of the checkout.
+(cd "$scratch" && "$build/fuzz/mathpaper_fuzzer" \
+  -max_total_time="$duration" -timeout=1 -rss_limit_mb=2048 -max_len="$max_len" \
+  -dict="$fuzz_dir/dialogue.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
+  "$@" "$corpus") || status=$?
+
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
+  keep_scratch=1
+  echo "fuzzing failed (status $status); sandboxes kept in $scratch; findings:" >&2
+  for input in "$findings"/*; do
+    [ -e "$input" ] || continue
+    echo "$input:" >&2
+    od -An -tx1 -v "$input" | tr -s ' \n' ' ' | fold -w 96 >&2
+    echo >&2
+  done
+  # A finding without a failing status (none is known) still fails the run.
+  [ "$status" -ne 0 ] || status=1
+  exit "$status"
+fi
+echo "fuzzing found nothing in ${duration}s"
