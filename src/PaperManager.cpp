@@ -89,13 +89,40 @@ std::string writeNewFile(const std::string& stamp, const std::string& text, bool
   }
 }
 
+bool taken(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The first number from `from` on whose numbered ".txt" name of `stamp` is free. The names this
+// program takes run without gaps, so doubling the step and then halving the interval finds it
+// with a logarithmic number of tests, which keeps many papers within one second cheap. Where
+// files were removed from the middle of a run it may find a later free name, never a taken one.
+int freeNumber(const std::string& stamp, int from) {
+  if (!taken(numbered(stamp, from, ".txt"))) {
+    return from;
+  }
+  int low = from;  // taken
+  int high = from + 1;
+  while (taken(numbered(stamp, high, ".txt"))) {
+    low = high;
+    high = from + 2 * (high - from);
+  }
+  while (high - low > 1) {  // low is taken, high is free
+    const int middle = low + (high - low) / 2;
+    (taken(numbered(stamp, middle, ".txt")) ? low : high) = middle;
+  }
+  return high;
+}
+
 // Gives the written temporary file at `temporary` the first free numbered name of `stamp`,
 // never replacing a file. Returns that name, or an empty string when it could not be given.
 std::string publish(const std::string& temporary, const std::string& stamp) {
-  for (int n = 1;; ++n) {
+  for (int n = 1;;) {
+    n = freeNumber(stamp, n);
     std::string path = numbered(stamp, n, ".txt");
-    // A hard link fails when the name is taken, even by another process at the same moment,
-    // which a rename would silently replace.
+    // A hard link fails when the name is taken, even by another process since the test above,
+    // where a rename would silently replace the file.
     std::error_code ec;
     fs::create_hard_link(temporary, path, ec);
     if (!ec) {
