@@ -60,18 +60,19 @@ std::string paperText(const std::vector<std::string>& questions) {
   return text;
 }
 
-// The n-th name for a paper of time stamp `stamp`: the stamp itself, then stamp_2, stamp_3...
-std::string numbered(const std::string& stamp, int n, const char* extension) {
-  return n == 1 ? stamp + extension : stamp + "_" + std::to_string(n) + extension;
+// The n-th path for a paper whose path without extension is `stem`: the stem itself, then
+// stem_2, stem_3 and so on, each followed by `extension`.
+std::string numbered(const std::string& stem, int n, const char* extension) {
+  return n == 1 ? stem + extension : stem + "_" + std::to_string(n) + extension;
 }
 
-// Creates a file that did not exist before, trying the numbered names of `stamp` in turn, and
+// Creates a file that did not exist before, trying the numbered names of `stem` in turn, and
 // writes `text` into it. Returns the path, or an empty string when nothing was created (the
 // open failed). Sets `written` to whether every byte reached the file; a file that was created
 // but not written completely is still returned so that the caller can remove it.
-std::string writeNewFile(const std::string& stamp, const std::string& text, bool& written) {
+std::string writeNewFile(const std::string& stem, const std::string& text, bool& written) {
   for (int n = 1;; ++n) {
-    std::string path = numbered(stamp, n, ".tmp");
+    std::string path = numbered(stem, n, ".tmp");
     // "x" makes the open fail instead of truncating a file that is already there.
     std::FILE* file = std::fopen(path.c_str(), "wx");
     if (file == nullptr) {
@@ -94,33 +95,33 @@ bool taken(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The first number from `from` on whose numbered ".txt" name of `stamp` is free. The names this
+// The first number from `from` on whose numbered ".txt" name of `stem` is free. The names this
 // program takes run without gaps, so doubling the step and then halving the interval finds it
 // with a logarithmic number of tests, which keeps many papers within one second cheap. Where
 // files were removed from the middle of a run it may find a later free name, never a taken one.
-int freeNumber(const std::string& stamp, int from) {
-  if (!taken(numbered(stamp, from, ".txt"))) {
+int freeNumber(const std::string& stem, int from) {
+  if (!taken(numbered(stem, from, ".txt"))) {
     return from;
   }
   int low = from;  // taken
   int high = from + 1;
-  while (taken(numbered(stamp, high, ".txt"))) {
+  while (taken(numbered(stem, high, ".txt"))) {
     low = high;
     high = from + 2 * (high - from);
   }
   while (high - low > 1) {  // low is taken, high is free
     const int middle = low + (high - low) / 2;
-    (taken(numbered(stamp, middle, ".txt")) ? low : high) = middle;
+    (taken(numbered(stem, middle, ".txt")) ? low : high) = middle;
   }
   return high;
 }
 
-// Gives the written temporary file at `temporary` the first free numbered name of `stamp`,
+// Gives the written temporary file at `temporary` the first free numbered name of `stem`,
 // never replacing a file. Returns that name, or an empty string when it could not be given.
-std::string publish(const std::string& temporary, const std::string& stamp) {
+std::string publish(const std::string& temporary, const std::string& stem) {
   for (int n = 1;;) {
-    n = freeNumber(stamp, n);
-    std::string path = numbered(stamp, n, ".txt");
+    n = freeNumber(stem, n);
+    std::string path = numbered(stem, n, ".txt");
     // A hard link fails when the name is taken, even by another process since the test above,
     // where a rename would silently replace the file.
     std::error_code ec;
@@ -228,18 +229,19 @@ int PaperManager::savePaperToFile() {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
-  const std::string stamp = floderPath + getCurrntTimeString();
-  const std::string filename = stamp + ".txt";
+  // The directory and the time stamp: the paper path without its number and extension.
+  const std::string stem = floderPath + getCurrntTimeString();
+  const std::string filename = stem + ".txt";
 
   // The paper gets its name only once it is complete, so a reader never sees half of one, and
   // the temporary name does not end in ".txt", so a login never reads it as history.
   bool written = false;
-  const std::string temporary = writeNewFile(stamp, paperText(questions), written);
+  const std::string temporary = writeNewFile(stem, paperText(questions), written);
   if (temporary.empty()) {
     diagnostics << "Unable to open file " << filename << std::endl;
     return -1;
   }
-  const bool published = written && !publish(temporary, stamp).empty();
+  const bool published = written && !publish(temporary, stem).empty();
   fs::remove(temporary, ec);
   if (!published) {
     diagnostics << "Unable to write file " << filename << std::endl;
