@@ -1,0 +1,186 @@
+#include "BenchFixtures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+
+#include "HighGenerator.h"
+#include "MiddleGenerator.h"
+#include "PrimaryGenerator.h"
+
+namespace fs = std::filesystem;
+
+namespace bench {
+
+const char* const kAccount = "tom";
+
+namespace {
+
+fs::path makeTemporaryDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "mathpaper-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  }
+  return pattern;
+}
+
+// The program's own paper text: "n." and the question, then an empty line.
+std::string paperText(const std::vector<std::string>& questions, std::size_t begin,
+                      std::size_t end) {
+  std::string text;
+  for (std::size_t i = begin; i < end; ++i) {
+    text += std::to_string(i - begin + 1) + "." + questions[i] + "\n\n";
+  }
+  return text;
+}
+
+// The time stamp of paper `index`: one paper a minute from the start of 2020, in UTC so the
+// names do not depend on the machine's zone.
+std::string fixtureStamp(std::size_t index) {
+  const std::time_t start = 1577836800;  // 2020-01-01 00:00:00 UTC
+  const std::time_t when = start + static_cast<std::time_t>(index) * 60;
+  std::tm parts{};
+  gmtime_r(&when, &parts);
+  return std::to_string(parts.tm_year + 1900) + "-" + std::to_string(parts.tm_mon + 1) + "-" +
+         std::to_string(parts.tm_mday) + "-" + std::to_string(parts.tm_hour) + "-" +
+         std::to_string(parts.tm_min) + "-" + std::to_string(parts.tm_sec);
+}
+
+}  // namespace
+
+ScratchRoot::ScratchRoot() : root(makeTemporaryDirectory()), owned(true) {
+  fs::create_directories(workDirectory());
+  fs::create_directories(accountDirectory());
+}
+
+ScratchRoot::ScratchRoot(fs::path existing, bool owned) : root(std::move(existing)), owned(owned) {
+  fs::create_directories(workDirectory());
+  fs::create_directories(accountDirectory());
+}
+
+ScratchRoot::~ScratchRoot() {
+  if (owned) {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+}
+
+WorkingDirectory::WorkingDirectory(const fs::path& directory) : previous(fs::current_path()) {
+  fs::current_path(directory);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+  std::error_code ec;
+  fs::current_path(previous, ec);
+}
+
+Grade gradeFromName(const std::string& name) {
+  if (name == "primary") {
+    return Primary;
+  }
+  if (name == "middle") {
+    return Middle;
+  }
+  if (name == "high") {
+    return High;
+  }
+  throw std::invalid_argument("unknown level " + name + " (primary, middle or high)");
+}
+
+std::string gradeName(Grade grade) {
+  switch (grade) {
+    case Primary:
+      return "primary";
+    case Middle:
+      return "middle";
+    case High:
+      return "high";
+    case Unknown:
+      break;
+  }
+  return "unknown";
+}
+
+std::unique_ptr<QuestionGenerator> makeGenerator(Grade grade) {
+  switch (grade) {
+    case Primary:
+      return std::make_unique<PrimaryGenerator>();
+    case Middle:
+      return std::make_unique<MiddleGenerator>();
+    case High:
+      return std::make_unique<HighGenerator>();
+    case Unknown:
+      break;
+  }
+  throw std::invalid_argument("no generator for the unknown level");
+}
+
+std::vector<std::string> distinctQuestions(QuestionGenerator& generator, std::size_t count,
+                                           const std::function<bool(const std::string&)>& accept) {
+  std::vector<std::string> questions;
+  std::unordered_set<std::string> taken;
+  questions.reserve(count);
+  taken.reserve(count);
+  while (questions.size() < count) {
+    std::string question;
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+      do {
+        question = generator.generateQuestion();
+      } while (accept && !accept(question));
+      if (taken.count(question) == 0) {
+        break;
+      }
+    }
+    taken.insert(question);
+    questions.push_back(std::move(question));
+  }
+  return questions;
+}
+
+bool isSingleTerm(const std::string& question) {
+  // Terms are joined by " op ", so a lone term is followed by the only blanks, those of " = ?".
+  return question.find(' ') + 4 == question.size();
+}
+
+std::vector<std::string> saturatedMiddleQuestions(std::size_t others) {
+  std::vector<std::string> questions;
+  for (int n = 1; n <= 100; ++n) {
+    questions.push_back(std::to_string(n) + "² = ?");
+    questions.push_back("√" + std::to_string(n) + " = ?");
+  }
+  const std::unique_ptr<QuestionGenerator> generator = makeGenerator(Middle);
+  std::vector<std::string> rest = distinctQuestions(
+      *generator, others, [](const std::string& question) { return !isSingleTerm(question); });
+  questions.insert(questions.end(), std::make_move_iterator(rest.begin()),
+                   std::make_move_iterator(rest.end()));
+  return questions;
+}
+
+void writePapers(const fs::path& directory, const std::vector<std::string>& questions,
+                 std::size_t perPaper) {
+  fs::create_directories(directory);
+  std::size_t paper = 0;
+  for (std::size_t begin = 0; begin < questions.size(); begin += perPaper, ++paper) {
+    const std::size_t end = std::min(begin + perPaper, questions.size());
+    const fs::path path = directory / (fixtureStamp(paper) + ".txt");
+    std::ofstream file(path);
+    file << paperText(questions, begin, end);
+    if (!file.flush()) {
+      throw std::runtime_error("cannot write " + path.string());
+    }
+  }
+}
+
+void writeHistory(const fs::path& directory, Grade grade, std::size_t papers,
+                  std::size_t perPaper) {
+  const std::unique_ptr<QuestionGenerator> generator = makeGenerator(grade);
+  writePapers(directory, distinctQuestions(*generator, papers * perPaper), perPaper);
+}
+
+}  // namespace bench

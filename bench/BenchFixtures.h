@@ -1,0 +1,90 @@
+#ifndef MATHPAPER_BENCH_BENCHFIXTURES_H_
+#define MATHPAPER_BENCH_BENCHFIXTURES_H_
+
+// Scratch directories and paper files for the benchmarks. Every fixture is made from the real
+// generators and written in the program's own paper file format, so that a load reads exactly
+// what a teacher's account would hold after that many papers.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuestionGenerator.h"
+#include "User.h"
+
+namespace bench {
+
+// The account every fixture belongs to; its directory name is the same text.
+extern const char* const kAccount;
+
+// A fresh directory below the system's temporary directory, removed with everything in it when
+// the object goes. It holds work/, the working directory the program expects, and paper/, the
+// paper root one level above it.
+class ScratchRoot {
+ public:
+  ScratchRoot();
+  // Adopts an existing directory made by an earlier call (for example by another process);
+  // `owned` says whether it is removed at the end.
+  ScratchRoot(std::filesystem::path existing, bool owned);
+  ~ScratchRoot();
+
+  ScratchRoot(const ScratchRoot&) = delete;
+  ScratchRoot& operator=(const ScratchRoot&) = delete;
+
+  const std::filesystem::path& path() const { return root; }
+  std::filesystem::path workDirectory() const { return root / "work"; }
+  std::filesystem::path accountDirectory() const { return root / "paper" / kAccount; }
+
+ private:
+  const std::filesystem::path root;
+  const bool owned;
+};
+
+// Makes `directory` the working directory for the object's lifetime.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& directory);
+  ~WorkingDirectory();
+
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  const std::filesystem::path previous;
+};
+
+// "primary", "middle" or "high"; throws std::invalid_argument for any other word.
+Grade gradeFromName(const std::string& name);
+std::string gradeName(Grade grade);
+std::unique_ptr<QuestionGenerator> makeGenerator(Grade grade);
+
+// `count` questions of `generator`, none equal to another, each passing `accept`. A question
+// that repeats one already taken is drawn again, up to 1000 times, as a teacher's papers would
+// avoid it; after that the repeat is taken, so the list always has `count` entries.
+std::vector<std::string> distinctQuestions(
+    QuestionGenerator& generator, std::size_t count,
+    const std::function<bool(const std::string&)>& accept = nullptr);
+
+// True for a question of a single term, such as "7² = ?" or "√7 = ?".
+bool isSingleTerm(const std::string& question);
+
+// Every single-term middle question ("N² = ?" and "√N = ?" for N from 1 to 100), then `others`
+// distinct middle questions of two or more terms.
+std::vector<std::string> saturatedMiddleQuestions(std::size_t others);
+
+// Writes `questions` into `directory` as paper files of `perPaper` questions (the last file
+// may be shorter), each named by a distinct time stamp of the year 2020, so that no paper the
+// program writes now can take one of those names.
+void writePapers(const std::filesystem::path& directory, const std::vector<std::string>& questions,
+                 std::size_t perPaper);
+
+// Writes the history of `papers` papers of `perPaper` distinct questions of `grade`.
+void writeHistory(const std::filesystem::path& directory, Grade grade, std::size_t papers,
+                  std::size_t perPaper);
+
+}  // namespace bench
+
+#endif  // MATHPAPER_BENCH_BENCHFIXTURES_H_
