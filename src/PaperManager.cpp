@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -135,6 +136,62 @@ std::string publish(const std::string& temporary, const std::string& stem) {
   }
 }
 
+// Texts on their way into an ordered set in one batch. Inserted in the order they come, every
+// text walks the tree from its root, and with a few hundred thousand texts most steps of that
+// walk miss the cache. Handed over in ascending order instead, each text goes right after the one
+// before it, where the set needs no walk, and the nodes are allocated in set order, which keeps
+// later lookups close together in memory too. The texts are grouped by their first two bytes as
+// they arrive, so the sort that finishes the order works on one group at a time, not on all.
+class SortedBatch {
+ public:
+  SortedBatch() : groups(kGroupCount) {}
+
+  void add(std::string text) { groups[groupOf(text)].push_back(std::move(text)); }
+
+  // Moves every text into `set`, leaving the batch empty.
+  void moveInto(std::set<std::string>& set) {
+    for (std::vector<std::string>& group : groups) {
+      std::sort(group.begin(), group.end());
+      group.erase(std::unique(group.begin(), group.end()), group.end());
+      set.insert(std::make_move_iterator(group.begin()), std::make_move_iterator(group.end()));
+      // Freed at once, the emptied group's memory serves the next group's nodes.
+      std::vector<std::string>().swap(group);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kGroupCount = 1 + 256 * 256;
+
+  // Ascends with the texts: 0 for the empty text, else 1 + the first byte * 256 + the second
+  // byte, counted as 0 when the text has only one.
+  static std::size_t groupOf(const std::string& text) {
+    if (text.empty()) {
+      return 0;
+    }
+    const std::size_t first = static_cast<unsigned char>(text[0]);
+    const std::size_t second = text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    return 1 + first * 256 + second;
+  }
+
+  std::vector<std::vector<std::string>> groups;
+};
+
+// Adds to `batch` the text after the first full stop of every such line of the file at `path`.
+void loadHistoryFile(const std::string& path, SortedBatch& batch, std::ostream& diagnostics) {
+  std::ifstream file(path);
+  if (!file) {
+    diagnostics << "Unable to open file " << quoted(path) << ".txt" << std::flush;
+    return;
+  }
+  std::string line;
+  while (readTextLine(file, line)) {
+    const std::size_t dot = line.find('.');
+    if (dot != std::string::npos) {
+      batch.add(line.substr(dot + 1));
+    }
+  }
+}
+
 }  // namespace
 
 std::string getCurrntTimeString() {
@@ -260,6 +317,7 @@ int PaperManager::loadHistoryQuestions() {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;
   }
+  SortedBatch batch;
   fs::directory_iterator entry;
   if (!ec) {
     entry = fs::directory_iterator(folderPath, ec);
@@ -268,26 +326,12 @@ int PaperManager::loadHistoryQuestions() {
     const fs::path name = entry->path().filename();
     // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
     if (name.extension().string() == ".txt") {
-      loadHistoryFile(folderPath + name.string());
+      loadHistoryFile(folderPath + name.string(), batch, diagnostics);
     }
   }
+  batch.moveInto(historys);
   if (ec) {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
   return 0;
-}
-
-void PaperManager::loadHistoryFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
-    diagnostics << "Unable to open file " << quoted(path) << ".txt" << std::flush;
-    return;
-  }
-  std::string line;
-  while (readTextLine(file, line)) {
-    const std::size_t dot = line.find('.');
-    if (dot != std::string::npos) {
-      historys.insert(line.substr(dot + 1));
-    }
-  }
 }

@@ -55,8 +55,6 @@ class PaperManager {
   // Writes `questions` as a new paper file without ever replacing one. 0 once written, -1 on
   // any failure, which has then been reported and left no partial file behind.
   int savePaperToFile();
-  // Adds the text after the first full stop of every such line of the file at `path`.
-  void loadHistoryFile(const std::string& path);
 
   const std::string username;
   std::vector<std::string> questions;
