@@ -55,7 +55,7 @@ class ScriptedGenerator : public Level {
 
   // The question for the whole script; fails when the generator left draws of it unmade.
   std::string run() {
-    const std::string text = this->generateQuestion();
+    std::string text = this->generateQuestion();
     if (next_ < script_.size()) {
       ADD_FAILURE() << "only " << next_ << " of " << script_.size() << " scripted draws made";
     }
