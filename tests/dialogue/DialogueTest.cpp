@@ -830,18 +830,19 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
         in = -1;
       }
     }
-    const std::array<int*, 2> ends = {&out, &err};
+    const std::array<int*, 2> outputs = {&out, &err};
     const std::array<std::string*, 2> sinks = {&run.output, &run.errors};
     for (int i = 0; i < 2; ++i) {
-      if (*ends[i] < 0 || fds[i + 1].revents == 0) {
+      if (*outputs[i] < 0 || fds[i + 1].revents == 0) {
         continue;
       }
-      const ssize_t n = read(*ends[i], buffer.data(), buffer.size());
+      const ssize_t n = read(*outputs[i], buffer.data(), buffer.size());
       if (n > 0) {
         sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        close(*ends[i]);
-        *ends[i] = -1;
+        int& end = *outputs[i];
+        close(end);
+        end = -1;
       }
     }
   }
