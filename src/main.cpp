@@ -10,7 +10,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 const char* const kUsage =
-    "用法 Usage: mathpaper [--help | --version]\n"
+    "用法 Usage: mathpaper [-h | --help | --version]\n"
     "\n"
     "为小学、初中和高中的老师生成数学试卷的交互式控制台程序。\n"
     "An interactive console program that makes mathematics test papers for teachers\n"
