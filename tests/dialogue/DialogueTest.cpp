@@ -17,9 +17,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -152,7 +154,7 @@ std::string menuText(const std::string& level) {
 // A macro stands for program output up to and including a prompt, so it brings no line end:
 // what the program writes next continues on the prompt's line.
 std::string expandMacro(const std::string& file, int line, const std::string& text) {
-  const std::string choice = std::string(kSeparator) + "\n在此处输入您的选择：";
+  std::string choice = std::string(kSeparator) + "\n在此处输入您的选择：";
   if (text == "@choice") {
     return choice;
   }
@@ -372,8 +374,8 @@ std::vector<Piece> pieces(const std::string& pattern) {
   std::vector<Piece> result;
   std::string literal;
   for (std::size_t i = 0; i < pattern.size();) {
-    const std::pair<const char*, Piece::Kind> holders[] = {
-        {"<time>", Piece::kTime}, {"<n>", Piece::kCopy}, {"<stamp>", Piece::kStamp}};
+    const std::array<std::pair<const char*, Piece::Kind>, 3> holders = {
+        {{"<time>", Piece::kTime}, {"<n>", Piece::kCopy}, {"<stamp>", Piece::kStamp}}};
     bool found = false;
     for (const auto& [name, kind] : holders) {
       if (pattern.compare(i, std::strlen(name), name) == 0) {
@@ -495,7 +497,7 @@ std::string visible(const std::string& text) {
       result += std::string(4 - std::min<std::size_t>(4, label.size()), ' ') + label + "| ";
       lineStart = false;
     }
-    const unsigned char byte = static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
       result += '\n';
       lineStart = true;
@@ -524,7 +526,8 @@ void expectText(const std::string& stream, const std::string& expected, const st
     times.insert(times.end(), matched->begin(), matched->end());
     return;
   }
-  const std::size_t line = 1 + std::count(actual.begin(), actual.begin() + furthest, '\n');
+  const std::size_t line =
+      1 + std::count(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(furthest), '\n');
   ADD_FAILURE() << stream << " differs from line " << line << " on (byte " << furthest << ")\n"
                 << "expected:\n"
                 << visible(expected) << "actual:\n"
@@ -568,7 +571,7 @@ std::string splitPaper(const std::string& text, std::vector<std::string>& questi
     questions.push_back(text.substr(pos, end - pos));
     pos = end + 2;
   }
-  return std::string();
+  return {};
 }
 
 // What the program's reader takes from an earlier paper: the text after the first full stop of
@@ -718,7 +721,7 @@ class CaseRoot {
     } else {
       caseError(c.file, step.line, "unknown fixture step " + directive);
     }
-    return std::string();
+    return {};
   }
 
  private:
@@ -745,7 +748,7 @@ class CaseRoot {
       return "mounting a tmpfs failed here (" + std::string(std::strerror(errno)) + ")";
     }
     mounts_.push_back(path);
-    return std::string();
+    return {};
   }
 
   // Fills the tmpfs that holds `path` until no byte more fits. Refuses any other file system,
@@ -801,7 +804,7 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
     close(in);
     in = -1;
   }
-  char buffer[4096];
+  std::array<char, 4096> buffer{};
   while (out >= 0 || err >= 0) {
     const std::time_t left = deadline - std::time(nullptr);
     if (left <= 0) {
@@ -812,8 +815,8 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
       }
       return false;
     }
-    pollfd fds[] = {{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}};
-    if (poll(fds, 3, static_cast<int>(left * 1000)) < 0 && errno != EINTR) {
+    std::array<pollfd, 3> fds = {{{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), static_cast<int>(left * 1000)) < 0 && errno != EINTR) {
       throw std::runtime_error("poll: " + std::string(std::strerror(errno)));
     }
     if (in >= 0 && fds[0].revents != 0) {
@@ -827,18 +830,19 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
         in = -1;
       }
     }
-    int* const ends[] = {&out, &err};
-    std::string* const sinks[] = {&run.output, &run.errors};
+    const std::array<int*, 2> outputs = {&out, &err};
+    const std::array<std::string*, 2> sinks = {&run.output, &run.errors};
     for (int i = 0; i < 2; ++i) {
-      if (*ends[i] < 0 || fds[i + 1].revents == 0) {
+      if (*outputs[i] < 0 || fds[i + 1].revents == 0) {
         continue;
       }
-      const ssize_t n = read(*ends[i], buffer, sizeof buffer);
+      const ssize_t n = read(*outputs[i], buffer.data(), buffer.size());
       if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        close(*ends[i]);
-        *ends[i] = -1;
+        int& end = *outputs[i];
+        close(end);
+        end = -1;
       }
     }
   }
@@ -873,15 +877,16 @@ void finish(pid_t pid, bool inTime, std::time_t deadline, Outcome& run) {
 Outcome runProgram(const fs::path& work, const std::string& input) {
   // Input the program leaves unread must not end this test through SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  int in[2];
-  int out[2];
-  int err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+  std::array<int, 2> in{};
+  std::array<int, 2> out{};
+  std::array<int, 2> err{};
+  if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
+      pipe2(err.data(), O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
   }
   const std::string program = MATHPAPER_EXECUTABLE;
   const std::string directory = work.string();
-  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const std::array<char*, 2> argv = {const_cast<char*>(program.c_str()), nullptr};
 
   Outcome run;
   run.start = std::time(nullptr);
@@ -894,7 +899,7 @@ Outcome runProgram(const fs::path& work, const std::string& input) {
         dup2(err[1], 2) < 0) {
       _exit(126);
     }
-    execv(program.c_str(), argv);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -1086,7 +1091,7 @@ std::vector<std::string> caseFiles() {
 std::string testName(const testing::TestParamInfo<std::string>& info) {
   std::string name = fs::path(info.param).stem().string();
   for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
       c = '_';
     }
   }

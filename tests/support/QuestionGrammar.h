@@ -4,6 +4,8 @@
 // An independent reading of the question texts of each level, for the tests that look at real
 // (unscripted) questions: generator properties and the papers that the program writes.
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,11 +46,12 @@ inline bool undecorate(Grade grade, const std::string& term, std::string& number
       return true;
     }
   } else {
-    for (const char* f : {"sin", "cos", "tan"}) {
-      if (startsWith(term, f) && endsWith(term, "°") && term.size() >= 5) {
-        number = term.substr(3, term.size() - 5);
-        return true;
-      }
+    const std::array<const char*, 3> functions = {"sin", "cos", "tan"};
+    const bool named = std::any_of(functions.begin(), functions.end(),
+                                   [&term](const char* f) { return startsWith(term, f); });
+    if (named && endsWith(term, "°") && term.size() >= 5) {
+      number = term.substr(3, term.size() - 5);
+      return true;
     }
   }
   number = term;
@@ -127,7 +130,7 @@ inline std::string violation(Grade grade, const std::string& text) {
     if (text.size() < 9 || text.size() > 33) {
       return "length " + std::to_string(text.size()) + " outside 9..33";
     }
-    return std::string();
+    return {};
   }
 
   bool decorated = false;
@@ -146,7 +149,7 @@ inline std::string violation(Grade grade, const std::string& text) {
   if (text.size() < shortest || text.size() > longest) {
     return "length " + std::to_string(text.size()) + " out of range";
   }
-  return std::string();
+  return {};
 }
 
 }  // namespace question_grammar

@@ -56,7 +56,7 @@ class TempWorkDir {
   // The bytes of the file at `path`, or an empty string when it cannot be read.
   static std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
  private:
