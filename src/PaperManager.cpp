@@ -52,19 +52,16 @@ std::string quoted(const std::string& path) {
   return result + "\"";
 }
 
-// The paper file text: "n." and the question, then an empty line, for each question.
-std::string paperText(const std::vector<std::string>& questions) {
-  std::string text;
-  for (std::size_t i = 0; i < questions.size(); ++i) {
-    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
-  }
-  return text;
-}
-
 // The n-th path for a paper whose path without extension is `stem`: the stem itself, then
 // stem_2, stem_3 and so on, each followed by `extension`.
 std::string numbered(const std::string& stem, int n, const char* extension) {
   return n == 1 ? stem + extension : stem + "_" + std::to_string(n) + extension;
+}
+
+// True when anything, even a dangling symbolic link, stands at `path`.
+bool taken(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
 }
 
 // Creates a file that did not exist before, trying the numbered names of `stem` in turn, and
@@ -77,8 +74,7 @@ std::string writeNewFile(const std::string& stem, const std::string& text, bool&
     // "x" makes the open fail instead of truncating a file that is already there.
     std::FILE* file = std::fopen(path.c_str(), "wx");
     if (file == nullptr) {
-      std::error_code ec;
-      if (fs::exists(fs::symlink_status(path, ec))) {
+      if (taken(path)) {
         continue;
       }
       return {};
@@ -89,11 +85,6 @@ std::string writeNewFile(const std::string& stem, const std::string& text, bool&
     written = complete && flushed && closed;
     return path;
   }
-}
-
-bool taken(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
 }
 
 // The first number from `from` on whose numbered ".txt" name of `stem` is free. The names this
@@ -225,6 +216,14 @@ std::string simpleChineseToPinyin(const std::string& username) {
     }
   }
   return result;
+}
+
+std::string paperText(const std::vector<std::string>& questions) {
+  std::string text;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
+  }
+  return text;
 }
 
 bool readTextLine(std::istream& in, std::string& line) {

@@ -14,8 +14,14 @@
 std::string getCurrntTimeString();
 
 // The ASCII directory name of an account: the pinyin of the few Chinese characters it knows,
-// "user" for any other non-ASCII character or stray byte, ASCII bytes unchanged.
+// "user" for any other non-ASCII character or stray byte. A byte from 0xE0 up always starts a
+// group of three when two more bytes follow, so it swallows those two, ASCII or not; every
+// other ASCII byte is kept unchanged.
 std::string simpleChineseToPinyin(const std::string& username);
+
+// The text of a paper file holding `questions` in order: for each, its number from 1, ".",
+// the question and "\n\n".
+std::string paperText(const std::vector<std::string>& questions);
 
 // Reads one line of text from `in` into `line`, without its line end; a carriage return right
 // before the line feed belongs to the line end. False when no line could be read.
