@@ -61,11 +61,11 @@ class Env {
   virtual FileResult createNewFile(const std::filesystem::path& path,
                                    std::unique_ptr<WritableFile>& file) = 0;
 
-  // Gives the closed file at `from` the name `to` without ever replacing a file there, and
-  // makes the change durable in the file's metadata where the system needs that. kDone: the
-  // file is at `to`, and `from` may still name it too (after a hard link), so remove `from`
-  // afterwards. kTaken: `to` is in use. kUnsupported: this filesystem can neither link nor
-  // rename without replacing; the caller has to write `to` itself. Sync the directory after.
+  // Moves the closed file at `from` to the new name `to`, never replacing a file there. kDone:
+  // the file is at `to` and no longer at `from` (sync the directory next to make that last).
+  // kTaken: `to` is in use. kUnsupported: this filesystem can neither link nor rename without
+  // replacing, so the caller has to create and write `to` itself. On every result but kDone
+  // the file is still at `from`, which nothing else will ever remove.
   virtual FileResult publish(const std::filesystem::path& from,
                              const std::filesystem::path& to) = 0;
 
