@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QuestionGenerator.h"
+#include "platform/Platform.h"
 
 // The local time as year-month-day-hour-minute-second, each in plain decimal without leading
 // zeros, as in 2025-9-28-13-17-27. Names the paper files.
@@ -33,10 +34,10 @@ bool readTextLine(std::istream& in, std::string& line);
 class PaperManager {
  public:
   // Takes `generator`, which may be empty (no paper can be made until one is set). Reads no
-  // file: call loadHistoryQuestions next. Diagnostics go to `diagnostics`, which must outlive
-  // the manager.
+  // file: call loadHistoryQuestions next. Diagnostics go to `diagnostics`, and the files and
+  // the clock are reached through `env`; both must outlive the manager.
   PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
-               std::ostream& diagnostics = std::cerr);
+               std::ostream& diagnostics = std::cerr, platform::Env& env = platform::Env::real());
 
   PaperManager(const PaperManager&) = delete;
   PaperManager& operator=(const PaperManager&) = delete;
@@ -58,8 +59,9 @@ class PaperManager {
   bool isDulicate(const std::string& question) const;
   // A candidate for the next position: the first that is no repeat, or the 1000th regardless.
   std::string nextQuestion();
-  // Writes `questions` as a new paper file without ever replacing one. 0 once written, -1 on
-  // any failure, which has then been reported and left no partial file behind.
+  // Writes `questions` as a new paper file without ever replacing one, and returns 0 once the
+  // file and its name are synced to the device. -1 on any failure, which has then been
+  // reported and left no partial or temporary file behind.
   int savePaperToFile();
 
   const std::string username;
@@ -67,6 +69,7 @@ class PaperManager {
   std::set<std::string> historys;
   std::unique_ptr<QuestionGenerator> currentGenerator;
   std::ostream& diagnostics;
+  platform::Env& env;
 };
 
 #endif  // MATHPAPER_PAPERMANAGER_H_
