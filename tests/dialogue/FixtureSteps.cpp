@@ -14,6 +14,7 @@
 #include "Patterns.h"
 #include "Sandbox.h"
 #include "TempDirectory.h"
+#include "TimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,8 @@ std::string makeStamps(const StepArguments& step) {
   fs::create_directories(directory);
   const std::time_t now = std::time(nullptr);
   for (int second = 0; second <= step.number(2); ++second) {
-    test_support::writeFile(directory / (stampOf(now + second) + ".txt"), step.word(3));
+    test_support::writeFile(directory / (test_support::localStamp(now + second) + ".txt"),
+                            step.word(3));
   }
   return std::string();
 }

@@ -12,7 +12,9 @@
 
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
+#include "StringUtil.h"
 #include "TempWorkDir.h"
+#include "TimeStamp.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -77,11 +79,6 @@ std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& befor
   return added.size() == 1 ? added.front() : std::string();
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Every file below `root`, as paths relative to it. A writer that leaves a temporary file, or
 // writes outside its account directory, shows up here.
 std::set<std::string> filesBelow(const fs::path& root) {
@@ -96,16 +93,8 @@ std::set<std::string> filesBelow(const fs::path& root) {
 
 void expectOnlyPaperFiles(const fs::path& dir) {
   for (const std::string& name : entries(dir)) {
-    EXPECT_TRUE(endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
+    EXPECT_TRUE(test_support::endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
   }
-}
-
-// The local time stamp, made independently of the code under test.
-std::string localStamp(std::time_t when) {
-  const std::tm local = *std::localtime(&when);
-  return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
-         std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_hour) + "-" +
-         std::to_string(local.tm_min) + "-" + std::to_string(local.tm_sec);
 }
 
 // Waits for the clock to enter a new second and returns its stamp, so that a test has nearly a
@@ -259,7 +248,9 @@ TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
   const std::time_t after = std::time(nullptr);
 
   const std::string paper = onlyNewEntry(kAccountDir, {});
-  EXPECT_TRUE(paper == localStamp(before) + ".txt" || paper == localStamp(after) + ".txt") << paper;
+  EXPECT_TRUE(paper == test_support::localStamp(before) + ".txt" ||
+              paper == test_support::localStamp(after) + ".txt")
+      << paper;
   EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
             "1.1 + 2 = ?\n\n"
             "2.(3 - 4) * 5 = ?\n\n"
@@ -417,7 +408,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
     const fs::path expectedDir =
         c.directory.empty() ? fs::path("paper") : "paper" / fs::path(c.directory);
     EXPECT_EQ(paper.parent_path(), expectedDir) << "name \"" << c.name << "\"";
-    EXPECT_TRUE(endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
+    EXPECT_TRUE(test_support::endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
 
     PaperManager reader(c.name, nullptr, diagnostics);
     EXPECT_EQ(reader.loadHistoryQuestions(), 0) << "name \"" << c.name << "\"";
@@ -456,8 +447,9 @@ TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
 
   const std::regex shape("[1-9][0-9]*(-(0|[1-9][0-9]*)){5}");
   EXPECT_TRUE(std::regex_match(stamp, shape)) << stamp;
-  EXPECT_TRUE(stamp == localStamp(before) || stamp == localStamp(after))
-      << stamp << " read between " << localStamp(before) << " and " << localStamp(after);
+  EXPECT_TRUE(stamp == test_support::localStamp(before) || stamp == test_support::localStamp(after))
+      << stamp << " read between " << test_support::localStamp(before) << " and "
+      << test_support::localStamp(after);
 }
 
 }  // namespace
