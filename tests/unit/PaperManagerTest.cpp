@@ -1,6 +1,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
 #include "StringUtil.h"
@@ -450,6 +452,40 @@ TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
   EXPECT_TRUE(stamp == test_support::localStamp(before) || stamp == test_support::localStamp(after))
       << stamp << " read between " << test_support::localStamp(before) << " and "
       << test_support::localStamp(after);
+}
+
+// The dialogue tests judge the program's papers against the history the tests' own reader
+// predicts; here that reader meets the program on the files where a looser reading would
+// differ: a name that is only an extension, a carriage return with no line feed after it.
+TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
+  TempWorkDir dir;
+  const std::map<std::string, std::string> files = {
+      {".txt", "1.only an extension\n\n"}, {"notes.TXT", "1.upper case\n\n"},
+      {"a.b.txt", "1.two dots\n\n"},       {"crlf.txt", "1.crlf\r\n\r\n2.lone cr\r"},
+      {"cr.txt", "1.cr cr\r\r\n"},
+  };
+  std::set<std::string> predicted;
+  std::set<std::string> probes;
+  for (const auto& [name, content] : files) {
+    TempWorkDir::writeFile(fs::path(kAccountDir) / name, content);
+    for (std::string text : test_support::historyOf(content)) {
+      if (test_support::isHistoryFileName(name)) {
+        predicted.insert(text);
+      }
+      probes.insert(text);
+      while (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+        probes.insert(text);
+      }
+    }
+  }
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(predicted, (std::set<std::string>{"two dots", "crlf", "lone cr\r", "cr cr\r"}));
+  for (const std::string& text : probes) {
+    EXPECT_EQ(isRejected(manager, text), predicted.count(text) == 1) << "text \"" << text << "\"";
+  }
 }
 
 }  // namespace
