@@ -23,7 +23,7 @@ inline bool endsWith(const std::string& text, const std::string& suffix) {
 // takes for a parameterised test, made from a file name.
 inline std::string testIdentifier(std::string text) {
   for (char& c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
       c = '_';
     }
   }
