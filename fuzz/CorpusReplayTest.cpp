@@ -58,13 +58,14 @@ TEST(FuzzChecks, FindEveryTreeThatIsNotTheDialogues) {
     tenPrimary[i] = std::to_string(i + 1) + " + 2 = ?";
   }
   const std::string paper = test_support::paperFileText(tenPrimary);
-  const struct {
+  struct Row {
     const char* what;
     std::string file;  // below root, empty for none
     std::string content;
     std::string out;
     std::string fault;  // a part of the fault, empty when the tree is right
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"no paper, none announced", "", "", "", ""},
       {"the paper announced", "paper/zhangsan/2025-1-1-1-1-1.txt", paper, primary, ""},
       {"a paper not announced", "paper/zhangsan/2025-1-1-1-1-1.txt", paper, "", "announced"},

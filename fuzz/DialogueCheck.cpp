@@ -120,7 +120,8 @@ Grade levelOf(const std::vector<std::string>& questions, const fs::path& paper) 
     for (const std::string& question : questions) {
       const std::string wrong = question_grammar::violation(grade, question);
       if (!wrong.empty()) {
-        reasons += "\n  level " + std::to_string(grade) + ": \"" + question + "\" " + wrong;
+        reasons.append("\n  level ").append(std::to_string(grade)).append(": \"");
+        reasons.append(question).append("\" ").append(wrong);
         break;
       }
     }
@@ -190,7 +191,7 @@ std::string treeFault(const fs::path& root, const std::string& out) {
   } catch (const Fault& fault) {
     return fault.what();
   }
-  return std::string();
+  return {};
 }
 
 std::string dialogueFault(const std::uint8_t* data, std::size_t size) {
@@ -216,5 +217,5 @@ std::string dialogueFault(const std::uint8_t* data, std::size_t size) {
     sandbox.keep();
     return std::string(e.what()) + " (sandbox kept at " + sandbox.root().string() + ")";
   }
-  return std::string();
+  return {};
 }

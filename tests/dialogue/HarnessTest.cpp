@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <set>
 #include <sstream>
@@ -32,7 +33,7 @@ std::string caseErrorOf(Run run) {
   } catch (const dialogue::CaseError& e) {
     return e.what();
   }
-  return std::string();
+  return {};
 }
 
 dialogue::Case caseFromText(const std::string& text) {
@@ -41,12 +42,9 @@ dialogue::Case caseFromText(const std::string& text) {
 }
 
 bool anyContains(const std::vector<std::string>& faults, const std::string& part) {
-  for (const std::string& fault : faults) {
-    if (fault.find(part) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(faults.begin(), faults.end(), [&part](const std::string& fault) {
+    return fault.find(part) != std::string::npos;
+  });
 }
 
 std::string joined(const std::vector<std::string>& faults) {
@@ -58,16 +56,17 @@ std::string joined(const std::vector<std::string>& faults) {
 }
 
 TEST(CaseFileTest, UnescapesEveryEscapeAndRefusesTheRest) {
-  const struct {
+  struct Row {
     std::string text;
     std::string decoded;
     bool noLineEnd;
     std::string error;  // part of the CaseError, empty when it decodes
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"plain 中文", "plain 中文", false, ""},
       {"a\\\\b", "a\\b", false, ""},
-      {"\\r\\n\\t", "\r\n\t", false, ""},
-      {"\\x20\\x7f\\xFF\\x00", std::string(" \x7f\xff\0", 4), false, ""},
+      {R"(\r\n\t)", "\r\n\t", false, ""},
+      {R"(\x20\x7f\xFF\x00)", std::string(" \x7f\xff\0", 4), false, ""},
       {"prompt>\\c", "prompt>", true, ""},
       {"\\\\c", "\\c", false, ""},
       {"end\\", "", false, "lone backslash"},
@@ -105,20 +104,21 @@ TEST(CaseFileTest, ReadsSectionsMacrosAndLineEnds) {
                           dialogue::expandMacro("f", 1, "@menu 初中"));
   EXPECT_EQ(c.errors, "E \n");
   EXPECT_EQ(c.status, 255);
-  ASSERT_EQ(c.papers.size(), 1u);
+  ASSERT_EQ(c.papers.size(), 1U);
   EXPECT_EQ(c.papers[0].pattern, "paper/a/<stamp>.txt");
   EXPECT_EQ(c.papers[0].questions, 10);
   EXPECT_EQ(c.papers[0].level, "高中");
-  ASSERT_EQ(c.skips.size(), 1u);
+  ASSERT_EQ(c.skips.size(), 1U);
   EXPECT_EQ(c.skips[0].platform, "windows");
   EXPECT_EQ(c.skips[0].reason, "no such thing there");
 }
 
 TEST(CaseFileTest, RefusesMalformedCases) {
-  const struct {
+  struct Row {
     std::string text;
     std::string error;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"--- stdin\n1\n", "needs its stdout"},
       {"text\n--- stdout\n", "must be a # comment"},
       {"--- stdout\n--- stdout\n", "given twice"},
@@ -139,11 +139,12 @@ TEST(CaseFileTest, RefusesMalformedCases) {
 }
 
 TEST(PatternsTest, MatchesPlaceholdersAndRejectsWhatTheyDoNotStandFor) {
-  const struct {
+  struct Row {
     std::string pattern;
     std::string text;
     bool matches;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"", "", true},
       {"", "x", false},
       {"abc", "abc", true},
@@ -189,7 +190,7 @@ TEST(PatternsTest, GivesTheStampsMatchedAndHowFarThePatternHeld) {
   EXPECT_EQ(*times, (std::vector<std::string>{"2025-1-2-3-4-5", "2025-6-7-8-9-10"}));
 
   EXPECT_FALSE(dialogue::matchPattern("line one\nline two\n", "line one\nline 2\n", &furthest));
-  EXPECT_EQ(furthest, 14u);
+  EXPECT_EQ(furthest, 14U);
 }
 
 TEST(TimeStampTest, ReadsBackOnlyWhatTheProgramCouldWrite) {
@@ -210,11 +211,12 @@ TEST(TimeStampTest, ReadsBackOnlyWhatTheProgramCouldWrite) {
 }
 
 TEST(PaperFormatTest, SplitsOnlyTheExactPaperLayout) {
-  const struct {
+  struct Row {
     std::string text;
     std::vector<std::string> questions;
     std::string fault;  // part of it, empty for a whole paper
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"", {}, ""},
       {"1.a = ?\n\n", {"a = ?"}, ""},
       {"1.a\n\n2.b\n\n", {"a", "b"}, ""},
@@ -250,10 +252,11 @@ TEST(PaperFormatTest, SplitsOnlyTheExactPaperLayout) {
 // The history rules are the program's: a carriage return is part of the line end only right
 // before a line feed, and a name is read only when its extension is exactly ".txt".
 TEST(PaperFormatTest, ReadsHistoryByTheProgramsRules) {
-  const struct {
+  struct Row {
     std::string text;
     std::vector<std::string> history;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"", {}},
       {"1.a\n\n2.b\n\n", {"a", "b"}},
       {"1.a\r\n\r\n", {"a"}},
@@ -268,10 +271,11 @@ TEST(PaperFormatTest, ReadsHistoryByTheProgramsRules) {
   for (const auto& row : rows) {
     EXPECT_EQ(test_support::historyOf(row.text), row.history) << dialogue::visible(row.text);
   }
-  const struct {
+  struct Name {
     const char* name;
     bool read;
-  } names[] = {
+  };
+  const std::vector<Name> names = {
       {"2025-1-1-0-0-0.txt", true},
       {"a.b.txt", true},
       {"..txt", true},
@@ -298,13 +302,14 @@ TEST(PaperChecksTest, DiffsTreesEntryByEntry) {
   const dialogue::Tree before = {{"work", directory()},
                                  {"work/users.txt", file("u")},
                                  {"link", {fs::file_type::symlink, "link"}}};
-  const struct {
+  struct Row {
     const char* what;
     dialogue::Tree after;
     std::vector<std::string> faults;  // a part of each fault, in order
     std::vector<std::string> files;
     std::set<std::string> directories;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"unchanged", before, {}, {}, {}},
       {"a file gone",
        {{"work", directory()}, {"link", {fs::file_type::symlink, "link"}}},
@@ -385,13 +390,14 @@ TEST(PaperChecksTest, FindsEveryFaultOfTheFilesLeft) {
     return after;
   };
   const std::string line = "paper/a/<stamp>.txt 10 小学";
-  const struct {
+  struct Row {
     const char* what;
     std::string papers;  // the papers section
     dialogue::Tree before;
     dialogue::Tree after;
     std::string fault;  // part of the only fault, empty for none
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"the paper wanted", line, before, tree(before, {paper}, good), ""},
       {"no file", line, before, before, "no new file matches"},
       {"a file not wanted", "", before, tree(before, {paper}, good), "the run left the file"},
@@ -448,17 +454,18 @@ TEST(SandboxTest, LaysOutFixtureStepsAndRefusesMalformedOnes) {
   EXPECT_EQ(apply("stamps t 1 z"), "");
   EXPECT_GE(std::distance(fs::directory_iterator(root.root() / "t"), fs::directory_iterator()), 2);
 
-  const struct {
+  struct Row {
     std::string text;
     std::string error;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"mkdir x", "unknown fixture step mkdir"},
       {"dir", "the form is: dir PATH"},
       {"dir a b", "the form is: dir PATH"},
       {"dir ../out", "stays below the case root"},
       {"file /etc/x y", "relative to the case root"},
       {"paper p/2.txt 1 2 \\n no number", "holds # for its number"},
-      {"paper p/2.txt 1 2 \\t #", "\\n or \\r\\n"},
+      {R"(paper p/2.txt 1 2 \t #)", R"(\n or \r\n)"},
       {"paper p/2.txt one 2 \\n #", "is no number"},
       {"fill a/b.txt", "only below a file system the case mounted"},
   };
@@ -492,11 +499,12 @@ TEST(CaseRunnerTest, FailsACaseWithAnyExpectationWrong) {
       "欢迎 张三，当前选择为小学出题\n@menu 小学\n试卷生成成功！\n@menu 小学\n@login\n";
   const std::string errors = "--- stderr\n 该用户目前还未生成过一张试卷\\x20\n";
   const std::string papers = "--- papers\npaper/zhangsan/<stamp>.txt 10 小学\n";
-  const struct {
+  struct Row {
     const char* what;
     std::string text;
     std::string fault;  // part of a fault, empty when the case is right
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {"right", users + input + output + errors + papers, ""},
       {"standard output", users + input + output + "x\n" + errors + papers,
        "standard output differs"},

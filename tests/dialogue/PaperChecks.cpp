@@ -119,10 +119,14 @@ std::vector<std::string> paperFaults(const Tree& after, const std::string& path,
   for (const std::string& question : questions) {
     const std::string wrong = question_grammar::violation(gradeOfLabel(wanted.level), question);
     if (!wrong.empty()) {
-      faults.push_back(path + ": the " + wanted.level + " question \"" + question + "\" " + wrong);
+      std::string message = path;
+      message.append(": the ").append(wanted.level).append(" question \"").append(question);
+      faults.push_back(message.append("\" ").append(wrong));
     }
     if (!account.insert(question).second) {
-      faults.push_back(path + ": \"" + question + "\" repeats a question of the account");
+      std::string message = path;
+      message.append(": \"").append(question).append("\" repeats a question of the account");
+      faults.push_back(message);
     }
   }
   return faults;
@@ -133,7 +137,7 @@ std::string numberingFault(const Tree& after, const std::string& paper) {
   const std::string name = nameOf(paper);
   const std::size_t length = scanTime(name, 0);
   if (length == 0) {
-    return std::string();
+    return {};
   }
   const std::string base = name.substr(0, length);
   std::set<int> copies;
@@ -152,7 +156,7 @@ std::string numberingFault(const Tree& after, const std::string& paper) {
   }
   const int highest = copies.empty() ? 0 : *copies.rbegin();
   if (static_cast<int>(copies.size()) == highest) {
-    return std::string();
+    return {};
   }
   return "the papers of " + directory + " stamped " + base + " skip a number";
 }

@@ -1,6 +1,7 @@
 #include "Patterns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -29,8 +30,8 @@ struct Piece {
 };
 
 std::vector<Piece> pieces(const std::string& pattern) {
-  static const std::pair<const char*, Piece::Kind> kHolders[] = {
-      {"<time>", Piece::kTime}, {"<n>", Piece::kCopy}, {"<stamp>", Piece::kStamp}};
+  static const std::array<std::pair<const char*, Piece::Kind>, 3> kHolders = {
+      {{"<time>", Piece::kTime}, {"<n>", Piece::kCopy}, {"<stamp>", Piece::kStamp}}};
   std::vector<Piece> result;
   std::string literal;
   for (std::size_t i = 0; i < pattern.size();) {
@@ -153,7 +154,7 @@ std::string visible(const std::string& text) {
       result += std::string(4 - std::min<std::size_t>(4, label.size()), ' ') + label + "| ";
       lineStart = false;
     }
-    const unsigned char byte = static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
       result += '\n';
       lineStart = true;

@@ -120,7 +120,7 @@ inline std::string violation(Grade grade, const std::string& text) {
     if (text.size() < 9 || text.size() > 33) {
       return "length " + std::to_string(text.size()) + " outside 9..33";
     }
-    return std::string();
+    return {};
   }
 
   bool decorated = false;
@@ -139,7 +139,7 @@ inline std::string violation(Grade grade, const std::string& text) {
   if (text.size() < shortest || text.size() > longest) {
     return "length " + std::to_string(text.size()) + " out of range";
   }
-  return std::string();
+  return {};
 }
 
 }  // namespace question_grammar
