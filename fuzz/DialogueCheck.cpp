@@ -70,17 +70,12 @@ std::string sandboxAccounts() {
 
 namespace {
 
+// The entries of a directory of the sandbox, which must be there to be listed.
 std::set<std::string> entryNames(const fs::path& directory) {
-  std::error_code ec;
-  std::set<std::string> names;
-  for (fs::directory_iterator it(directory, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    names.insert(it->path().filename().string());
+  if (!fs::is_directory(fs::symlink_status(directory))) {
+    throw Fault("no directory " + directory.string());
   }
-  if (ec) {
-    throw Fault("cannot list " + directory.string() + ": " + ec.message());
-  }
-  return names;
+  return test_support::entryNames(directory);
 }
 
 // The level of every paper the dialogue announced, in the order announced: the level of the

@@ -15,6 +15,7 @@
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
 #include "StringUtil.h"
+#include "TempDirectory.h"
 #include "TempWorkDir.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
@@ -59,20 +60,10 @@ std::unique_ptr<QuestionGenerator> scripted(std::vector<std::string> script, std
   return scripted(std::move(script), std::move(fallback), std::make_shared<GeneratorLog>());
 }
 
-// The names of the direct entries of `dir`.
-std::set<std::string> entries(const fs::path& dir) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    names.insert(it->path().filename().string());
-  }
-  return names;
-}
-
 // The one entry of `dir` that is not among `before`; empty (after a failed check) otherwise.
 std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& before) {
   std::vector<std::string> added;
-  for (const std::string& name : entries(dir)) {
+  for (const std::string& name : test_support::entryNames(dir)) {
     if (before.count(name) == 0) {
       added.push_back(name);
     }
@@ -81,20 +72,8 @@ std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& befor
   return added.size() == 1 ? added.front() : std::string();
 }
 
-// Every file below `root`, as paths relative to it. A writer that leaves a temporary file, or
-// writes outside its account directory, shows up here.
-std::set<std::string> filesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.insert(fs::relative(entry.path(), root).generic_string());
-    }
-  }
-  return files;
-}
-
 void expectOnlyPaperFiles(const fs::path& dir) {
-  for (const std::string& name : entries(dir)) {
+  for (const std::string& name : test_support::entryNames(dir)) {
     EXPECT_TRUE(test_support::endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
   }
 }
@@ -139,7 +118,7 @@ TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
 
   // The saved text is history now: a new generator offering it first must get past it.
   const auto next = std::make_shared<GeneratorLog>();
-  const std::set<std::string> before = entries(kAccountDir);
+  const std::set<std::string> before = test_support::entryNames(kAccountDir);
   manager.setGenerator(scripted({"1 + 1 = ?"}, "2 + 2 = ?", next));
   EXPECT_TRUE(log->destroyed);
   ASSERT_TRUE(manager.generatePaper(1));
@@ -223,7 +202,7 @@ TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
   EXPECT_FALSE(manager.generatePaper(2));
   EXPECT_EQ(log->calls, 2);
   EXPECT_EQ(diagnostics.str(), "Unable to create directory ../paper/zhangsan/\n");
-  EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan"});
+  EXPECT_EQ(test_support::filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan"});
   EXPECT_EQ(TempWorkDir::readFile(kAccountDir), "not a directory");
 
   // Once the way is clear the same questions are new again.
@@ -280,7 +259,8 @@ TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
     if (getCurrntTimeString() != stamp) {
       continue;  // the clock ticked in between; the names then prove nothing
     }
-    EXPECT_EQ(entries(kAccountDir), (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
+    EXPECT_EQ(test_support::entryNames(kAccountDir),
+              (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.1 + 1 = ?\n\n");
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.2 + 2 = ?\n\n");
     EXPECT_EQ(diagnostics.str(), "");
@@ -301,7 +281,7 @@ TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
     if (getCurrntTimeString() != stamp) {
       continue;
     }
-    EXPECT_EQ(entries(kAccountDir),
+    EXPECT_EQ(test_support::entryNames(kAccountDir),
               (std::set<std::string>{stamp + ".txt", stamp + "_2.txt", stamp + "_3.txt"}));
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.second\n\n");
@@ -404,7 +384,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
     PaperManager writer(c.name, scripted({"1 + 1 = ?"}, "never"), diagnostics);
     ASSERT_TRUE(writer.generatePaper(1)) << "name \"" << c.name << "\"";
 
-    const std::set<std::string> files = filesBelow(dir.root());
+    const std::set<std::string> files = test_support::filesBelow(dir.root());
     ASSERT_EQ(files.size(), 1u) << "name \"" << c.name << "\"";
     const fs::path paper = *files.begin();
     const fs::path expectedDir =
