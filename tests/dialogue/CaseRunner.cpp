@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
+#include "DialogueSettings.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
@@ -17,25 +17,9 @@
 
 namespace dialogue {
 
-namespace {
-
-// The launcher comes from CMake as a list: words separated by ";".
-std::vector<std::string> launcherWords(const std::string& list) {
-  std::vector<std::string> words;
-  std::istringstream in(list);
-  for (std::string word; std::getline(in, word, ';');) {
-    if (!word.empty()) {
-      words.push_back(word);
-    }
-  }
-  return words;
-}
-
-}  // namespace
-
 Settings configuredSettings() {
   Settings settings;
-  settings.command = launcherWords(MATHPAPER_DIALOGUE_LAUNCHER);
+  settings.command = MATHPAPER_DIALOGUE_LAUNCHER;
   settings.command.emplace_back(MATHPAPER_DIALOGUE_PROGRAM);
   settings.platform = MATHPAPER_DIALOGUE_PLATFORM;
   settings.timeoutSeconds = MATHPAPER_DIALOGUE_TIMEOUT;
