@@ -521,7 +521,7 @@ TEST(CaseRunnerTest, FailsACaseWithAnyExpectationWrong) {
       {"paper not made",
        users + input + output + errors + papers + "paper/zhangsan/<stamp>.txt 10 小学\n",
        "no new file matches"},
-      {"fixture missing",
+      {"a fixture the dialogue sees",
        users + "--- fixture\nfile paper/zhangsan/x.txt 1.a\\n\\n\n" + input + output + errors +
            papers,
        "standard error differs"},
