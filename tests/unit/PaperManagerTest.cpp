@@ -24,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test_support::filesBelow;
+
 // What a scripted generator saw; shared, because the generator itself belongs to the manager.
 struct GeneratorLog {
   int calls = 0;
@@ -202,7 +204,7 @@ TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
   EXPECT_FALSE(manager.generatePaper(2));
   EXPECT_EQ(log->calls, 2);
   EXPECT_EQ(diagnostics.str(), "Unable to create directory ../paper/zhangsan/\n");
-  EXPECT_EQ(test_support::filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan"});
+  EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan"});
   EXPECT_EQ(TempWorkDir::readFile(kAccountDir), "not a directory");
 
   // Once the way is clear the same questions are new again.
@@ -384,7 +386,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
     PaperManager writer(c.name, scripted({"1 + 1 = ?"}, "never"), diagnostics);
     ASSERT_TRUE(writer.generatePaper(1)) << "name \"" << c.name << "\"";
 
-    const std::set<std::string> files = test_support::filesBelow(dir.root());
+    const std::set<std::string> files = filesBelow(dir.root());
     ASSERT_EQ(files.size(), 1u) << "name \"" << c.name << "\"";
     const fs::path paper = *files.begin();
     const fs::path expectedDir =
