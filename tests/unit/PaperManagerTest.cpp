@@ -82,17 +82,7 @@ bool endsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Every file below `root`, as paths relative to it. A writer that leaves a temporary file, or
-// writes outside its account directory, shows up here.
-std::set<std::string> filesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.insert(fs::relative(entry.path(), root).generic_string());
-    }
-  }
-  return files;
-}
+using test_support::filesBelow;
 
 void expectOnlyPaperFiles(const fs::path& dir) {
   for (const std::string& name : entries(dir)) {
