@@ -2,9 +2,10 @@
 #define MATHPAPER_PLATFORM_PLATFORM_H_
 
 // The few file and clock operations that differ between operating systems. Env::real() is the
-// implementation of the platform the program was built for; everything else reaches the system
-// through it, so that a test can wrap the real one (EnvWrapper) and make a single operation
-// fail on a real filesystem.
+// implementation of the platform the program was built for. The papers are written and synced,
+// the history files opened and the clock read through it, so that a test can wrap the real one
+// (EnvWrapper) and make a single operation fail on a real file system; what std::filesystem
+// does alike everywhere (listing, existence tests, making directories) is used directly.
 
 #include <filesystem>
 #include <istream>
