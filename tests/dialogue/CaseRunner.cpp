@@ -10,6 +10,7 @@
 #include "StringUtil.h"
 #include "Subprocess.h"
 #include "TempDirectory.h"
+#include "TimeStamp.h"
 
 namespace dialogue {
 
@@ -90,7 +91,7 @@ Verdict runCase(const Case& c, const Settings& settings) {
                      std::to_string(c.status));
   }
   for (const std::string& stamp : times) {
-    const std::optional<std::time_t> when = timeOf(stamp);
+    const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
     if (!when || *when < run.start || *when > run.end) {
       faults.push_back("the output names " + stamp + ", no local time of the run");
     }

@@ -20,6 +20,7 @@
 #include "StringUtil.h"
 #include "Subprocess.h"
 #include "TempDirectory.h"
+#include "TimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,8 @@ std::string makeStamps(const StepArguments& step) {
   fs::create_directories(directory);
   const std::time_t now = std::time(nullptr);
   for (int second = 0; second <= step.number(2); ++second) {
-    test_support::writeFile(directory / (stampOf(now + second) + ".txt"), step.word(3));
+    test_support::writeFile(directory / (test_support::localStamp(now + second) + ".txt"),
+                            step.word(3));
   }
   return std::string();
 }

@@ -10,6 +10,7 @@
 #include "Patterns.h"
 #include "QuestionGrammar.h"
 #include "StringUtil.h"
+#include "TimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,7 @@ std::vector<PaperFile> inOrder(const std::vector<std::string>& paths) {
     std::optional<std::time_t> when;
     int copy = 1;
     if (length != 0) {
-      when = timeOf(name.substr(0, length));
+      when = test_support::timeOfStamp(name.substr(0, length));
       if (name.compare(length, 1, "_") == 0 && scanCopy(name, length + 1) != 0) {
         copy = std::stoi(name.substr(length + 1));
       }
@@ -181,7 +182,7 @@ std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tre
     taken[i] = true;
     const std::string& path = files[i].path;
     for (const std::string& stamp : *times) {
-      const std::optional<std::time_t> when = timeOf(stamp);
+      const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
       if (!when || *when < start || *when > end) {
         faults.push_back(path + " is not stamped with a local time of the run");
       }

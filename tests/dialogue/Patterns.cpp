@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <utility>
 
 namespace dialogue {
@@ -139,31 +138,6 @@ std::optional<std::vector<std::string>> matchPattern(const std::string& pattern,
     return std::nullopt;
   }
   return matcher.times;
-}
-
-std::string stampOf(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  std::ostringstream out;
-  out << local.tm_year + 1900 << '-' << local.tm_mon + 1 << '-' << local.tm_mday << '-'
-      << local.tm_hour << '-' << local.tm_min << '-' << local.tm_sec;
-  return out.str();
-}
-
-std::optional<std::time_t> timeOf(const std::string& stamp) {
-  std::tm local{};
-  char dash = 0;
-  std::istringstream in(stamp);
-  in >> local.tm_year >> dash >> local.tm_mon >> dash >> local.tm_mday >> dash >> local.tm_hour >>
-      dash >> local.tm_min >> dash >> local.tm_sec;
-  local.tm_year -= 1900;
-  local.tm_mon -= 1;
-  local.tm_isdst = -1;
-  const std::time_t when = std::mktime(&local);
-  if (!in || when == -1 || stampOf(when) != stamp) {
-    return std::nullopt;
-  }
-  return when;
 }
 
 std::string visible(const std::string& text) {

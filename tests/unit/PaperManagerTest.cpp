@@ -1,6 +1,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -10,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
+#include "StringUtil.h"
 #include "TempWorkDir.h"
+#include "TimeStamp.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -77,25 +81,12 @@ std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& befor
   return added.size() == 1 ? added.front() : std::string();
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 using test_support::filesBelow;
 
 void expectOnlyPaperFiles(const fs::path& dir) {
   for (const std::string& name : entries(dir)) {
-    EXPECT_TRUE(endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
+    EXPECT_TRUE(test_support::endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
   }
-}
-
-// The local time stamp, made independently of the code under test.
-std::string localStamp(std::time_t when) {
-  const std::tm local = *std::localtime(&when);
-  return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
-         std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_hour) + "-" +
-         std::to_string(local.tm_min) + "-" + std::to_string(local.tm_sec);
 }
 
 // Waits for the clock to enter a new second and returns its stamp, so that a test has nearly a
@@ -249,7 +240,9 @@ TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
   const std::time_t after = std::time(nullptr);
 
   const std::string paper = onlyNewEntry(kAccountDir, {});
-  EXPECT_TRUE(paper == localStamp(before) + ".txt" || paper == localStamp(after) + ".txt") << paper;
+  EXPECT_TRUE(paper == test_support::localStamp(before) + ".txt" ||
+              paper == test_support::localStamp(after) + ".txt")
+      << paper;
   EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
             "1.1 + 2 = ?\n\n"
             "2.(3 - 4) * 5 = ?\n\n"
@@ -407,7 +400,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
     const fs::path expectedDir =
         c.directory.empty() ? fs::path("paper") : "paper" / fs::path(c.directory);
     EXPECT_EQ(paper.parent_path(), expectedDir) << "name \"" << c.name << "\"";
-    EXPECT_TRUE(endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
+    EXPECT_TRUE(test_support::endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
 
     PaperManager reader(c.name, nullptr, diagnostics);
     EXPECT_EQ(reader.loadHistoryQuestions(), 0) << "name \"" << c.name << "\"";
@@ -446,8 +439,43 @@ TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
 
   const std::regex shape("[1-9][0-9]*(-(0|[1-9][0-9]*)){5}");
   EXPECT_TRUE(std::regex_match(stamp, shape)) << stamp;
-  EXPECT_TRUE(stamp == localStamp(before) || stamp == localStamp(after))
-      << stamp << " read between " << localStamp(before) << " and " << localStamp(after);
+  EXPECT_TRUE(stamp == test_support::localStamp(before) || stamp == test_support::localStamp(after))
+      << stamp << " read between " << test_support::localStamp(before) << " and "
+      << test_support::localStamp(after);
+}
+
+// The dialogue tests judge the program's papers against the history the tests' own reader
+// predicts; here that reader meets the program on the files where a looser reading would
+// differ: a name that is only an extension, a carriage return with no line feed after it.
+TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
+  TempWorkDir dir;
+  const std::map<std::string, std::string> files = {
+      {".txt", "1.only an extension\n\n"}, {"notes.TXT", "1.upper case\n\n"},
+      {"a.b.txt", "1.two dots\n\n"},       {"crlf.txt", "1.crlf\r\n\r\n2.lone cr\r"},
+      {"cr.txt", "1.cr cr\r\r\n"},
+  };
+  std::set<std::string> predicted;
+  std::set<std::string> probes;
+  for (const auto& [name, content] : files) {
+    TempWorkDir::writeFile(fs::path(kAccountDir) / name, content);
+    for (std::string text : test_support::historyOf(content)) {
+      if (test_support::isHistoryFileName(name)) {
+        predicted.insert(text);
+      }
+      probes.insert(text);
+      while (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+        probes.insert(text);
+      }
+    }
+  }
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(predicted, (std::set<std::string>{"two dots", "crlf", "lone cr\r", "cr cr\r"}));
+  for (const std::string& text : probes) {
+    EXPECT_EQ(isRejected(manager, text), predicted.count(text) == 1) << "text \"" << text << "\"";
+  }
 }
 
 }  // namespace
