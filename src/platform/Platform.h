@@ -66,7 +66,7 @@ class Env {
   // the file is at `to` and no longer at `from` (sync the directory next to make that last).
   // kTaken: `to` is in use. kUnsupported: this filesystem can neither link nor rename without
   // replacing, so the caller has to create and write `to` itself. On every result but kDone
-  // the file is still at `from`, which nothing else will ever remove.
+  // the file is still at `from`, and removing it is up to the caller.
   virtual FileResult publish(const std::filesystem::path& from,
                              const std::filesystem::path& to) = 0;
 
