@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "StringUtil.h"
 #include "User.h"
 
 namespace question_grammar {
@@ -25,14 +26,8 @@ inline bool isNumber(const std::string& s) {
   return s.size() == 1 || (s[1] >= '0' && s[1] <= '9');
 }
 
-inline bool startsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0 && s.size() >= prefix.size();
-}
-
-inline bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using test_support::endsWith;
+using test_support::startsWith;
 
 // Strips the decoration of a middle or high term into `number`; true when one was there.
 inline bool undecorate(Grade grade, const std::string& term, std::string& number) {

@@ -1,0 +1,236 @@
+// The fixture steps a case file may use. Each is a function of its arguments and one entry of
+// the table at the end; README.md beside this file lists them for the authors of cases.
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "PaperFormat.h"
+#include "Patterns.h"
+#include "Sandbox.h"
+#include "StringUtil.h"
+#include "Subprocess.h"
+#include "TempDirectory.h"
+#include "TimeStamp.h"
+
+namespace fs = std::filesystem;
+
+namespace dialogue {
+
+namespace {
+
+std::string makeDirectory(const StepArguments& step) {
+  fs::create_directories(step.path(1));
+  return {};
+}
+
+std::string makeFile(const StepArguments& step) {
+  test_support::writeFile(step.path(1), step.word(2));
+  return {};
+}
+
+std::string makeSymlink(const StepArguments& step) {
+  const fs::path path = step.path(1);
+  fs::create_directories(path.parent_path());
+  fs::create_symlink(step.word(2), path);
+  return {};
+}
+
+// A file DIR/<time>.txt for every second from now to SECONDS later, so that every name a paper
+// of the run could take is already taken.
+std::string makeStamps(const StepArguments& step) {
+  const fs::path directory = step.path(1);
+  fs::create_directories(directory);
+  const std::time_t now = std::time(nullptr);
+  for (int second = 0; second <= step.number(2); ++second) {
+    test_support::writeFile(directory / (test_support::localStamp(now + second) + ".txt"),
+                            step.word(3));
+  }
+  return {};
+}
+
+// A paper file of the questions QUESTION with "#" replaced by each number from FROM to TO, its
+// lines ended by LINE_END: one line of a case in place of hundreds of generated ones.
+std::string makePaper(const StepArguments& step) {
+  const std::string& end = step.word(4);
+  if (end != "\n" && end != "\r\n") {
+    step.fail(R"(the line end of a paper is \n or \r\n)");
+  }
+  const std::string& question = step.word(5);
+  const std::size_t hash = question.find('#');
+  if (hash == std::string::npos) {
+    step.fail("the question of a paper step holds # for its number");
+  }
+  std::vector<std::string> questions;
+  for (int n = step.number(2); n <= step.number(3); ++n) {
+    questions.push_back(std::string(question).replace(hash, 1, std::to_string(n)));
+  }
+  test_support::writeFile(step.path(1), test_support::paperFileText(questions, end));
+  return {};
+}
+
+std::string mountTmpfs(const StepArguments& step) {
+  if (geteuid() != 0) {
+    return "a small file system for this case needs root to mount; run as root to check it";
+  }
+  const fs::path path = step.path(1);
+  fs::create_directories(path);
+  const std::string options = "size=" + step.word(2);
+  if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+    return "mounting a tmpfs failed here (" + std::string(std::strerror(errno)) + ")";
+  }
+  step.root().addMount(path);
+  return {};
+}
+
+// Fills the file system of the case that holds PATH until no byte more fits. Refuses any other
+// file system, so that a mistaken case never fills a real disk.
+std::string fill(const StepArguments& step) {
+  const fs::path path = step.path(1);
+  if (!step.root().onOwnMount(path)) {
+    step.fail("fill works only below a file system the case mounted");
+  }
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    throw std::runtime_error("cannot create " + path.string());
+  }
+  const std::string block(4096, 'x');
+  ssize_t written = 0;
+  do {
+    written = write(fd, block.data(), block.size());
+  } while (written > 0);
+  const int error = errno;
+  close(fd);
+  if (written < 0 && error != ENOSPC) {
+    throw std::runtime_error("filling " + path.string() + ": " + std::strerror(error));
+  }
+  return {};
+}
+
+// True when `tool` is an executable file in a directory of PATH.
+bool onPath(const std::string& tool) {
+  const char* const path = std::getenv("PATH");
+  std::istringstream directories(path != nullptr ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / tool;
+    if (access(candidate.c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs a tool of the system to its end. Empty when it exited with 0, else what it said.
+std::string runTool(const std::vector<std::string>& command, std::string* output = nullptr) {
+  const Outcome run = runProgram(command, fs::current_path(), std::string(), 60);
+  if (output != nullptr) {
+    *output = run.output;
+  }
+  if (run.ending.empty() && run.status == 0) {
+    return std::string();
+  }
+  std::string said = run.errors.empty() ? run.ending : run.errors;
+  while (!said.empty() && said.back() == '\n') {
+    said.pop_back();
+  }
+  return command.front() + " failed (" + said + ")";
+}
+
+// Bytes from a size such as 64M, 512k or 1G.
+std::uintmax_t sizeInBytes(const StepArguments& step, std::size_t i) {
+  std::string digits = step.word(i);
+  std::uintmax_t unit = 1;
+  const std::string units = "kMG";
+  const std::size_t power = digits.empty() ? std::string::npos : units.find(digits.back());
+  if (power != std::string::npos) {
+    digits.pop_back();
+    for (std::size_t p = 0; p <= power; ++p) {
+      unit *= 1024;
+    }
+  }
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+    step.fail("a size is a number with k, M or G after it");
+  }
+  return std::stoull(digits) * unit;
+}
+
+// An exFAT file system of SIZE at PATH, as a USB stick comes formatted: an image made with
+// mkfs.exfat, attached to a loop device and mounted by the FUSE driver. Unmounted, detached and
+// removed when the case ends, however it ends.
+std::string mountExfat(const StepArguments& step) {
+  if (geteuid() != 0) {
+    return "an exFAT file system for this case needs root to mount; run as root to check it";
+  }
+  for (const char* device : {"/dev/fuse", "/dev/loop-control"}) {
+    if (access(device, R_OK | W_OK) != 0) {
+      return std::string("no ") + device + " here, so no exFAT file system can be mounted";
+    }
+  }
+  const char* const tools[][2] = {
+      {"mkfs.exfat", "exfatprogs"}, {"mount.exfat-fuse", "exfat-fuse"}, {"losetup", "mount"}};
+  for (const auto& tool : tools) {
+    if (!onPath(tool[0])) {
+      return std::string(tool[0]) + " is missing (Debian package " + tool[1] + ")";
+    }
+  }
+  const fs::path images = test_support::makeTemporaryDirectory("mathpaper-exfat-");
+  step.root().atExit([images] {
+    std::error_code ec;
+    fs::remove_all(images, ec);
+  });
+  const fs::path image = images / "stick.img";
+  test_support::writeFile(image, std::string());
+  fs::resize_file(image, sizeInBytes(step, 2));
+  std::string failure = runTool({"mkfs.exfat", image.string()});
+  if (!failure.empty()) {
+    throw std::runtime_error(failure);
+  }
+  std::string device;
+  failure = runTool({"losetup", "-f", "--show", image.string()}, &device);
+  if (!failure.empty()) {
+    return "no loop device to attach the exFAT image to: " + failure;
+  }
+  device = device.substr(0, device.find('\n'));
+  step.root().atExit([device] { runTool({"losetup", "-d", device}); });
+  const fs::path path = step.path(1);
+  fs::create_directories(path);
+  failure = runTool({"mount.exfat-fuse", "-o", "nosuid,nodev", device, path.string()});
+  if (!failure.empty()) {
+    return "the exFAT image cannot be mounted here: " + failure;
+  }
+  // A plain unmount waits for the driver to write everything to the image; a lazy one is the
+  // fall-back when something still holds the mount.
+  step.root().atExit([path] {
+    if (umount2(path.c_str(), 0) != 0) {
+      umount2(path.c_str(), MNT_DETACH);
+    }
+  });
+  return std::string();
+}
+
+}  // namespace
+
+const std::vector<StepKind>& stepKinds() {
+  static const std::vector<StepKind> kinds = {
+      {"dir PATH", false, makeDirectory},
+      {"file PATH CONTENT", true, makeFile},
+      {"symlink PATH TARGET", false, makeSymlink},
+      {"stamps DIR SECONDS CONTENT", true, makeStamps},
+      {"paper PATH FROM TO LINE_END QUESTION", true, makePaper},
+      {"tmpfs PATH SIZE", false, mountTmpfs},
+      {"fill PATH", false, fill},
+      {"exfat PATH SIZE", false, mountExfat},
+  };
+  return kinds;
+}
+
+}  // namespace dialogue

@@ -1,0 +1,92 @@
+#include "TempDirectory.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace test_support {
+
+fs::path makeTemporaryDirectory(const std::string& prefix) {
+  const char* const base = std::getenv("TMPDIR");
+  const fs::path directory =
+      base != nullptr && *base != '\0' ? fs::path(base) : fs::temp_directory_path();
+  std::string pattern = (directory / (prefix + "XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  }
+  return pattern;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path());
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  if (!out.flush()) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
+std::set<std::string> entryNames(const fs::path& directory) {
+  std::set<std::string> names;
+  if (!fs::is_directory(directory)) {
+    return names;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::set<std::string> filesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) {
+      files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+  }
+  return files;
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const fs::path& directory)
+    : previous_(fs::current_path()) {
+  fs::current_path(directory);
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+  leave();
+}
+
+void ScopedWorkingDirectory::leave() {
+  if (left_) {
+    return;
+  }
+  left_ = true;
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+}
+
+TempTree::TempTree(const std::string& prefix) : root_(makeTemporaryDirectory(prefix)) {
+  fs::create_directory(work());
+}
+
+TempTree::~TempTree() {
+  if (kept_) {
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+}  // namespace test_support
