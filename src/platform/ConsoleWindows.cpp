@@ -16,7 +16,7 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "the console's UTF-16 is wcha
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
-  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
 // Writes the UTF-8 put into it to a console as UTF-16. Holds bytes until a flush, and the start
@@ -25,7 +25,7 @@ class ConsoleOutputBuffer : public std::streambuf {
  public:
   explicit ConsoleOutputBuffer(HANDLE console) : console(console) { resetPut(); }
   ~ConsoleOutputBuffer() override {
-    sync();
+    writeHeld();
     std::u16string rest;
     converter.finish(rest);
     write(rest);
@@ -36,7 +36,7 @@ class ConsoleOutputBuffer : public std::streambuf {
 
  protected:
   int_type overflow(int_type c) override {
-    if (sync() != 0) {
+    if (!writeHeld()) {
       return traits_type::eof();
     }
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
@@ -46,14 +46,19 @@ class ConsoleOutputBuffer : public std::streambuf {
     return traits_type::not_eof(c);
   }
 
-  int sync() override {
+  int sync() override { return writeHeld() ? 0 : -1; }
+
+ private:
+  static constexpr std::size_t kMostUnits = 4096;  // per WriteConsoleW
+
+  // Writes the bytes put so far, less an unfinished last character. False on a write error.
+  bool writeHeld() {
     std::u16string units;
     converter.convert(std::string_view(pbase(), pptr() - pbase()), units);
     resetPut();
-    return write(units) ? 0 : -1;
+    return write(units);
   }
 
- private:
   void resetPut() { setp(bytes.data(), bytes.data() + bytes.size()); }
 
   bool write(const std::u16string& units) {
@@ -61,12 +66,15 @@ class ConsoleOutputBuffer : public std::streambuf {
     std::size_t left = units.size();
     while (left > 0) {
       DWORD written = 0;
-      std::size_t chunk = left < 4096 ? left : 4096;
-      // A surrogate pair goes to the console in one piece.
-      if (chunk < left && next[chunk - 1] >= 0xD800 && next[chunk - 1] <= 0xDBFF) {
-        --chunk;
+      std::size_t chunk = left;
+      if (chunk > kMostUnits) {
+        chunk = kMostUnits;
+        // A surrogate pair goes to the console in one piece.
+        if (next[chunk - 1] >= 0xD800 && next[chunk - 1] <= 0xDBFF) {
+          --chunk;
+        }
       }
-      if (!WriteConsoleW(console, next, static_cast<DWORD>(chunk), &written, nullptr) ||
+      if (WriteConsoleW(console, next, static_cast<DWORD>(chunk), &written, nullptr) == 0 ||
           written == 0) {
         return false;
       }
@@ -97,7 +105,8 @@ class ConsoleInputBuffer : public std::streambuf {
       DWORD read = 0;
       bytes.clear();
       // Nothing read without an error is a cancelled read (Ctrl+C): there is no more input.
-      if (!ReadConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &read, nullptr) ||
+      if (ReadConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &read, nullptr) ==
+              0 ||
           read == 0) {
         ended = true;
       } else {

@@ -23,7 +23,7 @@ class WindowsWritableFile : public WritableFile {
     while (!data.empty()) {
       const DWORD chunk = data.size() < (1U << 30) ? static_cast<DWORD>(data.size()) : (1U << 30);
       DWORD written = 0;
-      if (!WriteFile(handle_, data.data(), chunk, &written, nullptr) || written == 0) {
+      if (WriteFile(handle_, data.data(), chunk, &written, nullptr) == 0 || written == 0) {
         return false;
       }
       data.remove_prefix(written);
@@ -76,7 +76,7 @@ class WindowsEnv : public Env {
   FileResult publish(const std::filesystem::path& from, const std::filesystem::path& to) override {
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a taken name, on FAT volumes too,
     // which have no hard links; WRITE_THROUGH returns only once the move is on the device.
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
       return FileResult::kDone;
     }
     return failure(GetLastError(), to);
