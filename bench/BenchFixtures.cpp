@@ -1,18 +1,16 @@
 #include "BenchFixtures.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
 
-#include "HighGenerator.h"
-#include "MiddleGenerator.h"
-#include "PrimaryGenerator.h"
+#include "Application.h"
+#include "PaperManager.h"
+#include "TimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -22,24 +20,6 @@ const char* const kAccount = "tom";
 
 namespace {
 
-fs::path makeTemporaryDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "mathpaper-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-  }
-  return pattern;
-}
-
-// The program's own paper text: "n." and the question, then an empty line.
-std::string paperText(const std::vector<std::string>& questions, std::size_t begin,
-                      std::size_t end) {
-  std::string text;
-  for (std::size_t i = begin; i < end; ++i) {
-    text += std::to_string(i - begin + 1) + "." + questions[i] + "\n\n";
-  }
-  return text;
-}
-
 // The time stamp of paper `index`: one paper a minute from the start of 2020, in UTC so the
 // names do not depend on the machine's zone.
 std::string fixtureStamp(std::size_t index) {
@@ -47,14 +27,13 @@ std::string fixtureStamp(std::size_t index) {
   const std::time_t when = start + static_cast<std::time_t>(index) * 60;
   std::tm parts{};
   gmtime_r(&when, &parts);
-  return std::to_string(parts.tm_year + 1900) + "-" + std::to_string(parts.tm_mon + 1) + "-" +
-         std::to_string(parts.tm_mday) + "-" + std::to_string(parts.tm_hour) + "-" +
-         std::to_string(parts.tm_min) + "-" + std::to_string(parts.tm_sec);
+  return test_support::stampText(parts);
 }
 
 }  // namespace
 
-ScratchRoot::ScratchRoot() : root(makeTemporaryDirectory()), owned(true) {
+ScratchRoot::ScratchRoot()
+    : root(test_support::makeTemporaryDirectory("mathpaper-bench-")), owned(true) {
   fs::create_directories(workDirectory());
   fs::create_directories(accountDirectory());
 }
@@ -69,15 +48,6 @@ ScratchRoot::~ScratchRoot() {
     std::error_code ec;
     fs::remove_all(root, ec);
   }
-}
-
-WorkingDirectory::WorkingDirectory(const fs::path& directory) : previous(fs::current_path()) {
-  fs::current_path(directory);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-  std::error_code ec;
-  fs::current_path(previous, ec);
 }
 
 Grade gradeFromName(const std::string& name) {
@@ -108,17 +78,11 @@ std::string gradeName(Grade grade) {
 }
 
 std::unique_ptr<QuestionGenerator> makeGenerator(Grade grade) {
-  switch (grade) {
-    case Primary:
-      return std::make_unique<PrimaryGenerator>();
-    case Middle:
-      return std::make_unique<MiddleGenerator>();
-    case High:
-      return std::make_unique<HighGenerator>();
-    case Unknown:
-      break;
+  std::unique_ptr<QuestionGenerator> generator = generatorFor(grade);
+  if (!generator) {
+    throw std::invalid_argument("no generator for the unknown level");
   }
-  throw std::invalid_argument("no generator for the unknown level");
+  return generator;
 }
 
 std::vector<std::string> distinctQuestions(QuestionGenerator& generator, std::size_t count,
@@ -168,12 +132,9 @@ void writePapers(const fs::path& directory, const std::vector<std::string>& ques
   std::size_t paper = 0;
   for (std::size_t begin = 0; begin < questions.size(); begin += perPaper, ++paper) {
     const std::size_t end = std::min(begin + perPaper, questions.size());
-    const fs::path path = directory / (fixtureStamp(paper) + ".txt");
-    std::ofstream file(path);
-    file << paperText(questions, begin, end);
-    if (!file.flush()) {
-      throw std::runtime_error("cannot write " + path.string());
-    }
+    const std::vector<std::string> part(questions.begin() + static_cast<std::ptrdiff_t>(begin),
+                                        questions.begin() + static_cast<std::ptrdiff_t>(end));
+    test_support::writeFile(directory / (fixtureStamp(paper) + ".txt"), paperText(part));
   }
 }
 

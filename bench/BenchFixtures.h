@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuestionGenerator.h"
+#include "TempDirectory.h"
 #include "User.h"
 
 namespace bench {
@@ -26,8 +27,9 @@ extern const char* const kAccount;
 class ScratchRoot {
  public:
   ScratchRoot();
-  // Adopts an existing directory made by an earlier call (for example by another process);
-  // `owned` says whether it is removed at the end.
+  // Uses the directory `existing` (for example one that another process works in), creating it
+  // and its work/ and paper/ account directory where they are missing; `owned` says whether it
+  // is removed with everything in it at the end.
   ScratchRoot(std::filesystem::path existing, bool owned);
   ~ScratchRoot();
 
@@ -43,22 +45,13 @@ class ScratchRoot {
   const bool owned;
 };
 
-// Makes `directory` the working directory for the object's lifetime.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::filesystem::path& directory);
-  ~WorkingDirectory();
-
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  const std::filesystem::path previous;
-};
+// Makes a directory the working directory for the object's lifetime.
+using WorkingDirectory = test_support::ScopedWorkingDirectory;
 
 // "primary", "middle" or "high"; throws std::invalid_argument for any other word.
 Grade gradeFromName(const std::string& name);
 std::string gradeName(Grade grade);
+// The program's own generator of `grade`; throws std::invalid_argument for Unknown.
 std::unique_ptr<QuestionGenerator> makeGenerator(Grade grade);
 
 // `count` questions of `generator`, none equal to another, each passing `accept`. A question
@@ -76,8 +69,8 @@ bool isSingleTerm(const std::string& question);
 std::vector<std::string> saturatedMiddleQuestions(std::size_t others);
 
 // Writes `questions` into `directory` as paper files of `perPaper` questions (the last file
-// may be shorter), each named by a distinct time stamp of the year 2020, so that no paper the
-// program writes now can take one of those names.
+// may be shorter) in the program's own paper text, each named by a distinct time stamp of the
+// year 2020, so that no paper the program writes now can take one of those names.
 void writePapers(const std::filesystem::path& directory, const std::vector<std::string>& questions,
                  std::size_t perPaper);
 

@@ -7,7 +7,7 @@
 # over them, e.g. -jobs=8 -workers=8 or -max_len=1024.
 # Exits non-zero on any crash, sanitizer report, leak, timeout (an input taking over a second)
 # or memory blow-up; the offending input is kept in build-fuzz/findings/ and printed in hex.
-# The seed corpus in fuzz/corpus/ is only read: the run grows a copy of it in a temporary
+# The seed corpus in fuzz/corpus/ and the kept findings in fuzz/regressions/ are only read: the run grows a copy of it in a temporary
 # directory, kept when MATHPAPER_FUZZ_CORPUS names a directory to use instead.
 set -euo pipefail
 
@@ -36,6 +36,8 @@ trap '[ "$keep_scratch" = 1 ] || rm -rf "$scratch"' EXIT
 corpus="${MATHPAPER_FUZZ_CORPUS:-$scratch/corpus}"
 mkdir -p "$corpus"
 cp "$fuzz_dir"/corpus/* "$corpus"/
+# The inputs of earlier findings are seeds too: their neighbourhood is where faults were.
+find "$fuzz_dir/regressions" -maxdepth 1 -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
 
 findings="$build/findings"
 rm -rf "$findings"

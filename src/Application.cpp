@@ -136,7 +136,7 @@ bool Application::loginPhase() {
   return true;
 }
 
-std::unique_ptr<QuestionGenerator> Application::createGenerator(Grade grade) {
+std::unique_ptr<QuestionGenerator> generatorFor(Grade grade) {
   switch (grade) {
     case Primary:
       return std::make_unique<PrimaryGenerator>();
@@ -145,9 +145,16 @@ std::unique_ptr<QuestionGenerator> Application::createGenerator(Grade grade) {
     case High:
       return std::make_unique<HighGenerator>();
     default:
-      myOut << "There is unknown grade." << std::endl;
       return nullptr;
   }
+}
+
+std::unique_ptr<QuestionGenerator> Application::createGenerator(Grade grade) {
+  std::unique_ptr<QuestionGenerator> generator = generatorFor(grade);
+  if (!generator) {
+    myOut << "There is unknown grade." << std::endl;
+  }
+  return generator;
 }
 
 int Application::handlelogin() {

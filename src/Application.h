@@ -18,6 +18,9 @@ std::vector<std::string> split(const std::string& text);
 // True when `str` is not empty and holds only '-' and the digits '0' to '9', in any order.
 bool isInteger(const std::string& str);
 
+// A new generator of the questions of `grade`; none for a level without questions (Unknown).
+std::unique_ptr<QuestionGenerator> generatorFor(Grade grade);
+
 // One run of the console dialogue: the login menu, and the command menu of the teacher who
 // logged in, until the user leaves or the input ends.
 class Application {

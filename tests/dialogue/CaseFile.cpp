@@ -191,7 +191,7 @@ std::string unescape(const std::string& file, int line, const std::string& text,
 // A macro stands for program output up to and including a prompt, so it brings no line end:
 // what the program writes next continues on the prompt's line.
 std::string expandMacro(const std::string& file, int line, const std::string& text) {
-  const std::string choice = std::string(kSeparator) + "\n在此处输入您的选择：";
+  std::string choice = std::string(kSeparator) + "\n在此处输入您的选择：";
   if (text == "@choice") {
     return choice;
   }

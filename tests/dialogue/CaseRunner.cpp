@@ -1,37 +1,25 @@
 #include "CaseRunner.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <optional>
-#include <sstream>
 
+#include "DialogueSettings.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
 #include "StringUtil.h"
 #include "Subprocess.h"
 #include "TempDirectory.h"
+#include "TimeStamp.h"
 
 namespace dialogue {
 
-namespace {
-
-// The launcher comes from CMake as a list: words separated by ";".
-std::vector<std::string> launcherWords(const std::string& list) {
-  std::vector<std::string> words;
-  std::istringstream in(list);
-  for (std::string word; std::getline(in, word, ';');) {
-    if (!word.empty()) {
-      words.push_back(word);
-    }
-  }
-  return words;
-}
-
-}  // namespace
-
 Settings configuredSettings() {
   Settings settings;
-  settings.command = launcherWords(MATHPAPER_DIALOGUE_LAUNCHER);
+  settings.command = MATHPAPER_DIALOGUE_LAUNCHER;
   settings.command.emplace_back(MATHPAPER_DIALOGUE_PROGRAM);
   settings.platform = MATHPAPER_DIALOGUE_PLATFORM;
   settings.timeoutSeconds = MATHPAPER_DIALOGUE_TIMEOUT;
@@ -44,9 +32,10 @@ std::string textFault(const std::string& stream, const std::string& expected,
   const auto matched = matchPattern(expected, actual, &furthest);
   if (matched) {
     times.insert(times.end(), matched->begin(), matched->end());
-    return std::string();
+    return {};
   }
-  const std::size_t line = 1 + std::count(actual.begin(), actual.begin() + furthest, '\n');
+  const std::size_t line =
+      1 + std::count(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(furthest), '\n');
   return stream + " differs from line " + std::to_string(line) + " on (byte " +
          std::to_string(furthest) + ")\nexpected:\n" + visible(expected) + "actual:\n" +
          visible(actual);
@@ -54,20 +43,20 @@ std::string textFault(const std::string& stream, const std::string& expected,
 
 Verdict runCase(const Case& c, const Settings& settings) {
   Verdict verdict;
-  for (const Skip& skip : c.skips) {
-    if (skip.platform == settings.platform) {
-      verdict.skipped = c.file + ": not on " + skip.platform + ": " + skip.reason;
-      return verdict;
-    }
+  const auto skip = std::find_if(c.skips.begin(), c.skips.end(),
+                                 [&](const Skip& s) { return s.platform == settings.platform; });
+  if (skip != c.skips.end()) {
+    verdict.skipped = c.file + ": not on " + skip->platform + ": " + skip->reason;
+    return verdict;
   }
   CaseRoot root;
   if (c.users) {
     test_support::writeFile(root.work() / "users.txt", *c.users);
   }
   for (const FixtureStep& step : c.fixture) {
-    const std::string skip = root.apply(c, step);
-    if (!skip.empty()) {
-      verdict.skipped = c.file + ": " + skip;
+    const std::string reason = root.apply(c, step);
+    if (!reason.empty()) {
+      verdict.skipped = c.file + ": " + reason;
       return verdict;
     }
   }
@@ -77,12 +66,11 @@ Verdict runCase(const Case& c, const Settings& settings) {
 
   std::vector<std::string>& faults = verdict.faults;
   std::vector<std::string> times;
-  for (const std::string& fault : {textFault("standard output", c.output, run.output, times),
-                                   textFault("standard error", c.errors, run.errors, times)}) {
-    if (!fault.empty()) {
-      faults.push_back(fault);
-    }
-  }
+  const std::array<std::string, 2> texts = {
+      textFault("standard output", c.output, run.output, times),
+      textFault("standard error", c.errors, run.errors, times)};
+  std::copy_if(texts.begin(), texts.end(), std::back_inserter(faults),
+               [](const std::string& fault) { return !fault.empty(); });
   if (!run.ending.empty()) {
     faults.push_back("the program " + run.ending);
   } else if (run.status != c.status) {
@@ -90,7 +78,7 @@ Verdict runCase(const Case& c, const Settings& settings) {
                      std::to_string(c.status));
   }
   for (const std::string& stamp : times) {
-    const std::optional<std::time_t> when = timeOf(stamp);
+    const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
     if (!when || *when < run.start || *when > run.end) {
       faults.push_back("the output names " + stamp + ", no local time of the run");
     }

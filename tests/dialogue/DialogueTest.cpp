@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CaseFile.h"
 #include "CaseRunner.h"
+#include "StringUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +28,7 @@ std::vector<std::string> caseFiles() {
 }
 
 std::string testName(const testing::TestParamInfo<std::string>& info) {
-  std::string name = fs::path(info.param).stem().string();
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
-      c = '_';
-    }
-  }
-  return name;
+  return test_support::testIdentifier(fs::path(info.param).stem().string());
 }
 
 class DialogueCase : public testing::TestWithParam<std::string> {};

@@ -14,6 +14,7 @@
 #include "Patterns.h"
 #include "Sandbox.h"
 #include "TempDirectory.h"
+#include "TimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -23,19 +24,19 @@ namespace {
 
 std::string makeDirectory(const StepArguments& step) {
   fs::create_directories(step.path(1));
-  return std::string();
+  return {};
 }
 
 std::string makeFile(const StepArguments& step) {
   test_support::writeFile(step.path(1), step.word(2));
-  return std::string();
+  return {};
 }
 
 std::string makeSymlink(const StepArguments& step) {
   const fs::path path = step.path(1);
   fs::create_directories(path.parent_path());
   fs::create_symlink(step.word(2), path);
-  return std::string();
+  return {};
 }
 
 // A file DIR/<time>.txt for every second from now to SECONDS later, so that every name a paper
@@ -45,9 +46,10 @@ std::string makeStamps(const StepArguments& step) {
   fs::create_directories(directory);
   const std::time_t now = std::time(nullptr);
   for (int second = 0; second <= step.number(2); ++second) {
-    test_support::writeFile(directory / (stampOf(now + second) + ".txt"), step.word(3));
+    test_support::writeFile(directory / (test_support::localStamp(now + second) + ".txt"),
+                            step.word(3));
   }
-  return std::string();
+  return {};
 }
 
 // A paper file of the questions QUESTION with "#" replaced by each number from FROM to TO, its
@@ -55,7 +57,7 @@ std::string makeStamps(const StepArguments& step) {
 std::string makePaper(const StepArguments& step) {
   const std::string& end = step.word(4);
   if (end != "\n" && end != "\r\n") {
-    step.fail("the line end of a paper is \\n or \\r\\n");
+    step.fail(R"(the line end of a paper is \n or \r\n)");
   }
   const std::string& question = step.word(5);
   const std::size_t hash = question.find('#');
@@ -67,7 +69,7 @@ std::string makePaper(const StepArguments& step) {
     questions.push_back(std::string(question).replace(hash, 1, std::to_string(n)));
   }
   test_support::writeFile(step.path(1), test_support::paperFileText(questions, end));
-  return std::string();
+  return {};
 }
 
 std::string mountTmpfs(const StepArguments& step) {
@@ -81,7 +83,7 @@ std::string mountTmpfs(const StepArguments& step) {
     return "mounting a tmpfs failed here (" + std::string(std::strerror(errno)) + ")";
   }
   step.root().addMount(path);
-  return std::string();
+  return {};
 }
 
 // Fills the file system of the case that holds PATH until no byte more fits. Refuses any other
@@ -105,7 +107,7 @@ std::string fill(const StepArguments& step) {
   if (written < 0 && error != ENOSPC) {
     throw std::runtime_error("filling " + path.string() + ": " + std::strerror(error));
   }
-  return std::string();
+  return {};
 }
 
 }  // namespace

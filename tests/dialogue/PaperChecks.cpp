@@ -10,6 +10,7 @@
 #include "Patterns.h"
 #include "QuestionGrammar.h"
 #include "StringUtil.h"
+#include "TimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,7 @@ std::vector<PaperFile> inOrder(const std::vector<std::string>& paths) {
     std::optional<std::time_t> when;
     int copy = 1;
     if (length != 0) {
-      when = timeOf(name.substr(0, length));
+      when = test_support::timeOfStamp(name.substr(0, length));
       if (name.compare(length, 1, "_") == 0 && scanCopy(name, length + 1) != 0) {
         copy = std::stoi(name.substr(length + 1));
       }
@@ -118,10 +119,14 @@ std::vector<std::string> paperFaults(const Tree& after, const std::string& path,
   for (const std::string& question : questions) {
     const std::string wrong = question_grammar::violation(gradeOfLabel(wanted.level), question);
     if (!wrong.empty()) {
-      faults.push_back(path + ": the " + wanted.level + " question \"" + question + "\" " + wrong);
+      std::string message = path;
+      message.append(": the ").append(wanted.level).append(" question \"").append(question);
+      faults.push_back(message.append("\" ").append(wrong));
     }
     if (!account.insert(question).second) {
-      faults.push_back(path + ": \"" + question + "\" repeats a question of the account");
+      std::string message = path;
+      message.append(": \"").append(question).append("\" repeats a question of the account");
+      faults.push_back(message);
     }
   }
   return faults;
@@ -132,7 +137,7 @@ std::string numberingFault(const Tree& after, const std::string& paper) {
   const std::string name = nameOf(paper);
   const std::size_t length = scanTime(name, 0);
   if (length == 0) {
-    return std::string();
+    return {};
   }
   const std::string base = name.substr(0, length);
   std::set<int> copies;
@@ -151,7 +156,7 @@ std::string numberingFault(const Tree& after, const std::string& paper) {
   }
   const int highest = copies.empty() ? 0 : *copies.rbegin();
   if (static_cast<int>(copies.size()) == highest) {
-    return std::string();
+    return {};
   }
   return "the papers of " + directory + " stamped " + base + " skip a number";
 }
@@ -181,7 +186,7 @@ std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tre
     taken[i] = true;
     const std::string& path = files[i].path;
     for (const std::string& stamp : *times) {
-      const std::optional<std::time_t> when = timeOf(stamp);
+      const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
       if (!when || *when < start || *when > end) {
         faults.push_back(path + " is not stamped with a local time of the run");
       }

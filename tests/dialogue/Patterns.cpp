@@ -1,8 +1,8 @@
 #include "Patterns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <sstream>
 #include <utility>
 
 namespace dialogue {
@@ -30,8 +30,8 @@ struct Piece {
 };
 
 std::vector<Piece> pieces(const std::string& pattern) {
-  static const std::pair<const char*, Piece::Kind> kHolders[] = {
-      {"<time>", Piece::kTime}, {"<n>", Piece::kCopy}, {"<stamp>", Piece::kStamp}};
+  static const std::array<std::pair<const char*, Piece::Kind>, 3> kHolders = {
+      {{"<time>", Piece::kTime}, {"<n>", Piece::kCopy}, {"<stamp>", Piece::kStamp}}};
   std::vector<Piece> result;
   std::string literal;
   for (std::size_t i = 0; i < pattern.size();) {
@@ -141,31 +141,6 @@ std::optional<std::vector<std::string>> matchPattern(const std::string& pattern,
   return matcher.times;
 }
 
-std::string stampOf(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  std::ostringstream out;
-  out << local.tm_year + 1900 << '-' << local.tm_mon + 1 << '-' << local.tm_mday << '-'
-      << local.tm_hour << '-' << local.tm_min << '-' << local.tm_sec;
-  return out.str();
-}
-
-std::optional<std::time_t> timeOf(const std::string& stamp) {
-  std::tm local{};
-  char dash = 0;
-  std::istringstream in(stamp);
-  in >> local.tm_year >> dash >> local.tm_mon >> dash >> local.tm_mday >> dash >> local.tm_hour >>
-      dash >> local.tm_min >> dash >> local.tm_sec;
-  local.tm_year -= 1900;
-  local.tm_mon -= 1;
-  local.tm_isdst = -1;
-  const std::time_t when = std::mktime(&local);
-  if (!in || when == -1 || stampOf(when) != stamp) {
-    return std::nullopt;
-  }
-  return when;
-}
-
 std::string visible(const std::string& text) {
   if (text.empty()) {
     return "    (empty)\n";
@@ -179,7 +154,7 @@ std::string visible(const std::string& text) {
       result += std::string(4 - std::min<std::size_t>(4, label.size()), ' ') + label + "| ";
       lineStart = false;
     }
-    const unsigned char byte = static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
       result += '\n';
       lineStart = true;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -30,7 +32,7 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
     close(in);
     in = -1;
   }
-  char buffer[4096];
+  std::array<char, 4096> buffer{};
   while (out >= 0 || err >= 0) {
     const std::time_t left = deadline - std::time(nullptr);
     if (left <= 0) {
@@ -41,8 +43,8 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
       }
       return false;
     }
-    pollfd fds[] = {{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}};
-    if (poll(fds, 3, static_cast<int>(left * 1000)) < 0 && errno != EINTR) {
+    std::array<pollfd, 3> fds = {{{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), static_cast<int>(left * 1000)) < 0 && errno != EINTR) {
       systemFailure("poll");
     }
     if (in >= 0 && fds[0].revents != 0) {
@@ -56,18 +58,19 @@ bool pump(int in, int out, int err, const std::string& input, Outcome& run, std:
         in = -1;
       }
     }
-    int* const ends[] = {&out, &err};
-    std::string* const sinks[] = {&run.output, &run.errors};
-    for (int i = 0; i < 2; ++i) {
-      if (*ends[i] < 0 || fds[i + 1].revents == 0) {
+    const std::array<int*, 2> outputs = {&out, &err};
+    const std::array<std::string*, 2> sinks = {&run.output, &run.errors};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      int& end = *outputs[i];
+      if (end < 0 || fds[i + 1].revents == 0) {
         continue;
       }
-      const ssize_t n = read(*ends[i], buffer, sizeof buffer);
+      const ssize_t n = read(end, buffer.data(), buffer.size());
       if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        close(*ends[i]);
-        *ends[i] = -1;
+        close(end);
+        end = -1;
       }
     }
   }
@@ -108,17 +111,16 @@ Outcome runProgram(const std::vector<std::string>& command, const std::filesyste
   }
   // Input the program leaves unread must not end the test through SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  int in[2];
-  int out[2];
-  int err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+  std::array<int, 2> in{};
+  std::array<int, 2> out{};
+  std::array<int, 2> err{};
+  if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
+      pipe2(err.data(), O_CLOEXEC) != 0) {
     systemFailure("pipe");
   }
-  std::vector<char*> argv;
-  for (const std::string& word : command) {
-    argv.push_back(const_cast<char*>(word.c_str()));
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv(command.size() + 1, nullptr);
+  std::transform(command.begin(), command.end(), argv.begin(),
+                 [](const std::string& word) { return const_cast<char*>(word.c_str()); });
   const std::string directory = work.string();
 
   Outcome run;

@@ -17,13 +17,14 @@ std::string splitPaper(const std::string& text, std::vector<std::string>& questi
     questions.push_back(text.substr(pos, end - pos));
     pos = end + 2;
   }
-  return std::string();
+  return {};
 }
 
 std::string paperFileText(const std::vector<std::string>& questions, const std::string& lineEnd) {
   std::string text;
   for (std::size_t i = 0; i < questions.size(); ++i) {
-    text += std::to_string(i + 1) + "." + questions[i] + lineEnd + lineEnd;
+    text.append(std::to_string(i + 1)).append(".").append(questions[i]);
+    text.append(lineEnd).append(lineEnd);
   }
   return text;
 }
@@ -47,7 +48,7 @@ std::vector<std::string> historyOf(const std::string& text) {
 
 bool isHistoryFileName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot != 0 && name.compare(dot, std::string::npos, ".txt") == 0;
+  return dot != std::string::npos && dot != 0 && name.substr(dot) == ".txt";
 }
 
 }  // namespace test_support

@@ -24,21 +24,23 @@ inline bool isNumber(const std::string& s) {
   return s.size() == 1 || (s[1] >= '0' && s[1] <= '9');
 }
 
+using test_support::endsWith;
+using test_support::startsWith;
+
 // Strips the decoration of a middle or high term into `number`; true when one was there.
 inline bool undecorate(Grade grade, const std::string& term, std::string& number) {
   if (grade == Middle) {
-    if (test_support::endsWith(term, "²")) {
+    if (endsWith(term, "²")) {
       number = term.substr(0, term.size() - 2);
       return true;
     }
-    if (test_support::startsWith(term, "√")) {
+    if (startsWith(term, "√")) {
       number = term.substr(3);
       return true;
     }
   } else {
     for (const char* f : {"sin", "cos", "tan"}) {
-      if (test_support::startsWith(term, f) && test_support::endsWith(term, "°") &&
-          term.size() >= 5) {
+      if (startsWith(term, f) && endsWith(term, "°") && term.size() >= 5) {
         number = term.substr(3, term.size() - 5);
         return true;
       }
@@ -55,7 +57,7 @@ inline bool undecorate(Grade grade, const std::string& term, std::string& number
 inline std::string violation(Grade grade, const std::string& text) {
   using detail::isNumber;
   const std::string tail = " = ?";
-  if (!test_support::endsWith(text, tail)) {
+  if (!detail::endsWith(text, tail)) {
     return "does not end in \" = ?\"";
   }
   if (text.find('.') != std::string::npos || text.find('\n') != std::string::npos ||
@@ -120,7 +122,7 @@ inline std::string violation(Grade grade, const std::string& text) {
     if (text.size() < 9 || text.size() > 33) {
       return "length " + std::to_string(text.size()) + " outside 9..33";
     }
-    return std::string();
+    return {};
   }
 
   bool decorated = false;
@@ -139,7 +141,7 @@ inline std::string violation(Grade grade, const std::string& text) {
   if (text.size() < shortest || text.size() > longest) {
     return "length " + std::to_string(text.size()) + " out of range";
   }
-  return std::string();
+  return {};
 }
 
 }  // namespace question_grammar

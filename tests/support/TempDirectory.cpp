@@ -44,6 +44,27 @@ void writeFile(const fs::path& path, const std::string& content) {
   }
 }
 
+std::set<std::string> entryNames(const fs::path& directory) {
+  std::set<std::string> names;
+  if (!fs::is_directory(directory)) {
+    return names;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::set<std::string> filesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) {
+      files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+  }
+  return files;
+}
+
 ScopedWorkingDirectory::ScopedWorkingDirectory(const fs::path& directory)
     : previous_(fs::current_path()) {
   fs::current_path(directory);

@@ -5,6 +5,7 @@
 // benchmarks. Everything is byte for byte: no text-mode translation anywhere.
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace test_support {
@@ -19,6 +20,14 @@ std::string readFile(const std::filesystem::path& path);
 // Writes `content` to `path`, replacing the file, after making the missing parent directories.
 // Throws std::runtime_error when the write fails.
 void writeFile(const std::filesystem::path& path, const std::string& content);
+
+// The names of the direct entries of `directory`; none when it is no directory (or absent).
+// Throws std::filesystem::filesystem_error when a directory cannot be listed.
+std::set<std::string> entryNames(const std::filesystem::path& directory);
+
+// Every entry below `root` that is no directory, as "/"-separated paths relative to it. A
+// writer that leaves a temporary file, or writes outside its directory, shows up here.
+std::set<std::string> filesBelow(const std::filesystem::path& root);
 
 // Makes `directory` the process's working directory until the object goes (or leave()).
 class ScopedWorkingDirectory {

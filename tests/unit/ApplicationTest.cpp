@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Application.h"
+#include "PaperFormat.h"
+#include "StringUtil.h"
 #include "TempWorkDir.h"
 #include "gtest/gtest.h"
 
@@ -49,22 +51,17 @@ std::string firstReplyAfter(const std::string& out, const std::string& prompt) {
   return replies.empty() ? "<prompt never shown>" : replies.front();
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// The number of questions on each paper of the account directory.
+// The number of questions on each paper of the account directory; a file that is no whole
+// paper fails the test.
 std::vector<int> paperSizes(const fs::path& dir) {
   std::vector<int> sizes;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::istringstream paper(TempWorkDir::readFile(it->path()));
-    int questions = 0;
-    for (std::string line; std::getline(paper, line);) {
-      questions += line.empty() ? 0 : 1;
-    }
-    sizes.push_back(questions);
+    std::vector<std::string> questions;
+    const std::string fault =
+        test_support::splitPaper(TempWorkDir::readFile(it->path()), questions);
+    EXPECT_EQ(fault, "") << it->path();
+    sizes.push_back(static_cast<int>(questions.size()));
   }
   return sizes;
 }
@@ -207,11 +204,11 @@ TEST(ApplicationTest, EndOfInputAtAnyPromptEndsTheRunWithOneLineEnd) {
     const std::string tail = t.out.substr(t.out.size() > 300 ? t.out.size() - 300 : 0);
     if (c.paperSize != 0) {
       EXPECT_NE(t.out.find(c.lastPrompt), std::string::npos) << "input \"" << c.input << "\"";
-      EXPECT_TRUE(endsWith(t.out, std::string(kCommandPrompt) + "\n"))
+      EXPECT_TRUE(test_support::endsWith(t.out, std::string(kCommandPrompt) + "\n"))
           << "input \"" << c.input << "\" output ends:\n"
           << tail;
     } else {
-      EXPECT_TRUE(endsWith(t.out, c.lastPrompt + "\n"))
+      EXPECT_TRUE(test_support::endsWith(t.out, c.lastPrompt + "\n"))
           << "input \"" << c.input << "\" output ends:\n"
           << tail;
     }

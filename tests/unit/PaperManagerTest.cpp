@@ -1,6 +1,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -10,14 +11,20 @@
 #include <utility>
 #include <vector>
 
+#include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
+#include "StringUtil.h"
+#include "TempDirectory.h"
 #include "TempWorkDir.h"
+#include "TimeStamp.h"
 #include "gtest/gtest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using test_support::filesBelow;
 
 // What a scripted generator saw; shared, because the generator itself belongs to the manager.
 struct GeneratorLog {
@@ -55,20 +62,10 @@ std::unique_ptr<QuestionGenerator> scripted(std::vector<std::string> script, std
   return scripted(std::move(script), std::move(fallback), std::make_shared<GeneratorLog>());
 }
 
-// The names of the direct entries of `dir`.
-std::set<std::string> entries(const fs::path& dir) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    names.insert(it->path().filename().string());
-  }
-  return names;
-}
-
 // The one entry of `dir` that is not among `before`; empty (after a failed check) otherwise.
 std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& before) {
   std::vector<std::string> added;
-  for (const std::string& name : entries(dir)) {
+  for (const std::string& name : test_support::entryNames(dir)) {
     if (before.count(name) == 0) {
       added.push_back(name);
     }
@@ -77,35 +74,10 @@ std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& befor
   return added.size() == 1 ? added.front() : std::string();
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// Every file below `root`, as paths relative to it. A writer that leaves a temporary file, or
-// writes outside its account directory, shows up here.
-std::set<std::string> filesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.insert(fs::relative(entry.path(), root).generic_string());
-    }
-  }
-  return files;
-}
-
 void expectOnlyPaperFiles(const fs::path& dir) {
-  for (const std::string& name : entries(dir)) {
-    EXPECT_TRUE(endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
+  for (const std::string& name : test_support::entryNames(dir)) {
+    EXPECT_TRUE(test_support::endsWith(name, ".txt")) << "left behind in " << dir << ": " << name;
   }
-}
-
-// The local time stamp, made independently of the code under test.
-std::string localStamp(std::time_t when) {
-  const std::tm local = *std::localtime(&when);
-  return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
-         std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_hour) + "-" +
-         std::to_string(local.tm_min) + "-" + std::to_string(local.tm_sec);
 }
 
 // Waits for the clock to enter a new second and returns its stamp, so that a test has nearly a
@@ -148,7 +120,7 @@ TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
 
   // The saved text is history now: a new generator offering it first must get past it.
   const auto next = std::make_shared<GeneratorLog>();
-  const std::set<std::string> before = entries(kAccountDir);
+  const std::set<std::string> before = test_support::entryNames(kAccountDir);
   manager.setGenerator(scripted({"1 + 1 = ?"}, "2 + 2 = ?", next));
   EXPECT_TRUE(log->destroyed);
   ASSERT_TRUE(manager.generatePaper(1));
@@ -259,7 +231,9 @@ TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
   const std::time_t after = std::time(nullptr);
 
   const std::string paper = onlyNewEntry(kAccountDir, {});
-  EXPECT_TRUE(paper == localStamp(before) + ".txt" || paper == localStamp(after) + ".txt") << paper;
+  EXPECT_TRUE(paper == test_support::localStamp(before) + ".txt" ||
+              paper == test_support::localStamp(after) + ".txt")
+      << paper;
   EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
             "1.1 + 2 = ?\n\n"
             "2.(3 - 4) * 5 = ?\n\n"
@@ -287,7 +261,8 @@ TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
     if (getCurrntTimeString() != stamp) {
       continue;  // the clock ticked in between; the names then prove nothing
     }
-    EXPECT_EQ(entries(kAccountDir), (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
+    EXPECT_EQ(test_support::entryNames(kAccountDir),
+              (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.1 + 1 = ?\n\n");
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.2 + 2 = ?\n\n");
     EXPECT_EQ(diagnostics.str(), "");
@@ -308,7 +283,7 @@ TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
     if (getCurrntTimeString() != stamp) {
       continue;
     }
-    EXPECT_EQ(entries(kAccountDir),
+    EXPECT_EQ(test_support::entryNames(kAccountDir),
               (std::set<std::string>{stamp + ".txt", stamp + "_2.txt", stamp + "_3.txt"}));
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
     EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.second\n\n");
@@ -419,7 +394,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
     const fs::path expectedDir =
         c.directory.empty() ? fs::path("paper") : "paper" / fs::path(c.directory);
     EXPECT_EQ(paper.parent_path(), expectedDir) << "name \"" << c.name << "\"";
-    EXPECT_TRUE(endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
+    EXPECT_TRUE(test_support::endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
 
     PaperManager reader(c.name, nullptr, diagnostics);
     EXPECT_EQ(reader.loadHistoryQuestions(), 0) << "name \"" << c.name << "\"";
@@ -458,8 +433,43 @@ TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
 
   const std::regex shape("[1-9][0-9]*(-(0|[1-9][0-9]*)){5}");
   EXPECT_TRUE(std::regex_match(stamp, shape)) << stamp;
-  EXPECT_TRUE(stamp == localStamp(before) || stamp == localStamp(after))
-      << stamp << " read between " << localStamp(before) << " and " << localStamp(after);
+  EXPECT_TRUE(stamp == test_support::localStamp(before) || stamp == test_support::localStamp(after))
+      << stamp << " read between " << test_support::localStamp(before) << " and "
+      << test_support::localStamp(after);
+}
+
+// The dialogue tests judge the program's papers against the history the tests' own reader
+// predicts; here that reader meets the program on the files where a looser reading would
+// differ: a name that is only an extension, a carriage return with no line feed after it.
+TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
+  TempWorkDir dir;
+  const std::map<std::string, std::string> files = {
+      {".txt", "1.only an extension\n\n"}, {"notes.TXT", "1.upper case\n\n"},
+      {"a.b.txt", "1.two dots\n\n"},       {"crlf.txt", "1.crlf\r\n\r\n2.lone cr\r"},
+      {"cr.txt", "1.cr cr\r\r\n"},
+  };
+  std::set<std::string> predicted;
+  std::set<std::string> probes;
+  for (const auto& [name, content] : files) {
+    TempWorkDir::writeFile(fs::path(kAccountDir) / name, content);
+    for (std::string text : test_support::historyOf(content)) {
+      if (test_support::isHistoryFileName(name)) {
+        predicted.insert(text);
+      }
+      probes.insert(text);
+      while (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+        probes.insert(text);
+      }
+    }
+  }
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(predicted, (std::set<std::string>{"two dots", "crlf", "lone cr\r", "cr cr\r"}));
+  for (const std::string& text : probes) {
+    EXPECT_EQ(isRejected(manager, text), predicted.count(text) == 1) << "text \"" << text << "\"";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// Replays every file of the fuzz corpus and of the fuzz regressions through the fuzz target's
+// checks, with the ordinary compiler and no libFuzzer: one test per file, named after it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DialogueCheck.h"
+#include "PaperFormat.h"
+#include "StringUtil.h"
+#include "TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The inputs of both folders; a README there is no input.
+std::vector<std::string> inputFiles() {
+  std::vector<std::string> paths;
+  for (const char* folder : {FUZZ_CORPUS_DIR, FUZZ_REGRESSIONS_DIR}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file() && entry.path().extension() != ".md") {
+        paths.push_back(entry.path().string());
+      }
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::string testName(const testing::TestParamInfo<std::string>& info) {
+  const fs::path path(info.param);
+  return test_support::testIdentifier(path.parent_path().filename().string() + "_" +
+                                      path.filename().string());
+}
+
+class FuzzInput : public testing::TestWithParam<std::string> {};
+
+TEST_P(FuzzInput, PassesTheFuzzChecks) {
+  const std::string input = test_support::readFile(GetParam());
+  EXPECT_EQ(dialogueFault(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), "")
+      << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, FuzzInput, testing::ValuesIn(inputFiles()), testName);
+
+// The checks must be able to fail, or the replay would prove nothing. Each row lays out a tree
+// as a dialogue might have left it and the standard output it wrote.
+TEST(FuzzChecks, FindEveryTreeThatIsNotTheDialogues) {
+  const std::string primary = "正在为 小学 出题\n>试卷生成成功！\n";
+  const std::string high = "正在为 高中 出题\n>试卷生成成功！\n";
+  std::vector<std::string> tenPrimary(10, "1 + 2 = ?");
+  for (std::size_t i = 0; i < tenPrimary.size(); ++i) {
+    tenPrimary[i] = std::to_string(i + 1) + " + 2 = ?";
+  }
+  const std::string paper = test_support::paperFileText(tenPrimary);
+  struct Row {
+    const char* what;
+    std::string file;  // below root, empty for none
+    std::string content;
+    std::string out;
+    std::string fault;  // a part of the fault, empty when the tree is right
+  };
+  const std::vector<Row> rows = {
+      {"no paper, none announced", "", "", "", ""},
+      {"the paper announced", "paper/zhangsan/2025-1-1-1-1-1.txt", paper, primary, ""},
+      {"a paper not announced", "paper/zhangsan/2025-1-1-1-1-1.txt", paper, "", "announced"},
+      {"an announced paper missing", "", "", primary, "announced"},
+      {"a paper of another level", "paper/zhangsan/2025-1-1-1-1-1.txt", paper, high, "announced"},
+      {"a torn paper", "paper/zhangsan/2025-1-1-1-1-1.txt", paper.substr(0, paper.size() - 1),
+       primary, "torn"},
+      {"nine questions", "paper/zhangsan/2025-1-1-1-1-1.txt",
+       test_support::paperFileText({tenPrimary.begin(), tenPrimary.end() - 1}), primary, "torn"},
+      {"a question of no level", "paper/zhangsan/2025-1-1-1-1-1.txt",
+       test_support::paperFileText(std::vector<std::string>(10, "1 + √2 + sin3° = ?")), primary,
+       "grammar"},
+      {"a temporary file", "paper/zhangsan/2025-1-1-1-1-1.tmp", paper, "", "unexpected"},
+      {"a stranger's directory", "paper/nobody/2025-1-1-1-1-1.txt", paper, primary, "unexpected"},
+      {"a file in work", "work/notes.txt", "", "", "working directory"},
+  };
+  for (const auto& row : rows) {
+    test_support::TempTree tree("mathpaper-replay-");
+    test_support::writeFile(tree.work() / "users.txt", sandboxAccounts());
+    if (!row.file.empty()) {
+      test_support::writeFile(tree.root() / row.file, row.content);
+    }
+    const std::string fault = treeFault(tree.root(), row.out);
+    if (row.fault.empty()) {
+      EXPECT_EQ(fault, "") << row.what;
+    } else {
+      EXPECT_NE(fault.find(row.fault), std::string::npos) << row.what << ": " << fault;
+    }
+  }
+}
+
+}  // namespace
