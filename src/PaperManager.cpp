@@ -99,13 +99,15 @@ bool fillAndClose(platform::WritableFile& file, const std::string& text) {
 // kNotWritten when the writing failed, after which the file has been removed again.
 Written writeNewFile(platform::Env& env, const std::string& stem, const char* extension,
                      const std::string& text, std::string& path) {
-  for (int n = 1;;) {
+  // After a name turned out taken (by another process since the test) the search goes on
+  // past it, so that it ends even where the test cannot see what stands there.
+  for (int n = 1;; ++n) {
     n = freeNumber(stem, n, extension);
     path = numbered(stem, n, extension);
     std::unique_ptr<platform::WritableFile> file;
     const platform::FileResult created = env.createNewFile(fs::u8path(path), file);
     if (created == platform::FileResult::kTaken) {
-      continue;  // taken since the test, by another process
+      continue;
     }
     if (created != platform::FileResult::kDone) {
       return Written::kNotCreated;
@@ -123,7 +125,7 @@ Written writeNewFile(platform::Env& env, const std::string& stem, const char* ex
 // unless the result is kDone.
 platform::FileResult publish(platform::Env& env, const std::string& temporary,
                              const std::string& stem, std::string& path) {
-  for (int n = 1;;) {
+  for (int n = 1;; ++n) {  // past a name taken since the test, as in writeNewFile
     n = freeNumber(stem, n, ".txt");
     path = numbered(stem, n, ".txt");
     const platform::FileResult result = env.publish(fs::u8path(temporary), fs::u8path(path));

@@ -2,9 +2,10 @@
 #define MATHPAPER_PLATFORM_PLATFORM_H_
 
 // The few file and clock operations that differ between operating systems. Env::real() is the
-// implementation of the platform the program was built for; everything else reaches the system
-// through it, so that a test can wrap the real one (EnvWrapper) and make a single operation
-// fail on a real filesystem.
+// implementation of the platform the program was built for. The papers are written and synced,
+// the history files opened and the clock read through it, so that a test can wrap the real one
+// (EnvWrapper) and make a single operation fail on a real file system; what std::filesystem
+// does alike everywhere (listing, existence tests, making directories) is used directly.
 
 #include <filesystem>
 #include <istream>
@@ -65,7 +66,7 @@ class Env {
   // the file is at `to` and no longer at `from` (sync the directory next to make that last).
   // kTaken: `to` is in use. kUnsupported: this filesystem can neither link nor rename without
   // replacing, so the caller has to create and write `to` itself. On every result but kDone
-  // the file is still at `from`, which nothing else will ever remove.
+  // the file is still at `from`, and removing it is up to the caller.
   virtual FileResult publish(const std::filesystem::path& from,
                              const std::filesystem::path& to) = 0;
 

@@ -1,9 +1,9 @@
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
@@ -106,8 +106,7 @@ class PosixEnv : public Env {
 
   FileResult publish(const std::filesystem::path& from, const std::filesystem::path& to) override {
     // A hard link fails when the name is taken, where rename() would replace the file. Should
-    // the old name then fail to go, the paper is whole under its new one all the same, and the
-    // old name is no paper name, so it is never read as one.
+    // the old name then fail to go, the file is whole under its new one all the same.
     if (retryOnInterrupt([&] { return ::link(from.c_str(), to.c_str()); }) == 0) {
       ::unlink(from.c_str());
       return FileResult::kDone;

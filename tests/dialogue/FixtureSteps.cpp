@@ -6,13 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "PaperFormat.h"
 #include "Patterns.h"
 #include "Sandbox.h"
+#include "StringUtil.h"
+#include "Subprocess.h"
 #include "TempDirectory.h"
 #include "TimeStamp.h"
 
@@ -110,6 +116,107 @@ std::string fill(const StepArguments& step) {
   return {};
 }
 
+// True when `tool` is an executable file in a directory of PATH.
+bool onPath(const std::string& tool) {
+  const char* const path = std::getenv("PATH");
+  std::istringstream directories(path != nullptr ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / tool;
+    if (access(candidate.c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs a tool of the system to its end. Empty when it exited with 0, else what it said.
+std::string runTool(const std::vector<std::string>& command, std::string* output = nullptr) {
+  const Outcome run = runProgram(command, fs::current_path(), std::string(), 60);
+  if (output != nullptr) {
+    *output = run.output;
+  }
+  if (run.ending.empty() && run.status == 0) {
+    return std::string();
+  }
+  std::string said = run.errors.empty() ? run.ending : run.errors;
+  while (!said.empty() && said.back() == '\n') {
+    said.pop_back();
+  }
+  return command.front() + " failed (" + said + ")";
+}
+
+// Bytes from a size such as 64M, 512k or 1G.
+std::uintmax_t sizeInBytes(const StepArguments& step, std::size_t i) {
+  std::string digits = step.word(i);
+  std::uintmax_t unit = 1;
+  const std::string units = "kMG";
+  const std::size_t power = digits.empty() ? std::string::npos : units.find(digits.back());
+  if (power != std::string::npos) {
+    digits.pop_back();
+    for (std::size_t p = 0; p <= power; ++p) {
+      unit *= 1024;
+    }
+  }
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+    step.fail("a size is a number with k, M or G after it");
+  }
+  return std::stoull(digits) * unit;
+}
+
+// An exFAT file system of SIZE at PATH, as a USB stick comes formatted: an image made with
+// mkfs.exfat, attached to a loop device and mounted by the FUSE driver. Unmounted, detached and
+// removed when the case ends, however it ends.
+std::string mountExfat(const StepArguments& step) {
+  if (geteuid() != 0) {
+    return "an exFAT file system for this case needs root to mount; run as root to check it";
+  }
+  for (const char* device : {"/dev/fuse", "/dev/loop-control"}) {
+    if (access(device, R_OK | W_OK) != 0) {
+      return std::string("no ") + device + " here, so no exFAT file system can be mounted";
+    }
+  }
+  const char* const tools[][2] = {
+      {"mkfs.exfat", "exfatprogs"}, {"mount.exfat-fuse", "exfat-fuse"}, {"losetup", "mount"}};
+  for (const auto& tool : tools) {
+    if (!onPath(tool[0])) {
+      return std::string(tool[0]) + " is missing (Debian package " + tool[1] + ")";
+    }
+  }
+  const fs::path images = test_support::makeTemporaryDirectory("mathpaper-exfat-");
+  step.root().atExit([images] {
+    std::error_code ec;
+    fs::remove_all(images, ec);
+  });
+  const fs::path image = images / "stick.img";
+  test_support::writeFile(image, std::string());
+  fs::resize_file(image, sizeInBytes(step, 2));
+  std::string failure = runTool({"mkfs.exfat", image.string()});
+  if (!failure.empty()) {
+    throw std::runtime_error(failure);
+  }
+  std::string device;
+  failure = runTool({"losetup", "-f", "--show", image.string()}, &device);
+  if (!failure.empty()) {
+    return "no loop device to attach the exFAT image to: " + failure;
+  }
+  device = device.substr(0, device.find('\n'));
+  step.root().atExit([device] { runTool({"losetup", "-d", device}); });
+  const fs::path path = step.path(1);
+  fs::create_directories(path);
+  failure = runTool({"mount.exfat-fuse", "-o", "nosuid,nodev", device, path.string()});
+  if (!failure.empty()) {
+    return "the exFAT image cannot be mounted here: " + failure;
+  }
+  // A plain unmount waits for the driver to write everything to the image; a lazy one is the
+  // fall-back when something still holds the mount.
+  step.root().atExit([path] {
+    if (umount2(path.c_str(), 0) != 0) {
+      umount2(path.c_str(), MNT_DETACH);
+    }
+  });
+  return std::string();
+}
+
 }  // namespace
 
 const std::vector<StepKind>& stepKinds() {
@@ -121,6 +228,7 @@ const std::vector<StepKind>& stepKinds() {
       {"paper PATH FROM TO LINE_END QUESTION", true, makePaper},
       {"tmpfs PATH SIZE", false, mountTmpfs},
       {"fill PATH", false, fill},
+      {"exfat PATH SIZE", false, mountExfat},
   };
   return kinds;
 }

@@ -12,6 +12,7 @@
 
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
+#include "StringUtil.h"
 #include "TempWorkDir.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
@@ -19,6 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::endsWith;
+using test_support::filesBelow;
 
 const char* const kAccountDir = "../paper/zhangsan";
 const char* const kPaper = "../paper/zhangsan/2026-1-3-9-5-7.txt";
@@ -62,11 +65,6 @@ class FaultyFile : public platform::WritableFile {
   const Fault fault_;
   std::vector<std::string>& log_;
 };
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The real platform with one failing operation, a clock fixed at 2026-1-3 9:05:07 and a log of
 // the operations that make a paper last, in the order they ran.
@@ -136,17 +134,6 @@ class ListGenerator : public QuestionGenerator {
 
 std::unique_ptr<QuestionGenerator> questions(std::vector<std::string> texts) {
   return std::make_unique<ListGenerator>(std::move(texts));
-}
-
-// Every file (not directory) below `root`, relative to it.
-std::set<std::string> filesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.insert(fs::relative(entry.path(), root).generic_string());
-    }
-  }
-  return files;
 }
 
 class FailedSyncTest : public testing::TestWithParam<FaultCase> {};
