@@ -4,6 +4,8 @@
 // An independent reading of the question texts of each level, for the tests that look at real
 // (unscripted) questions: generator properties and the papers that the program writes.
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,12 @@ inline bool undecorate(Grade grade, const std::string& term, std::string& number
       return true;
     }
   } else {
-    for (const char* f : {"sin", "cos", "tan"}) {
-      if (startsWith(term, f) && endsWith(term, "°") && term.size() >= 5) {
-        number = term.substr(3, term.size() - 5);
-        return true;
-      }
+    const std::array<const char*, 3> functions = {"sin", "cos", "tan"};
+    const bool named = std::any_of(functions.begin(), functions.end(),
+                                   [&term](const char* f) { return startsWith(term, f); });
+    if (named && endsWith(term, "°") && term.size() >= 5) {
+      number = term.substr(3, term.size() - 5);
+      return true;
     }
   }
   number = term;

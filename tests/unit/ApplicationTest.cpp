@@ -67,10 +67,11 @@ std::vector<int> paperSizes(const fs::path& dir) {
 }
 
 TEST(IsIntegerTest, AcceptsOnlyMinusSignsAndDigits) {
-  const struct {
+  struct Case {
     std::string text;
     bool accepted;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"", false},    {"0", true},    {"15", true},    {"-1", true},
       {"-", true},    {"--5", true},  {"1-2-3", true}, {"0010", true},
       {"+10", false}, {"1.5", false}, {"a", false},    {"15a", false},
@@ -86,11 +87,12 @@ TEST(ApplicationTest, AnswersEachCommandToken) {
   const std::string wrongNumber = "请输入正确的数字！！！\n";
   const std::string invalid = "输入无效，请重新输入\n";
   const std::string refused = "切换失败，请检查您输入的指令与当前试卷难度\n";
-  const struct {
+  struct Case {
     std::string token;
     std::string reply;
     int paperSize;  // 0 when no paper may be written
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"15 abc", paperMade, 15},
       {"10", paperMade, 10},
       {"30", paperMade, 30},
@@ -176,12 +178,13 @@ TEST(ApplicationTest, UnknownLevelMakesNoPaperUntilASwitch) {
 
 TEST(ApplicationTest, EndOfInputAtAnyPromptEndsTheRunWithOneLineEnd) {
   const std::string choicePrompt = std::string(kSeparator) + "\n在此处输入您的选择：";
-  const struct {
+  struct Case {
     bool accountFile;
     std::string input;
     std::string lastPrompt;  // the output must end in it and one line end
     int paperSize;           // of the paper the input orders, 0 for none
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {true, "", "=== 中小学数学试卷自动生成程序 ===\n" + std::string(kLoginMenu) + choicePrompt,
        0},
       {true, "2\n", "请根据提示输入正确的选项！！！\n" + choicePrompt, 0},
@@ -223,13 +226,14 @@ TEST(ApplicationTest, AnswersEachLoginAttempt) {
   const std::string rejected = "账号或者密码错误！\n";
   const std::string primary = "欢迎 张三，当前选择为小学出题\n";
   const std::string unknown = "There is unknown grade.\n欢迎 张三，当前选择为未知出题\n";
-  const struct {
+  struct Case {
     bool accountFile;
     std::string accounts;
     std::string typed;
     std::string reply;
     std::string err;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {false, "", "张三 123", "文件连接出错，请等待技术人员修复...\n请按回车键继续. . .",
        "Unable to open file users.txt"},
       {false, "", "张三  123", rejected, ""},

@@ -55,7 +55,7 @@ class ScriptedGenerator : public Level {
 
   // The question for the whole script; fails when the generator left draws of it unmade.
   std::string run() {
-    const std::string text = this->generateQuestion();
+    std::string text = this->generateQuestion();
     if (next_ < script_.size()) {
       ADD_FAILURE() << "only " << next_ << " of " << script_.size() << " scripted draws made";
     }
@@ -198,11 +198,8 @@ void PrintTo(const LevelCase& level, std::ostream* os) {
 // Terms are joined by " op ", so the blanks before " = ?" give the count.
 int termCount(const std::string& question) {
   const std::string body = question.substr(0, question.size() - 4);
-  int blanks = 0;
-  for (const char ch : body) {
-    blanks += ch == ' ' ? 1 : 0;
-  }
-  return blanks / 2 + 1;
+  const auto blanks = std::count(body.begin(), body.end(), ' ');
+  return static_cast<int>(blanks / 2 + 1);
 }
 
 class QuestionGeneratorContractTest : public ::testing::TestWithParam<LevelCase> {};

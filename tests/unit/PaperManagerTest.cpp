@@ -70,7 +70,7 @@ std::string onlyNewEntry(const fs::path& dir, const std::set<std::string>& befor
       added.push_back(name);
     }
   }
-  EXPECT_EQ(added.size(), 1u) << "new entries of " << dir;
+  EXPECT_EQ(added.size(), 1U) << "new entries of " << dir;
   return added.size() == 1 ? added.front() : std::string();
 }
 
@@ -145,10 +145,11 @@ TEST(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
 }
 
 TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
-  const struct {
+  struct Case {
     std::string candidate;
     bool rejected;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"3 + 4 = ?", true},   {"3 + 4 = ? ", false}, {"3 +  4 = ?", false},
       {" 3 + 4 = ?", false}, {"3 + 4 = ", false},
   };
@@ -315,10 +316,11 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(diagnostics.str(), noLink ? "" : "Unable to open file \"../paper/zhangsan/z.txt\".txt");
 
-  const struct {
+  struct Case {
     std::string text;
     bool inHistory;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"from notes.TXT", false},
       {"from a.txt.bak", false},
       {"from .txt", false},
@@ -341,8 +343,7 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
 }
 
 TEST(PaperManagerTest, ReportsAnAccountWithoutDirectory) {
-  const bool paperRootExists[] = {false, true};
-  for (const bool rootExists : paperRootExists) {
+  for (const bool rootExists : {false, true}) {
     TempWorkDir dir;
     if (rootExists) {
       fs::create_directory(dir.paper());
@@ -375,10 +376,11 @@ TEST(PaperManagerTest, ReportsAnAccountPathThatCannotBeListed) {
 }
 
 TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
-  const struct {
+  struct Case {
     std::string name;
     std::string directory;  // below the paper root; empty for the root itself
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"..", "user"}, {".", "user"},       {"a/b", "auserb"},    {"a\\b", "auserb"},
       {"/", "user"},  {"../x", "..userx"}, {"张三", "zhangsan"}, {"", ""},
   };
@@ -389,7 +391,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
     ASSERT_TRUE(writer.generatePaper(1)) << "name \"" << c.name << "\"";
 
     const std::set<std::string> files = filesBelow(dir.root());
-    ASSERT_EQ(files.size(), 1u) << "name \"" << c.name << "\"";
+    ASSERT_EQ(files.size(), 1U) << "name \"" << c.name << "\"";
     const fs::path paper = *files.begin();
     const fs::path expectedDir =
         c.directory.empty() ? fs::path("paper") : "paper" / fs::path(c.directory);

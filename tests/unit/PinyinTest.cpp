@@ -1,5 +1,7 @@
+#include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "PaperManager.h"
 #include "gtest/gtest.h"
@@ -10,18 +12,19 @@ namespace {
 std::string hex(const std::string& text) {
   std::string result;
   for (const char c : text) {
-    char byte[4];
-    std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-    result += byte;
+    std::array<char, 4> byte{};
+    std::snprintf(byte.data(), byte.size(), "%02X ", static_cast<unsigned char>(c));
+    result += byte.data();
   }
   return result;
 }
 
 TEST(PinyinTest, MapsEveryKindOfByteSequence) {
-  const struct {
+  struct Case {
     std::string name;
     std::string directory;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"张三", "zhangsan"},
       {"李四", "lisi"},
       {"王五", "wangwu"},

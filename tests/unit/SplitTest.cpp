@@ -19,7 +19,7 @@ std::string describe(const SplitCase& c) {
 }
 
 TEST(SplitTest, CutsAtEveryDelimiterAndDropsOnlyAnEmptyLastPiece) {
-  const SplitCase cases[] = {
+  const std::vector<SplitCase> cases = {
       {"", ' ', {}},
       {"ab cd", ' ', {"ab", "cd"}},
       {"ab cd ", ' ', {"ab", "cd"}},
@@ -44,7 +44,7 @@ TEST(SplitTest, CutsAtEveryDelimiterAndDropsOnlyAnEmptyLastPiece) {
 }
 
 TEST(SplitTest, OneArgumentFormSplitsAtSpaces) {
-  const SplitCase cases[] = {
+  const std::vector<SplitCase> cases = {
       {"", ' ', {}},
       {"张三 123", ' ', {"张三", "123"}},
       {"张三 123 ", ' ', {"张三", "123"}},

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "User.h"
 #include "gtest/gtest.h"
@@ -6,10 +7,12 @@
 namespace {
 
 TEST(UserTest, GetGradStringLabelsEveryLevel) {
-  const struct {
+  struct Case {
     Grade grade;
     std::string label;
-  } cases[] = {{Primary, "小学"}, {Middle, "初中"}, {High, "高中"}, {Unknown, "未知"}};
+  };
+  const std::vector<Case> cases = {
+      {Primary, "小学"}, {Middle, "初中"}, {High, "高中"}, {Unknown, "未知"}};
   for (const auto& c : cases) {
     User user;
     user.userInital("张三", "123", c.grade);
