@@ -28,16 +28,6 @@ fs::path makeTemporaryDirectory(const std::string& prefix) {
                           "no new directory in " + directory.string());
 }
 
-std::set<std::string> filesBelow(const fs::path& root) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.insert(fs::relative(entry.path(), root).generic_string());
-    }
-  }
-  return files;
-}
-
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
