@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       return 0;
     case Request::kUnknown:
       console.err() << "mathpaper: 无法识别的参数 unknown argument '" << unknown
-                << "'; 用法见 see 'mathpaper --help'" << std::endl;
+                    << "'; 用法见 see 'mathpaper --help'" << std::endl;
       return kUsageError;
     case Request::kDialogue:
       break;
