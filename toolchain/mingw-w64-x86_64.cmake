@@ -20,7 +20,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # lives in the build tree, so a build never touches the user's own, and is made by the first
 # program that starts (10 to 30 seconds); the debug channels are off so that standard error
 # carries only what the program writes.
-find_program(MATHPAPER_WINE NAMES wine REQUIRED)
-set(MATHPAPER_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env WINEPREFIX=${MATHPAPER_WINEPREFIX} WINEDEBUG=-all ${MATHPAPER_WINE})
+# Without wine the program still builds; the tests are then left out.
+find_program(MATHPAPER_WINE NAMES wine)
+if(MATHPAPER_WINE)
+  set(MATHPAPER_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env WINEPREFIX=${MATHPAPER_WINEPREFIX} WINEDEBUG=-all ${MATHPAPER_WINE})
+endif()

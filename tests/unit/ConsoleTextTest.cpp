@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@ namespace {
 std::string hex(const std::string& bytes) {
   std::string result;
   for (const char c : bytes) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X ", static_cast<unsigned char>(c));
-    result += text;
+    std::array<char, 4> text{};
+    std::snprintf(text.data(), text.size(), "%02X ", static_cast<unsigned char>(c));
+    result += text.data();
   }
   return result;
 }
@@ -20,9 +21,9 @@ std::string hex(const std::string& bytes) {
 std::string hex(const std::u16string& units) {
   std::string result;
   for (const char16_t unit : units) {
-    char text[6];
-    std::snprintf(text, sizeof text, "%04X ", static_cast<unsigned>(unit));
-    result += text;
+    std::array<char, 6> text{};
+    std::snprintf(text.data(), text.size(), "%04X ", static_cast<unsigned>(unit));
+    result += text.data();
   }
   return result;
 }
@@ -70,10 +71,11 @@ std::string everyScalarValue() {
 }
 
 TEST(ConsoleTextTest, Utf8ToUtf16KeepsSplitSequencesAndReplacesEachBadPart) {
-  const struct {
+  struct Case {
     std::vector<std::string> pieces;
     std::u16string units;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {{"abc"}, u"abc"},
       {{"张三"}, u"张三"},
       {{"\xE5", "\xBC\xA0"}, u"张"},
@@ -101,10 +103,11 @@ TEST(ConsoleTextTest, Utf8ToUtf16KeepsSplitSequencesAndReplacesEachBadPart) {
 }
 
 TEST(ConsoleTextTest, Utf16ToUtf8JoinsSplitPairsAndReplacesLoneSurrogates) {
-  const struct {
+  struct Case {
     std::vector<std::u16string> pieces;
     std::string bytes;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {{u"张三 123"}, "张三 123"},
       {{u"\U0001F600"}, "\xF0\x9F\x98\x80"},
       {{u"\xD83D", u"\xDE00"}, "\xF0\x9F\x98\x80"},
@@ -150,11 +153,12 @@ TEST(ConsoleTextTest, EveryScalarValueSurvivesTheRoundTripInPiecesOfAnySize) {
 }
 
 TEST(ConsoleTextTest, ConsoleInputGivesLinuxLineEndsAndEndsAtALineStartingWithCtrlZ) {
-  const struct {
+  struct Case {
     std::vector<std::u16string> reads;
     std::string bytes;
     bool open;  // whether input goes on after the last read
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {{u"1\r\n"}, "1\n", true},
       {{u"张三 123\r\n", u"10\r\n"}, "张三 123\n10\n", true},
       {{u"1\r", u"\n"}, "1\n", true},

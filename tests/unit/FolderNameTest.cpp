@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PaperManager.h"
 #include "PrimaryGenerator.h"
@@ -15,10 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FolderNameTest, WindowsNamesLoseEachOffendingPartToUser) {
-  const struct {
+  struct Case {
     std::string name;
     std::string folder;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"zhangsan", "zhangsan"},
       {"Tom.Li", "Tom.Li"},
       {"a*b", "auserb"},
@@ -64,8 +66,9 @@ TEST(FolderNameTest, WindowsNamesLoseEachOffendingPartToUser) {
 // The names in paper/ after one paper for each account, which must be those the system's rule
 // gives: a name the file system changed or refused would show as a different entry or none.
 TEST(FolderNameTest, EveryAwkwardAccountGetsItsPaperInTheFolderItsNameGives) {
-  const std::string names[] = {"con", "NUL", "Com1", "lpt9.txt", "aux.b", "a*b", "a?b",  "a|b",
-                               "a<b", "a>b", "a:b",  "a\"b",     "a.",    "a ",  "a\tb", "prn .x"};
+  const std::vector<std::string> names = {"con", "NUL", "Com1", "lpt9.txt", "aux.b", "a*b",
+                                          "a?b", "a|b", "a<b",  "a>b",      "a:b",   "a\"b",
+                                          "a.",  "a ",  "a\tb", "prn .x"};
   TempWorkDir dir;
   std::set<std::string> expected;
   for (const std::string& name : names) {
