@@ -17,13 +17,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Lets the test discovery and ctest start the .exe files on this Linux machine. The wine prefix
-# lives in the build tree, so a build never touches the user's own, and is made by the first
-# program that starts (10 to 30 seconds); the debug channels are off so that standard error
-# carries only what the program writes.
+# lives in the build tree, so a build never touches the user's own; the debug channels are off
+# so that standard error carries only what the program writes; and the locale is UTF-8, in
+# which wine turns the Windows names of files into Linux ones (in the C locale 笔记.txt would
+# not be the file the tests made).
 # Without wine the program still builds; the tests are then left out.
 find_program(MATHPAPER_WINE NAMES wine)
 if(MATHPAPER_WINE)
   set(MATHPAPER_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env WINEPREFIX=${MATHPAPER_WINEPREFIX} WINEDEBUG=-all ${MATHPAPER_WINE})
+      ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 WINEPREFIX=${MATHPAPER_WINEPREFIX} WINEDEBUG=-all
+      ${MATHPAPER_WINE})
 endif()

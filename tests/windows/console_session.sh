@@ -22,8 +22,8 @@ printf '小学 张三 123\n' >"$scratch/work/users.txt"
 
 # The console converts between its UTF-16 and the terminal's character set, which the locale
 # names; the pane stays open after the program so that its last screen can be read.
-LANG=C.UTF-8 tmux_ new-session -d -x 120 -y 60 -c "$scratch/work" \
-  "LANG=C.UTF-8 '$wine_run' '$program'; echo \"exit status \$?\"; sleep 600"
+LC_ALL=C.UTF-8 tmux_ new-session -d -x 120 -y 60 -c "$scratch/work" \
+  "LC_ALL=C.UTF-8 '$wine_run' '$program'; echo \"exit status \$?\"; sleep 600"
 
 screen() { tmux_ capture-pane -p -J -S -200 -t 0; }
 
