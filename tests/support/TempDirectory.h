@@ -25,7 +25,7 @@ void writeFile(const std::filesystem::path& path, const std::string& content);
 // Throws std::filesystem::filesystem_error when a directory cannot be listed.
 std::set<std::string> entryNames(const std::filesystem::path& directory);
 
-// Every entry below `root` that is no directory, as "/"-separated paths relative to it. A
+// Every entry below `root` that is not a directory, as "/"-separated paths relative to it. A
 // writer that leaves a temporary file, or writes outside its directory, shows up here.
 std::set<std::string> filesBelow(const std::filesystem::path& root);
 
