@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A whole Chinese session in a real console: the Windows program under wine in a tmux pane,
-# typed with send-keys and read back with capture-pane. The menus must show in Chinese, 张三
-# must log in and the paper must be written.
+# typed with send-keys and read back with capture-pane. The menus must show in Chinese; a login
+# before users.txt is there must put the standard error message and the standard output one on
+# one line and wait for Enter; then 张三 must log in and the paper must be written.
 #   console_session.sh WINE_RUN WINDOWS_PROGRAM
 set -uo pipefail
 wine_run=$1
@@ -18,7 +19,6 @@ socket=$scratch/tmux.socket
 tmux_() { tmux -u -S "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/work"
-printf '小学 张三 123\n' >"$scratch/work/users.txt"
 
 # The console converts between its UTF-16 and the terminal's character set, which the locale
 # names; the pane stays open after the program so that its last screen can be read.
@@ -49,6 +49,14 @@ type_line() {
 wait_for "在此处输入您的选择："
 type_line 1
 wait_for "请输入账号和密码（空格分隔）："
+type_line "张三 123"
+wait_for "Unable to open file users.txt文件连接出错，请等待技术人员修复..."
+wait_for "请按回车键继续. . ."
+printf '小学 张三 123\n' >"$scratch/work/users.txt"
+tmux_ send-keys -t 0 Enter
+wait_for "在此处输入您的选择：" 2
+type_line 1
+wait_for "请输入账号和密码（空格分隔）：" 2
 type_line "张三 123"
 wait_for "欢迎 张三，当前选择为小学出题"
 wait_for "1. 输入10-30的数字：生成对应数量的题目"
