@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/FolderName.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,7 +36,7 @@ std::string accountDirectory(const std::string& username) {
   if (name == "." || name == "..") {
     name = "user";
   }
-  return kPaperRoot + name + "/";
+  return kPaperRoot + platform::systemFolderName(name) + "/";
 }
 
 // `path` in double quotes, with a backslash before each double quote and backslash in it.

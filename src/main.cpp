@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Application.h"
+#include "platform/Console.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ Request requestOf(int argc, char** argv, std::string& unknown) {
   return request;
 }
 
-// The dialogue on the standard streams. A standard exception ends it with status -1.
-int runDialogue() {
+// The dialogue on the console's streams. A standard exception ends it with status -1.
+int runDialogue(Console& console) {
   try {
-    Application application;
+    Application application(console.in(), console.out(), console.err());
     application.run();
   } catch (const std::exception& e) {
-    std::cerr << "Error: " << e.what() << std::endl;
+    console.err() << "Error: " << e.what() << std::endl;
     return -1;
   }
   return 0;
@@ -60,20 +61,21 @@ int runDialogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Console console;
   std::string unknown;
   switch (requestOf(argc, argv, unknown)) {
     case Request::kHelp:
-      std::cout << kUsage << std::flush;
+      console.out() << kUsage << std::flush;
       return 0;
     case Request::kVersion:
-      std::cout << "mathpaper " << MATHPAPER_VERSION << std::endl;
+      console.out() << "mathpaper " << MATHPAPER_VERSION << std::endl;
       return 0;
     case Request::kUnknown:
-      std::cerr << "mathpaper: 无法识别的参数 unknown argument '" << unknown
-                << "'; 用法见 see 'mathpaper --help'" << std::endl;
+      console.err() << "mathpaper: 无法识别的参数 unknown argument '" << unknown
+                    << "'; 用法见 see 'mathpaper --help'" << std::endl;
       return kUsageError;
     case Request::kDialogue:
       break;
   }
-  return runDialogue();
+  return runDialogue(console);
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/FolderName.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -164,6 +165,15 @@ class PosixEnv : public Env {
 Env& Env::real() {
   static PosixEnv env;
   return env;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+// A POSIX folder name takes every byte but '/' and NUL, which the caller has replaced already.
+std::string systemFolderName(const std::string& name) {
+  return name;
 }
 
 }  // namespace platform

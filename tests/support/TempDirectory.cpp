@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -15,11 +16,16 @@ fs::path makeTemporaryDirectory(const std::string& prefix) {
   const char* const base = std::getenv("TMPDIR");
   const fs::path directory =
       base != nullptr && *base != '\0' ? fs::path(base) : fs::temp_directory_path();
-  std::string pattern = (directory / (prefix + "XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  // Creating a directory fails where anything stands already, so a name is never shared.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = directory / (prefix + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      return candidate;
+    }
   }
-  return pattern;
+  throw std::system_error(std::make_error_code(std::errc::file_exists),
+                          "no new directory in " + directory.string());
 }
 
 std::string readFile(const fs::path& path) {

@@ -12,9 +12,10 @@ std::string stampText(const std::tm& parts) {
 }
 
 std::string localStamp(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  return stampText(local);
+  // std::localtime rather than the POSIX localtime_r, which Windows lacks; the tests that call
+  // this run on one thread.
+  const std::tm* local = std::localtime(&when);
+  return local != nullptr ? stampText(*local) : std::string();
 }
 
 std::optional<std::time_t> timeOfStamp(const std::string& stamp) {

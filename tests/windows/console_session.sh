@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A whole Chinese session in a real console: the Windows program under wine in a tmux pane,
+# typed with send-keys and read back with capture-pane. The menus must show in Chinese; a login
+# before users.txt is there must put the standard error message and the standard output one on
+# one line and wait for Enter; then 张三 must log in and the paper must be written.
+#   console_session.sh WINE_RUN WINDOWS_PROGRAM
+set -uo pipefail
+wine_run=$1
+program=$2
+for tool in tmux wine; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed"
+    exit 77
+  fi
+done
+
+scratch=$(mktemp -d)
+socket=$scratch/tmux.socket
+tmux_() { tmux -u -S "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/work"
+
+# The console converts between its UTF-16 and the terminal's character set, which the locale
+# names; the pane stays open after the program so that its last screen can be read.
+LC_ALL=C.UTF-8 tmux_ new-session -d -x 120 -y 60 -c "$scratch/work" \
+  "LC_ALL=C.UTF-8 '$wine_run' '$program'; echo \"exit status \$?\"; sleep 600"
+
+screen() { tmux_ capture-pane -p -J -S -200 -t 0; }
+
+# Waits up to 60 seconds until the screen holds TEXT at least COUNT times (default 1).
+wait_for() {
+  local text=$1 count=${2:-1}
+  for _ in $(seq 1 120); do
+    if [ "$(screen | grep -cF -- "$text")" -ge "$count" ]; then
+      return 0
+    fi
+    sleep 0.5
+  done
+  echo "FAILED: the screen does not show \"$text\" ($count times); it shows:"
+  screen
+  exit 1
+}
+
+type_line() {
+  tmux_ send-keys -t 0 -l -- "$1"
+  tmux_ send-keys -t 0 Enter
+}
+
+wait_for "在此处输入您的选择："
+type_line 1
+wait_for "请输入账号和密码（空格分隔）："
+type_line "张三 123"
+wait_for "Unable to open file users.txt文件连接出错，请等待技术人员修复..."
+wait_for "请按回车键继续. . ."
+printf '小学 张三 123\n' >"$scratch/work/users.txt"
+tmux_ send-keys -t 0 Enter
+wait_for "在此处输入您的选择：" 2
+type_line 1
+wait_for "请输入账号和密码（空格分隔）：" 2
+type_line "张三 123"
+wait_for "欢迎 张三，当前选择为小学出题"
+wait_for "1. 输入10-30的数字：生成对应数量的题目"
+type_line 10
+wait_for "试卷生成成功！"
+type_line -1
+wait_for "1. 登录" 2
+type_line 0
+wait_for "exit status 0"
+
+for line in "=== 中小学数学试卷自动生成程序 ===" "0. 退出系统" "正在为 小学 出题" \
+  "2. 输入'切换为小学/初中/高中'：切换出题难度" "3. 输入-1：退出当前用户，重新登陆"; do
+  screen | grep -qxF -- "$line" || { echo "FAILED: no line \"$line\""; screen; exit 1; }
+done
+papers=("$scratch"/paper/zhangsan/*.txt)
+if [ ${#papers[@]} -ne 1 ] || [ ! -f "${papers[0]}" ]; then
+  echo "FAILED: papers written: ${papers[*]}"
+  exit 1
+fi
+lines=$(wc -l <"${papers[0]}")
+if [ "$lines" -ne 20 ] || grep -q $'\r' "${papers[0]}"; then
+  echo "FAILED: the paper has $lines lines or carriage returns"
+  exit 1
+fi
+echo "the console session showed the menus in Chinese, logged 张三 in and wrote $(basename "${papers[0]}")"

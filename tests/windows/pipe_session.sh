@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# One session typed on a pipe into the Linux program and into the Windows program under wine:
+# standard output, standard error and the papers' shape and bytes must agree. The account
+# directory holds a foreign <stamp>.tmp for each of the next seconds, which both must leave as
+# it is, and the second paper of a second must be <stamp>_2.txt. TZ is set in the Olson form,
+# which the Windows C runtime would misread as UTC; the paper names must carry the hour of that
+# zone all the same.
+#   pipe_session.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
+set -euo pipefail
+linux_program=$1
+wine_run=$2
+windows_program=$3
+zone=Asia/Shanghai
+if [ ! -e "/usr/share/zoneinfo/$zone" ]; then
+  echo "SKIPPED: no time zone data for $zone (Debian package tzdata)"
+  exit 77
+fi
+export TZ=$zone
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+stamp_of() { date -d "@$1" +%Y-%-m-%-d-%-H-%-M-%-S; }
+
+# Runs one session of the program given as words in the tree $scratch/$1; leaves out, err and
+# the list of files, and puts the foreign temporary files in place first.
+run_session() {
+  local name=$1
+  shift
+  local root=$scratch/$name
+  mkdir -p "$root/work" "$root/paper/zhangsan"
+  printf '小学 张三 123\n' >"$root/work/users.txt"
+  local now
+  now=$(date +%s)
+  for second in $(seq 0 20); do
+    printf "someone else's\r\n" >"$root/paper/zhangsan/$(stamp_of $((now + second))).tmp"
+  done
+  printf '1\n张三 123\n10\n10\n-1\n0\n' >"$scratch/input"
+  (cd "$root/work" && "$@" <"$scratch/input" >"$root/out" 2>"$root/err") ||
+    fail "$name: exit status $?"
+}
+
+run_session linux "$linux_program"
+run_session windows "$wine_run" "$windows_program"
+
+for stream in out err; do
+  cmp -s "$scratch/linux/$stream" "$scratch/windows/$stream" ||
+    fail "standard ${stream/err/error} differs: $(diff "$scratch/linux/$stream" "$scratch/windows/$stream" | head -5)"
+done
+
+for name in linux windows; do
+  dir=$scratch/$name/paper/zhangsan
+  for tmp in "$dir"/*.tmp; do
+    [ "$(cat "$tmp")" = "someone else's"$'\r' ] || fail "$name changed $(basename "$tmp")"
+  done
+  [ "$(find "$dir" -name '*.tmp' | wc -l)" -eq 21 ] || fail "$name removed a foreign .tmp"
+  papers=$(cd "$dir" && ls -- *.txt 2>/dev/null | sort)
+  [ "$(echo "$papers" | grep -c .)" -eq 2 ] || fail "$name left papers: $papers"
+  first=$(echo "$papers" | grep -v _ | head -1)
+  stamp=${first%.txt}
+  # Two papers a few milliseconds apart share a second unless a second ended between them.
+  if [ -e "$dir/${stamp}_2.txt" ] || [ "$(echo "$papers" | grep -c _)" -eq 0 ]; then
+    :
+  else
+    fail "$name: the second paper of $stamp is not ${stamp}_2.txt: $papers"
+  fi
+  hour=$(echo "$stamp" | cut -d- -f4)
+  [ "$hour" = "$(date +%-H)" ] || [ "$hour" = "$(date -d '-1 hour' +%-H)" ] ||
+    fail "$name: $stamp does not carry the hour of $zone ($(date +%-H))"
+  for paper in $(echo "$papers"); do
+    file=$dir/$paper
+    [ "$(wc -c <"$file")" -gt 0 ] || fail "$name: $paper is empty"
+    if grep -q $'\r' "$file"; then
+      fail "$name: $paper has carriage returns"
+    fi
+    [ "$(wc -l <"$file")" -eq 20 ] || fail "$name: $paper is not 20 lines"
+    bad=$(awk 'NR % 2 == 1 && !/^[0-9]+\.[^.]* = \?$/ || NR % 2 == 0 && !/^$/' "$file")
+    [ -z "$bad" ] || fail "$name: $paper has the lines: $bad"
+  done
+done
+
+[ "$failures" -eq 0 ] && echo "the sessions agree"
+exit $((failures > 0))

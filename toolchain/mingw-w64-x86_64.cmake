@@ -1,0 +1,31 @@
+# Cross-builds the Windows program with Debian's mingw-w64 (x86_64, posix threads), linked
+# statically so that mathpaper.exe needs no DLL beside it. Tests run under wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Lets the test discovery and ctest start the .exe files on this Linux machine. The wine prefix
+# lives in the build tree, so a build never touches the user's own; the debug channels are off
+# so that standard error carries only what the program writes; and the locale is UTF-8, in
+# which wine turns the Windows names of files into Linux ones (in the C locale 笔记.txt would
+# not be the file the tests made).
+# Without wine the program still builds; the tests are then left out.
+find_program(MATHPAPER_WINE NAMES wine)
+if(MATHPAPER_WINE)
+  set(MATHPAPER_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 WINEPREFIX=${MATHPAPER_WINEPREFIX} WINEDEBUG=-all
+      ${MATHPAPER_WINE})
+endif()
