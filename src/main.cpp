@@ -2,13 +2,15 @@
 #include <iostream>
 
 #include "Application.h"
+#include "platform/Console.h"
 
 int main() {
+  Console console;
   try {
-    Application application;
+    Application application(console.in(), console.out(), console.err());
     application.run();
   } catch (const std::exception& e) {
-    std::cerr << "Error: " << e.what() << std::endl;
+    console.err() << "Error: " << e.what() << std::endl;
     return -1;
   }
   return 0;

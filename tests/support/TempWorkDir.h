@@ -5,12 +5,11 @@
 // into work for the test's lifetime. The program writes its papers to ../paper/, so they land in
 // root/paper/ and vanish with the tree.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -18,11 +17,7 @@
 class TempWorkDir {
  public:
   TempWorkDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mathpaper-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot create a temporary directory");
-    }
-    root_ = pattern;
+    root_ = freshDirectory();
     std::filesystem::create_directory(work());
     std::filesystem::current_path(work());
   }
@@ -60,6 +55,19 @@ class TempWorkDir {
   }
 
  private:
+  // Creates a directory of a random name that did not exist before, on any platform.
+  static std::filesystem::path freshDirectory() {
+    std::random_device device;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path candidate = base / ("mathpaper-" + std::to_string(device()));
+      if (std::filesystem::create_directory(candidate)) {
+        return candidate;
+      }
+    }
+    throw std::runtime_error("cannot create a temporary directory");
+  }
+
   std::filesystem::path previous_;
   std::filesystem::path root_;
 };
