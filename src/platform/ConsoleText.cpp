@@ -99,8 +99,7 @@ void Utf16ToUtf8::convert(std::u16string_view units, std::string& out) {
       const char16_t high = pendingHigh;
       pendingHigh = 0;
       if (isLowSurrogate(unit)) {
-        appendUtf8(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00),
-                   out);
+        appendUtf8(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00), out);
         continue;
       }
       appendUtf8(kReplacement, out);

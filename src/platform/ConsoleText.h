@@ -21,7 +21,7 @@ class Utf8ToUtf16 {
 
  private:
   char32_t codePoint = 0;
-  int missing = 0;  // continuation bytes still to come for `codePoint`
+  int missing = 0;               // continuation bytes still to come for `codePoint`
   unsigned char lowest = 0x80;   // the range of the next continuation byte
   unsigned char highest = 0xBF;  // (narrower after E0, ED, F0 and F4)
 };

@@ -66,7 +66,8 @@ class ConsoleOutputBuffer : public std::streambuf {
       if (chunk < left && next[chunk - 1] >= 0xD800 && next[chunk - 1] <= 0xDBFF) {
         --chunk;
       }
-      if (!WriteConsoleW(console, next, static_cast<DWORD>(chunk), &written, nullptr) || written == 0) {
+      if (!WriteConsoleW(console, next, static_cast<DWORD>(chunk), &written, nullptr) ||
+          written == 0) {
         return false;
       }
       next += written;
@@ -96,8 +97,7 @@ class ConsoleInputBuffer : public std::streambuf {
       DWORD read = 0;
       bytes.clear();
       // Nothing read without an error is a cancelled read (Ctrl+C): there is no more input.
-      if (!ReadConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &read,
-                        nullptr) ||
+      if (!ReadConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &read, nullptr) ||
           read == 0) {
         ended = true;
       } else {
