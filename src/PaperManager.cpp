@@ -1,16 +1,15 @@
 #include "PaperManager.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/FolderName.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +36,7 @@ std::string accountDirectory(const std::string& username) {
   if (name == "." || name == "..") {
     name = "user";
   }
-  return kPaperRoot + name + "/";
+  return kPaperRoot + platform::systemFolderName(name) + "/";
 }
 
 // `path` in double quotes, with a backslash before each double quote and backslash in it.
@@ -52,88 +51,156 @@ std::string quoted(const std::string& path) {
   return result + "\"";
 }
 
-// The paper file text: "n." and the question, then an empty line, for each question.
-std::string paperText(const std::vector<std::string>& questions) {
-  std::string text;
-  for (std::size_t i = 0; i < questions.size(); ++i) {
-    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
-  }
-  return text;
-}
-
 // The n-th path for a paper whose path without extension is `stem`: the stem itself, then
 // stem_2, stem_3 and so on, each followed by `extension`.
 std::string numbered(const std::string& stem, int n, const char* extension) {
   return n == 1 ? stem + extension : stem + "_" + std::to_string(n) + extension;
 }
 
-// Creates a file that did not exist before, trying the numbered names of `stem` in turn, and
-// writes `text` into it. Returns the path, or an empty string when nothing was created (the
-// open failed). Sets `written` to whether every byte reached the file; a file that was created
-// but not written completely is still returned so that the caller can remove it.
-std::string writeNewFile(const std::string& stem, const std::string& text, bool& written) {
-  for (int n = 1;; ++n) {
-    std::string path = numbered(stem, n, ".tmp");
-    // "x" makes the open fail instead of truncating a file that is already there.
-    std::FILE* file = std::fopen(path.c_str(), "wx");
-    if (file == nullptr) {
-      std::error_code ec;
-      if (fs::exists(fs::symlink_status(path, ec))) {
-        continue;
-      }
-      return {};
-    }
-    const bool complete = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    written = complete && flushed && closed;
-    return path;
-  }
-}
-
+// True when anything, even a dangling symbolic link, stands at `path`.
 bool taken(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(fs::u8path(path), ec));
 }
 
-// The first number from `from` on whose numbered ".txt" name of `stem` is free. The names this
-// program takes run without gaps, so doubling the step and then halving the interval finds it
-// with a logarithmic number of tests, which keeps many papers within one second cheap. Where
-// files were removed from the middle of a run it may find a later free name, never a taken one.
-int freeNumber(const std::string& stem, int from) {
-  if (!taken(numbered(stem, from, ".txt"))) {
+// The first number from `from` on whose numbered name of `stem` is free. The names this program
+// takes run without gaps, so doubling the step and then halving the interval finds it with a
+// logarithmic number of tests, which keeps many papers within one second cheap. Where files
+// were removed from the middle of a run it may find a later free name, never a taken one.
+int freeNumber(const std::string& stem, int from, const char* extension) {
+  if (!taken(numbered(stem, from, extension))) {
     return from;
   }
   int low = from;  // taken
   int high = from + 1;
-  while (taken(numbered(stem, high, ".txt"))) {
+  while (taken(numbered(stem, high, extension))) {
     low = high;
     high = from + 2 * (high - from);
   }
   while (high - low > 1) {  // low is taken, high is free
     const int middle = low + (high - low) / 2;
-    (taken(numbered(stem, middle, ".txt")) ? low : high) = middle;
+    (taken(numbered(stem, middle, extension)) ? low : high) = middle;
   }
   return high;
 }
 
-// Gives the written temporary file at `temporary` the first free numbered name of `stem`,
-// never replacing a file. Returns that name, or an empty string when it could not be given.
-std::string publish(const std::string& temporary, const std::string& stem) {
+enum class Written { kWritten, kNotCreated, kNotWritten };
+
+// Writes `text` into `file`, makes it last on the device and closes it. False when any of the
+// three failed; the file is closed either way.
+bool fillAndClose(platform::WritableFile& file, const std::string& text) {
+  const bool synced = file.append(text) && file.sync();
+  const bool closed = file.close();
+  return synced && closed;
+}
+
+// Creates the first free numbered name of `stem` with `extension` exclusively, writes `text`
+// into it and syncs it, setting `path` to the name. kNotCreated when no file could be created;
+// kNotWritten when the writing failed, after which the file has been removed again.
+Written writeNewFile(platform::Env& env, const std::string& stem, const char* extension,
+                     const std::string& text, std::string& path) {
   for (int n = 1;;) {
-    n = freeNumber(stem, n);
-    std::string path = numbered(stem, n, ".txt");
-    // A hard link fails when the name is taken, even by another process since the test above,
-    // where a rename would silently replace the file.
-    std::error_code ec;
-    fs::create_hard_link(temporary, path, ec);
-    if (!ec) {
-      return path;
+    n = freeNumber(stem, n, extension);
+    path = numbered(stem, n, extension);
+    std::unique_ptr<platform::WritableFile> file;
+    const platform::FileResult created = env.createNewFile(fs::u8path(path), file);
+    if (created == platform::FileResult::kTaken) {
+      continue;  // taken since the test, by another process
     }
-    if (ec != std::errc::file_exists) {
-      return {};
+    if (created != platform::FileResult::kDone) {
+      return Written::kNotCreated;
+    }
+    if (fillAndClose(*file, text)) {
+      return Written::kWritten;
+    }
+    env.removeFile(fs::u8path(path));
+    return Written::kNotWritten;
+  }
+}
+
+// Moves the written file at `temporary` to the first free numbered ".txt" name of `stem`,
+// never replacing a file, and sets `path` to that name. The temporary is left where it is
+// unless the result is kDone.
+platform::FileResult publish(platform::Env& env, const std::string& temporary,
+                             const std::string& stem, std::string& path) {
+  for (int n = 1;;) {
+    n = freeNumber(stem, n, ".txt");
+    path = numbered(stem, n, ".txt");
+    const platform::FileResult result = env.publish(fs::u8path(temporary), fs::u8path(path));
+    if (result != platform::FileResult::kTaken) {
+      return result;
     }
   }
+}
+
+// Writes the paper `text` under the first free numbered ".txt" name of `stem` and sets `path`
+// to it; the name appears only once the paper is complete and synced, where the filesystem can
+// rename without replacing or link. The temporary name does not end in ".txt", so a login
+// never reads it as history.
+Written writePaper(platform::Env& env, const std::string& stem, const std::string& text,
+                   std::string& path) {
+  std::string temporary;
+  const Written staged = writeNewFile(env, stem, ".tmp", text, temporary);
+  if (staged != Written::kWritten) {
+    return staged;
+  }
+  const platform::FileResult published = publish(env, temporary, stem, path);
+  if (published == platform::FileResult::kDone) {
+    return Written::kWritten;
+  }
+  env.removeFile(fs::u8path(temporary));
+  if (published != platform::FileResult::kUnsupported) {
+    return Written::kNotWritten;
+  }
+  // exFAT, FAT and many network shares: the paper is written under its final name directly,
+  // which is still created exclusively, so no other paper is ever replaced.
+  return writeNewFile(env, stem, ".txt", text, path) == Written::kWritten ? Written::kWritten
+                                                                          : Written::kNotWritten;
+}
+
+enum class Directory { kReady, kNotCreated, kNotSynced };
+
+// Makes the directory `dir` (given without a final separator) and every missing parent. The
+// directory that receives a new one is synced, so that the papers synced into it later survive
+// a power cut with it; a new directory whose entry could not be synced is removed again, so
+// that the next save tries anew.
+Directory makeDirectories(platform::Env& env, const fs::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || fs::is_directory(dir, ec)) {
+    return Directory::kReady;
+  }
+  const fs::path parent = dir.parent_path();
+  const Directory above = makeDirectories(env, parent);
+  if (above != Directory::kReady) {
+    return above;
+  }
+  if (!fs::create_directory(dir, ec)) {
+    // Without an error it was made by another process since the test.
+    return ec ? Directory::kNotCreated : Directory::kReady;
+  }
+  if (!env.syncDirectory(parent.empty() ? fs::path(".") : parent)) {
+    fs::remove(dir, ec);
+    return Directory::kNotSynced;
+  }
+  return Directory::kReady;
+}
+
+// The account directory path without its final separators, as a path of this system.
+fs::path directoryPath(const std::string& floderPath) {
+  const std::size_t end = floderPath.find_last_not_of('/');
+  return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
+}
+
+// The local time stamp from `env`'s clock.
+std::string timeStamp(platform::Env& env) {
+  platform::LocalTime now;
+  if (!env.localTime(now)) {
+    throw std::runtime_error("the local time is not available");
+  }
+  std::ostringstream ss;
+  ss << now.year << "-" << now.month << "-" << now.day << "-" << now.hour << "-" << now.minute
+     << "-" << now.second;
+  return ss.str();
 }
 
 // Texts on their way into an ordered set in one batch. Inserted in the order they come, every
@@ -176,15 +243,17 @@ class SortedBatch {
   std::vector<std::vector<std::string>> groups;
 };
 
-// Adds to `batch` the text after the first full stop of every such line of the file at `path`.
-void loadHistoryFile(const std::string& path, SortedBatch& batch, std::ostream& diagnostics) {
-  std::ifstream file(path);
+// Adds to `batch` the text after the first full stop of every such line of the file at `path`,
+// which is named `name` in the diagnostics.
+void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& name,
+                     SortedBatch& batch, std::ostream& diagnostics) {
+  const std::unique_ptr<std::istream> file = env.openForReading(path);
   if (!file) {
-    diagnostics << "Unable to open file " << quoted(path) << ".txt" << std::flush;
+    diagnostics << "Unable to open file " << quoted(name) << ".txt" << std::flush;
     return;
   }
   std::string line;
-  while (readTextLine(file, line)) {
+  while (readTextLine(*file, line)) {
     const std::size_t dot = line.find('.');
     if (dot != std::string::npos) {
       batch.add(line.substr(dot + 1));
@@ -195,15 +264,7 @@ void loadHistoryFile(const std::string& path, SortedBatch& batch, std::ostream& 
 }  // namespace
 
 std::string getCurrntTimeString() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  if (local == nullptr) {
-    throw std::runtime_error("the local time is not available");
-  }
-  std::ostringstream ss;
-  ss << local->tm_year + 1900 << "-" << local->tm_mon + 1 << "-" << local->tm_mday << "-"
-     << local->tm_hour << "-" << local->tm_min << "-" << local->tm_sec;
-  return ss.str();
+  return timeStamp(platform::Env::real());
 }
 
 std::string simpleChineseToPinyin(const std::string& username) {
@@ -227,6 +288,14 @@ std::string simpleChineseToPinyin(const std::string& username) {
   return result;
 }
 
+std::string paperText(const std::vector<std::string>& questions) {
+  std::string text;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
+  }
+  return text;
+}
+
 bool readTextLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) {
     return false;
@@ -239,8 +308,8 @@ bool readTextLine(std::istream& in, std::string& line) {
 }
 
 PaperManager::PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
-                           std::ostream& diagnostics)
-    : username(name), currentGenerator(std::move(generator)), diagnostics(diagnostics) {}
+                           std::ostream& diagnostics, platform::Env& env)
+    : username(name), currentGenerator(std::move(generator)), diagnostics(diagnostics), env(env) {}
 
 void PaperManager::setGenerator(std::unique_ptr<QuestionGenerator> newGenerator) {
   currentGenerator = std::move(newGenerator);
@@ -280,27 +349,27 @@ std::string PaperManager::nextQuestion() {
 
 int PaperManager::savePaperToFile() {
   const std::string floderPath = accountDirectory(username);
-  std::error_code ec;
-  fs::create_directories(floderPath, ec);
-  if (ec) {
+  const Directory directory = makeDirectories(env, directoryPath(floderPath));
+  if (directory == Directory::kNotCreated) {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
   // The directory and the time stamp: the paper path without its number and extension.
-  const std::string stem = floderPath + getCurrntTimeString();
+  const std::string stem = floderPath + timeStamp(env);
   const std::string filename = stem + ".txt";
-
-  // The paper gets its name only once it is complete, so a reader never sees half of one, and
-  // the temporary name does not end in ".txt", so a login never reads it as history.
-  bool written = false;
-  const std::string temporary = writeNewFile(stem, paperText(questions), written);
-  if (temporary.empty()) {
+  std::string path;
+  const Written written = directory == Directory::kReady
+                              ? writePaper(env, stem, paperText(questions), path)
+                              : Written::kNotWritten;
+  if (written == Written::kNotCreated) {
     diagnostics << "Unable to open file " << filename << std::endl;
     return -1;
   }
-  const bool published = written && !publish(temporary, stem).empty();
-  fs::remove(temporary, ec);
-  if (!published) {
+  // The paper is reported saved only once its name, too, is on the device.
+  if (written != Written::kWritten || !env.syncDirectory(fs::u8path(floderPath))) {
+    if (written == Written::kWritten) {
+      env.removeFile(fs::u8path(path));
+    }
     diagnostics << "Unable to write file " << filename << std::endl;
     return -1;
   }
@@ -326,7 +395,7 @@ int PaperManager::loadHistoryQuestions() {
     const fs::path name = entry->path().filename();
     // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
     if (name.extension().string() == ".txt") {
-      loadHistoryFile(folderPath + name.string(), batch, diagnostics);
+      loadHistoryFile(env, entry->path(), folderPath + name.u8string(), batch, diagnostics);
     }
   }
   batch.moveInto(historys);

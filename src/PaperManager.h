@@ -8,14 +8,21 @@
 #include <vector>
 
 #include "QuestionGenerator.h"
+#include "platform/Platform.h"
 
 // The local time as year-month-day-hour-minute-second, each in plain decimal without leading
 // zeros, as in 2025-9-28-13-17-27. Names the paper files.
 std::string getCurrntTimeString();
 
 // The ASCII directory name of an account: the pinyin of the few Chinese characters it knows,
-// "user" for any other non-ASCII character or stray byte, ASCII bytes unchanged.
+// "user" for any other non-ASCII character or stray byte. A byte from 0xE0 up always starts a
+// group of three when two more bytes follow, so it swallows those two, ASCII or not; every
+// other ASCII byte is kept unchanged.
 std::string simpleChineseToPinyin(const std::string& username);
+
+// The text of a paper file holding `questions` in order: for each, its number from 1, ".",
+// the question and "\n\n".
+std::string paperText(const std::vector<std::string>& questions);
 
 // Reads one line of text from `in` into `line`, without its line end; a carriage return right
 // before the line feed belongs to the line end. False when no line could be read.
@@ -27,10 +34,10 @@ bool readTextLine(std::istream& in, std::string& line);
 class PaperManager {
  public:
   // Takes `generator`, which may be empty (no paper can be made until one is set). Reads no
-  // file: call loadHistoryQuestions next. Diagnostics go to `diagnostics`, which must outlive
-  // the manager.
+  // file: call loadHistoryQuestions next. Diagnostics go to `diagnostics`, and the files and
+  // the clock are reached through `env`; both must outlive the manager.
   PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
-               std::ostream& diagnostics = std::cerr);
+               std::ostream& diagnostics = std::cerr, platform::Env& env = platform::Env::real());
 
   PaperManager(const PaperManager&) = delete;
   PaperManager& operator=(const PaperManager&) = delete;
@@ -52,8 +59,9 @@ class PaperManager {
   bool isDulicate(const std::string& question) const;
   // A candidate for the next position: the first that is no repeat, or the 1000th regardless.
   std::string nextQuestion();
-  // Writes `questions` as a new paper file without ever replacing one. 0 once written, -1 on
-  // any failure, which has then been reported and left no partial file behind.
+  // Writes `questions` as a new paper file without ever replacing one, and returns 0 once the
+  // file and its name are synced to the device. -1 on any failure, which has then been
+  // reported and left no partial or temporary file behind.
   int savePaperToFile();
 
   const std::string username;
@@ -61,6 +69,7 @@ class PaperManager {
   std::set<std::string> historys;
   std::unique_ptr<QuestionGenerator> currentGenerator;
   std::ostream& diagnostics;
+  platform::Env& env;
 };
 
 #endif  // MATHPAPER_PAPERMANAGER_H_

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StringUtil.h"
 #include "User.h"
 
 namespace question_grammar {
@@ -23,29 +24,21 @@ inline bool isNumber(const std::string& s) {
   return s.size() == 1 || (s[1] >= '0' && s[1] <= '9');
 }
 
-inline bool startsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0 && s.size() >= prefix.size();
-}
-
-inline bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Strips the decoration of a middle or high term into `number`; true when one was there.
 inline bool undecorate(Grade grade, const std::string& term, std::string& number) {
   if (grade == Middle) {
-    if (endsWith(term, "²")) {
+    if (test_support::endsWith(term, "²")) {
       number = term.substr(0, term.size() - 2);
       return true;
     }
-    if (startsWith(term, "√")) {
+    if (test_support::startsWith(term, "√")) {
       number = term.substr(3);
       return true;
     }
   } else {
     for (const char* f : {"sin", "cos", "tan"}) {
-      if (startsWith(term, f) && endsWith(term, "°") && term.size() >= 5) {
+      if (test_support::startsWith(term, f) && test_support::endsWith(term, "°") &&
+          term.size() >= 5) {
         number = term.substr(3, term.size() - 5);
         return true;
       }
@@ -62,7 +55,7 @@ inline bool undecorate(Grade grade, const std::string& term, std::string& number
 inline std::string violation(Grade grade, const std::string& text) {
   using detail::isNumber;
   const std::string tail = " = ?";
-  if (!detail::endsWith(text, tail)) {
+  if (!test_support::endsWith(text, tail)) {
     return "does not end in \" = ?\"";
   }
   if (text.find('.') != std::string::npos || text.find('\n') != std::string::npos ||

@@ -327,7 +327,9 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   TempWorkDir::writeFile(account / ".txt", "1.from .txt\n\n");
   TempWorkDir::writeFile(account / "a.b.txt", "1.from a.b.txt\n\n");
   TempWorkDir::writeFile(account / "sub" / "inner.txt", "1.from sub\n\n");
-  fs::create_symlink("missing-target", account / "z.txt");
+  // Windows lets only administrators make symbolic links; there the entry is left out.
+  std::error_code noLink;
+  fs::create_symlink("missing-target", account / "z.txt", noLink);
   TempWorkDir::writeFile(account / "lines.txt",
                          "1.plain\n\n3.\n4.x.y. z\nno full stop here\n\n . leading blank\n"
                          "5.last without line end");
@@ -336,7 +338,7 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
-  EXPECT_EQ(diagnostics.str(), "Unable to open file \"../paper/zhangsan/z.txt\".txt");
+  EXPECT_EQ(diagnostics.str(), noLink ? "" : "Unable to open file \"../paper/zhangsan/z.txt\".txt");
 
   const struct {
     std::string text;

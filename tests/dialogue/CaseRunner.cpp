@@ -1,0 +1,104 @@
+#include "CaseRunner.h"
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "PaperChecks.h"
+#include "Patterns.h"
+#include "Sandbox.h"
+#include "StringUtil.h"
+#include "Subprocess.h"
+#include "TempDirectory.h"
+
+namespace dialogue {
+
+namespace {
+
+// The launcher comes from CMake as a list: words separated by ";".
+std::vector<std::string> launcherWords(const std::string& list) {
+  std::vector<std::string> words;
+  std::istringstream in(list);
+  for (std::string word; std::getline(in, word, ';');) {
+    if (!word.empty()) {
+      words.push_back(word);
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
+Settings configuredSettings() {
+  Settings settings;
+  settings.command = launcherWords(MATHPAPER_DIALOGUE_LAUNCHER);
+  settings.command.emplace_back(MATHPAPER_DIALOGUE_PROGRAM);
+  settings.platform = MATHPAPER_DIALOGUE_PLATFORM;
+  settings.timeoutSeconds = MATHPAPER_DIALOGUE_TIMEOUT;
+  return settings;
+}
+
+std::string textFault(const std::string& stream, const std::string& expected,
+                      const std::string& actual, std::vector<std::string>& times) {
+  std::size_t furthest = 0;
+  const auto matched = matchPattern(expected, actual, &furthest);
+  if (matched) {
+    times.insert(times.end(), matched->begin(), matched->end());
+    return std::string();
+  }
+  const std::size_t line = 1 + std::count(actual.begin(), actual.begin() + furthest, '\n');
+  return stream + " differs from line " + std::to_string(line) + " on (byte " +
+         std::to_string(furthest) + ")\nexpected:\n" + visible(expected) + "actual:\n" +
+         visible(actual);
+}
+
+Verdict runCase(const Case& c, const Settings& settings) {
+  Verdict verdict;
+  for (const Skip& skip : c.skips) {
+    if (skip.platform == settings.platform) {
+      verdict.skipped = c.file + ": not on " + skip.platform + ": " + skip.reason;
+      return verdict;
+    }
+  }
+  CaseRoot root;
+  if (c.users) {
+    test_support::writeFile(root.work() / "users.txt", *c.users);
+  }
+  for (const FixtureStep& step : c.fixture) {
+    const std::string skip = root.apply(c, step);
+    if (!skip.empty()) {
+      verdict.skipped = c.file + ": " + skip;
+      return verdict;
+    }
+  }
+  const Tree before = snapshot(root.root());
+
+  const Outcome run = runProgram(settings.command, root.work(), c.input, settings.timeoutSeconds);
+
+  std::vector<std::string>& faults = verdict.faults;
+  std::vector<std::string> times;
+  for (const std::string& fault : {textFault("standard output", c.output, run.output, times),
+                                   textFault("standard error", c.errors, run.errors, times)}) {
+    if (!fault.empty()) {
+      faults.push_back(fault);
+    }
+  }
+  if (!run.ending.empty()) {
+    faults.push_back("the program " + run.ending);
+  } else if (run.status != c.status) {
+    faults.push_back("exit status " + std::to_string(run.status) + ", not " +
+                     std::to_string(c.status));
+  }
+  for (const std::string& stamp : times) {
+    const std::optional<std::time_t> when = timeOf(stamp);
+    if (!when || *when < run.start || *when > run.end) {
+      faults.push_back("the output names " + stamp + ", no local time of the run");
+    }
+  }
+  const std::vector<std::string> files =
+      fileFaults(c, before, snapshot(root.root()), run.start, run.end);
+  faults.insert(faults.end(), files.begin(), files.end());
+  return verdict;
+}
+
+}  // namespace dialogue

@@ -1,0 +1,247 @@
+// Saving a paper through a platform layer that fails one chosen operation on the real
+// filesystem: every failure is a failed save that leaves nothing behind.
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PaperManager.h"
+#include "QuestionGenerator.h"
+#include "TempWorkDir.h"
+#include "gtest/gtest.h"
+#include "platform/Platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kAccountDir = "../paper/zhangsan";
+const char* const kPaper = "../paper/zhangsan/2026-1-3-9-5-7.txt";
+
+// The operation that fails; file operations fail only on files whose name ends in the suffix.
+enum class Fault { kNone, kAppend, kSync, kClose, kPublish, kAccountSync, kParentSync };
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  const char* suffix;     // of the file whose append, sync or close fails
+  bool linksUnsupported;  // publish answers kUnsupported, as on exFAT
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
+  return out << c.name;
+}
+
+// Passes the file operations on to the real file, failing the one named by `fault`.
+class FaultyFile : public platform::WritableFile {
+ public:
+  FaultyFile(std::unique_ptr<platform::WritableFile> file, Fault fault,
+             std::vector<std::string>& log)
+      : file_(std::move(file)), fault_(fault), log_(log) {}
+
+  bool append(std::string_view data) override {
+    log_.push_back("append");
+    return file_->append(data) && fault_ != Fault::kAppend;
+  }
+  bool sync() override {
+    log_.push_back("sync");
+    return file_->sync() && fault_ != Fault::kSync;
+  }
+  bool close() override {
+    log_.push_back("close");
+    return file_->close() && fault_ != Fault::kClose;
+  }
+
+ private:
+  const std::unique_ptr<platform::WritableFile> file_;
+  const Fault fault_;
+  std::vector<std::string>& log_;
+};
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The real platform with one failing operation, a clock fixed at 2026-1-3 9:05:07 and a log of
+// the operations that make a paper last, in the order they ran.
+class FaultyEnv : public platform::EnvWrapper {
+ public:
+  explicit FaultyEnv(FaultCase c) : EnvWrapper(platform::Env::real()), case_(c) {}
+
+  void heal() { case_.fault = Fault::kNone; }
+  const std::vector<std::string>& log() const { return log_; }
+
+  platform::FileResult createNewFile(const fs::path& path,
+                                     std::unique_ptr<platform::WritableFile>& file) override {
+    const platform::FileResult result = target().createNewFile(path, file);
+    if (result == platform::FileResult::kDone) {
+      log_.push_back("create " + path.filename().string());
+      const bool faulty = endsWith(path.string(), case_.suffix);
+      file =
+          std::make_unique<FaultyFile>(std::move(file), faulty ? case_.fault : Fault::kNone, log_);
+    }
+    return result;
+  }
+
+  platform::FileResult publish(const fs::path& from, const fs::path& to) override {
+    log_.push_back("publish " + to.filename().string());
+    if (case_.fault == Fault::kPublish) {
+      return platform::FileResult::kFailed;
+    }
+    if (case_.linksUnsupported) {
+      return platform::FileResult::kUnsupported;
+    }
+    return target().publish(from, to);
+  }
+
+  bool syncDirectory(const fs::path& dir) override {
+    std::string name = dir.lexically_normal().generic_string();
+    if (name.size() > 1 && name.back() == '/') {
+      name.pop_back();
+    }
+    log_.push_back("sync directory " + name);
+    const bool account = name.rfind(kAccountDir, 0) == 0;
+    const Fault fails = account ? Fault::kAccountSync : Fault::kParentSync;
+    return target().syncDirectory(dir) && case_.fault != fails;
+  }
+
+  bool localTime(platform::LocalTime& now) override {
+    now = {2026, 1, 3, 9, 5, 7};
+    return true;
+  }
+
+ private:
+  FaultCase case_;
+  std::vector<std::string> log_;
+};
+
+// Offers the given questions in turn, then repeats the last for ever.
+class ListGenerator : public QuestionGenerator {
+ public:
+  explicit ListGenerator(std::vector<std::string> questions) : questions_(std::move(questions)) {}
+  std::string generateQuestion() override {
+    return next_ + 1 < questions_.size() ? questions_[next_++] : questions_.back();
+  }
+
+ private:
+  const std::vector<std::string> questions_;
+  std::size_t next_ = 0;
+};
+
+std::unique_ptr<QuestionGenerator> questions(std::vector<std::string> texts) {
+  return std::make_unique<ListGenerator>(std::move(texts));
+}
+
+// Every file (not directory) below `root`, relative to it.
+std::set<std::string> filesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) {
+      files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+  }
+  return files;
+}
+
+class FailedSyncTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FailedSyncTest, ReportsTheFailureAndLeavesNothingBehind) {
+  TempWorkDir dir;
+  FaultyEnv env(GetParam());
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", questions({"1 + 2 = ?", "3 + 4 = ?"}), diagnostics, env);
+
+  EXPECT_FALSE(manager.generatePaper(1));
+  EXPECT_EQ(diagnostics.str(), std::string("Unable to write file ") + kPaper + "\n");
+  EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{});
+  if (GetParam().fault == Fault::kParentSync) {
+    // Removed again, so that the next save makes it anew and syncs its parent then.
+    EXPECT_FALSE(fs::exists(kAccountDir));
+  }
+
+  // The failed paper's question did not go into the history: the next paper may take it.
+  env.heal();
+  manager.setGenerator(questions({"1 + 2 = ?", "3 + 4 = ?"}));
+  ASSERT_TRUE(manager.generatePaper(1)) << diagnostics.str();
+  EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan/2026-1-3-9-5-7.txt"});
+  EXPECT_EQ(TempWorkDir::readFile(kPaper), "1.1 + 2 = ?\n\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, FailedSyncTest,
+    testing::Values(FaultCase{"TemporaryWrite", Fault::kAppend, ".tmp", false},
+                    FaultCase{"TemporarySync", Fault::kSync, ".tmp", false},
+                    FaultCase{"TemporaryClose", Fault::kClose, ".tmp", false},
+                    FaultCase{"Publish", Fault::kPublish, "", false},
+                    FaultCase{"AccountDirectorySync", Fault::kAccountSync, "", false},
+                    FaultCase{"ParentDirectorySync", Fault::kParentSync, "", false},
+                    FaultCase{"DirectWriteWithoutLinks", Fault::kAppend, ".txt", true},
+                    FaultCase{"DirectSyncWithoutLinks", Fault::kSync, ".txt", true},
+                    FaultCase{"DirectCloseWithoutLinks", Fault::kClose, ".txt", true},
+                    FaultCase{"AccountDirectorySyncWithoutLinks", Fault::kAccountSync, "", true}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(DurablePaperTest, SyncsThePaperAndThenItsNameBeforeReportingIt) {
+  for (const bool linksUnsupported : {false, true}) {
+    TempWorkDir dir;
+    fs::create_directories(kAccountDir);
+    FaultyEnv env({"", Fault::kNone, "", linksUnsupported});
+    std::ostringstream diagnostics;
+    PaperManager manager("张三", questions({"1 + 2 = ?"}), diagnostics, env);
+
+    ASSERT_TRUE(manager.generatePaper(1)) << diagnostics.str();
+    const std::vector<std::string> linked = {
+        "create 2026-1-3-9-5-7.tmp",       "append", "sync", "close", "publish 2026-1-3-9-5-7.txt",
+        "sync directory ../paper/zhangsan"};
+    const std::vector<std::string> direct = {
+        "create 2026-1-3-9-5-7.tmp", "append", "sync", "close", "publish 2026-1-3-9-5-7.txt",
+        "create 2026-1-3-9-5-7.txt", "append", "sync", "close", "sync directory ../paper/zhangsan"};
+    EXPECT_EQ(env.log(), linksUnsupported ? direct : linked)
+        << "links unsupported " << linksUnsupported;
+    EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan/2026-1-3-9-5-7.txt"});
+  }
+}
+
+TEST(DurablePaperTest, WithoutLinksNumbersThePapersAndSparesForeignFiles) {
+  TempWorkDir dir;
+  TempWorkDir::writeFile("../paper/zhangsan/2026-1-3-9-5-7.tmp", "someone else's");
+  FaultyEnv env({"", Fault::kNone, "", true});
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", questions({"1 + 2 = ?", "3 + 4 = ?", "5 + 6 = ?"}), diagnostics,
+                       env);
+
+  for (int paper = 0; paper < 3; ++paper) {
+    ASSERT_TRUE(manager.generatePaper(1)) << diagnostics.str();
+  }
+  EXPECT_EQ(diagnostics.str(), "");
+  EXPECT_EQ(filesBelow(dir.root()),
+            (std::set<std::string>{
+                "paper/zhangsan/2026-1-3-9-5-7.tmp", "paper/zhangsan/2026-1-3-9-5-7.txt",
+                "paper/zhangsan/2026-1-3-9-5-7_2.txt", "paper/zhangsan/2026-1-3-9-5-7_3.txt"}));
+  EXPECT_EQ(TempWorkDir::readFile("../paper/zhangsan/2026-1-3-9-5-7.tmp"), "someone else's");
+  EXPECT_EQ(TempWorkDir::readFile("../paper/zhangsan/2026-1-3-9-5-7_3.txt"), "1.5 + 6 = ?\n\n");
+}
+
+TEST(DurablePaperTest, MakingTheAccountDirectorySyncsEachParentThatGotANewEntry) {
+  TempWorkDir dir;
+  FaultyEnv env({"", Fault::kNone, "", false});
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", questions({"1 + 2 = ?"}), diagnostics, env);
+
+  ASSERT_TRUE(manager.generatePaper(1)) << diagnostics.str();
+  std::vector<std::string> directories;
+  for (const std::string& step : env.log()) {
+    if (step.rfind("sync directory ", 0) == 0) {
+      directories.push_back(step.substr(15));
+    }
+  }
+  EXPECT_EQ(directories, (std::vector<std::string>{"..", "../paper", "../paper/zhangsan"}));
+}
+
+}  // namespace
