@@ -1,6 +1,7 @@
 #include "SheetWriter.h"
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -17,9 +18,11 @@ h1 { text-align: center; font-size: 20pt; letter-spacing: 0.2em; margin: 0 0 2mm
   padding-bottom: 3mm; border-bottom: 1.2pt solid #000; margin: 0 0 5mm; }
 .line { display: inline-block; width: 24mm; border-bottom: 0.8pt solid #000; }
 ol { list-style: none; margin: 0; padding: 0; display: grid; grid-auto-flow: column;
-  grid-template-columns: 1fr 1fr; column-gap: 8mm; font-size: 12.5pt; }
-li { break-inside: avoid; }
-.n { display: inline-block; min-width: 2.2em; font-weight: bold; }
+  grid-template-columns: 1fr 1fr; column-gap: 8mm; font-size: 12pt; }
+li { display: flex; align-items: baseline; break-inside: avoid; }
+.n { flex: none; width: 2.4em; font-weight: bold; }
+.q { flex: 1; line-height: 1.35; }
+.tail { white-space: nowrap; }
 .blank { display: inline-block; width: 20mm; border-bottom: 0.8pt solid #000; }
 .answer { font-weight: bold; }
 )";
@@ -61,21 +64,52 @@ void writeHeading(std::ostream& out, const std::string& title, const Paper& pape
       << " 题</p>\n";
 }
 
+// A long question wraps before an operator, never after it, and its last operator and term stay
+// on one line with the blank or the answer, which so never stands alone.
+void writeQuestion(std::ostream& out, const Question& q, const SheetOptions& options, bool answer) {
+  // Terms and operators alternate, one blank between each two. The blank before an operator is
+  // a place to wrap, the one after it is not.
+  const std::string expression = q.expression(options.schoolSigns);
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0;;) {
+    const auto blank = expression.find(' ', start);
+    pieces.push_back(escaped(expression.substr(start, blank - start)));
+    if (blank == std::string::npos) {
+      break;
+    }
+    start = blank + 1;
+  }
+  // The tail, kept on one line: the last operator, the last term and what follows them.
+  const std::size_t tail = pieces.size() >= 3 ? pieces.size() - 2 : 0;
+  out << "<span class=\"q\">";
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i == tail) {
+      out << (i > 0 ? " " : "") << "<span class=\"tail\">" << pieces[i];
+    } else {
+      out << (i == 0 ? "" : i % 2 == 1 ? " " : "&nbsp;") << pieces[i];
+    }
+  }
+  if (!answer) {
+    out << " = <span class=\"blank\"></span>";
+  } else {
+    // An irrational answer reads "≈ 4.9466", which stands in place of the "=".
+    const Value& v = q.value();
+    out << (v.hasValue() && !v.exact() ? " " : " = ") << "<span class=\"answer\">"
+        << escaped(v.answerText()) << "</span>";
+  }
+  out << "</span></span>";
+}
+
 // The questions in two columns, numbered down the first and then the second, as in the file.
 // A sheet leaves room to work below each question; a key only needs room for the answer.
 void writeList(std::ostream& out, const Paper& paper, const SheetOptions& options, bool answers) {
   const std::size_t rows = (paper.questions().size() + 1) / 2;
-  out << "<ol style=\"grid-template-rows: repeat(" << rows << ", " << (answers ? "12mm" : "14.5mm")
-      << ")\">\n";
+  out << "<ol style=\"grid-template-rows: repeat(" << rows << ", "
+      << (answers ? "13.5mm" : "14.5mm") << ")\">\n";
   std::size_t number = 1;
   for (const Question& q : paper.questions()) {
-    out << "<li><span class=\"n\">" << number++ << ".</span>"
-        << escaped(q.expression(options.schoolSigns)) << " = ";
-    if (answers) {
-      out << "<span class=\"answer\">" << escaped(q.value().answerText()) << "</span>";
-    } else {
-      out << "<span class=\"blank\"></span>";
-    }
+    out << "<li><span class=\"n\">" << number++ << ".</span>";
+    writeQuestion(out, q, options, answers);
     out << "</li>\n";
   }
   out << "</ol>\n";

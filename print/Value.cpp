@@ -12,8 +12,12 @@ Approximation radians(int degrees) {
   return boost::math::constants::pi<Approximation>() * degrees / 180;
 }
 
+cpp_int powerOfTen(int exponent) {
+  return boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(exponent));
+}
+
 cpp_int roundedScaled(const Rational& magnitude, int places) {
-  const cpp_int scale = boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(places));
+  const cpp_int scale = powerOfTen(places);
   const cpp_int top = boost::multiprecision::numerator(magnitude) * scale;
   const cpp_int bottom = boost::multiprecision::denominator(magnitude);
   return (2 * top + bottom) / (2 * bottom);
@@ -121,17 +125,13 @@ std::string Value::answerText() const {
   if (boost::multiprecision::denominator(*q) == 1) {
     return boost::multiprecision::numerator(*q).str();
   }
-  // A decimal that ends within two places is the value itself: 1/2 = 0.5, 81/40 ≈ 2.03.
-  const Rational hundredfold = *q * 100;
-  if (boost::multiprecision::denominator(hundredfold) == 1) {
-    std::string text = decimalText(*q, 2);
-    text.erase(text.find_last_not_of('0') + 1);
-    return q->str() + " = " + text;
-  }
-  return q->str() + " ≈ " + decimalText(*q, 2);
+  bool whole = false;
+  const std::string decimal = decimalText(*q, 2, &whole);
+  // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
+  return q->str() + (whole ? " = " : " ≈ ") + decimal;
 }
 
-std::string decimalText(const Rational& value, int places) {
+std::string decimalText(const Rational& value, int places, bool* complete) {
   const Rational magnitude = abs(value);
   int shown = places;
   cpp_int digits = roundedScaled(magnitude, shown);
@@ -141,10 +141,17 @@ std::string decimalText(const Rational& value, int places) {
       ++shown;
       digits = roundedScaled(magnitude, shown);
     }
-    while (digits % 10 == 0) {  // 0.0000000000000001, not ...10
-      digits /= 10;
-      --shown;
-    }
+  }
+  const bool whole = Rational(digits, powerOfTen(shown)) == magnitude;
+  if (complete != nullptr) {
+    *complete = whole;
+  }
+  // Final zeros say nothing beyond the places asked for, nor when the decimal is the value
+  // itself: 0.0000000000000001, not ...10; 0.5, not 0.50.
+  const int kept = whole ? 0 : places;
+  while (shown > kept && digits != 0 && digits % 10 == 0) {
+    digits /= 10;
+    --shown;
   }
   std::string text = digits.str();
   if (text.size() <= static_cast<std::size_t>(shown)) {

@@ -54,8 +54,9 @@ class Value {
 };
 
 // `value` in decimal with `places` decimals, rounded half away from zero; when that would show
-// no digit other than 0, with as many decimals as give two significant digits, less a final
-// zero (1/30000 is 0.000033, 1/10^16 is 0.0000000000000001, not 0.00).
-std::string decimalText(const Rational& value, int places);
+// no digit other than 0, with as many decimals as give two significant digits (1/30000 is
+// 0.000033, not 0.00). No final zeros past `places`, nor any when the decimal is the value
+// itself (0.5); `complete`, when given, tells whether it is.
+std::string decimalText(const Rational& value, int places, bool* complete = nullptr);
 
 #endif  // MATHPAPER_PRINT_VALUE_H_
