@@ -1,7 +1,11 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "HighGenerator.h"
+#include "MiddleGenerator.h"
+#include "PrimaryGenerator.h"
 #include "Question.h"
 #include "Value.h"
 #include "gtest/gtest.h"
@@ -85,6 +89,121 @@ const Known kKnown[] = {
 TEST(AnswerTest, GivesTheKnownAnswers) {
   for (const Known& k : kKnown) {
     EXPECT_EQ(Question(k.question).value().answerText(), k.answer) << k.question;
+  }
+}
+
+// An independent calculation in long double: a two-stack evaluation of the text, apart from
+// the parser and the exact numbers under test. A divisor within 1e-9 of zero, or a tangent
+// whose cosine is, counts as a division by zero.
+struct Independent {
+  bool defined = true;
+  long double value = 0;
+};
+
+long double termOf(std::string term, bool& defined) {
+  const long double degree = std::acos(-1.0L) / 180;
+  const auto number = [&](std::size_t from, std::size_t cut) {
+    return std::stold(term.substr(from, term.size() - from - cut));
+  };
+  if (term.rfind("√", 0) == 0) {
+    return std::sqrt(number(3, 0));
+  }
+  if (term.size() > 2 && term.compare(term.size() - 2, 2, "²") == 0) {
+    return number(0, 2) * number(0, 2);
+  }
+  if (term.rfind("sin", 0) == 0) {
+    return std::sin(number(3, 2) * degree);
+  }
+  if (term.rfind("cos", 0) == 0) {
+    return std::cos(number(3, 2) * degree);
+  }
+  if (term.rfind("tan", 0) == 0) {
+    const long double x = number(3, 2) * degree;
+    defined = defined && std::fabs(std::cos(x)) > 1e-9L;
+    return std::tan(x);
+  }
+  return std::stold(term);
+}
+
+Independent independently(const std::string& question) {
+  Independent result;
+  std::vector<long double> values;
+  std::vector<char> operators;
+  const auto rank = [](char op) { return op == '(' ? 0 : op == '+' || op == '-' ? 1 : 2; };
+  const auto apply = [&] {
+    const char op = operators.back();
+    operators.pop_back();
+    const long double b = values.back();
+    values.pop_back();
+    const long double a = values.back();
+    values.pop_back();
+    result.defined = result.defined && (op != '/' || std::fabs(b) > 1e-9L);
+    values.push_back(op == '+' ? a + b : op == '-' ? a - b : op == '*' ? a * b : a / b);
+  };
+  std::string body = question.substr(0, question.size() - 4);
+  for (std::size_t start = 0, i = 0; start <= body.size(); ++i) {
+    auto blank = body.find(' ', start);
+    if (blank == std::string::npos) {
+      blank = body.size();
+    }
+    std::string piece = body.substr(start, blank - start);
+    start = blank + 1;
+    if (i % 2 == 1) {
+      while (!operators.empty() && rank(operators.back()) >= rank(piece[0])) {
+        apply();
+      }
+      operators.push_back(piece[0]);
+      continue;
+    }
+    if (piece[0] == '(') {
+      operators.push_back('(');
+      piece.erase(0, 1);
+    }
+    const bool closes = piece.back() == ')';
+    if (closes) {
+      piece.pop_back();
+    }
+    values.push_back(termOf(piece, result.defined));
+    if (closes) {
+      while (operators.back() != '(') {
+        apply();
+      }
+      operators.pop_back();
+    }
+  }
+  while (!operators.empty()) {
+    apply();
+  }
+  result.value = values.back();
+  return result;
+}
+
+TEST(AnswerTest, AgreesWithAnIndependentCalculationOnGeneratedQuestions) {
+  PrimaryGenerator primary;
+  MiddleGenerator middle;
+  HighGenerator high;
+  for (QuestionGenerator* generator : std::vector<QuestionGenerator*>{&primary, &middle, &high}) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string text = generator->generateQuestion();
+      const Value v = Question(text).value();
+      const Independent expected = independently(text);
+      ASSERT_EQ(v.hasValue(), expected.defined) << text;
+      if (!expected.defined) {
+        continue;
+      }
+      const long double scale = std::max(1.0L, std::fabs(expected.value));
+      if (const auto q = v.exact()) {
+        const long double exact = static_cast<long double>(
+            numerator(*q).convert_to<long double>() / denominator(*q).convert_to<long double>());
+        EXPECT_NEAR(exact, expected.value, 1e-12L * scale) << text;
+        continue;
+      }
+      const std::string answer = v.answerText();
+      ASSERT_EQ(answer.rfind("≈ ", 0), 0U) << text << " " << answer;
+      // Four decimals, rounded; long double carries about 19 digits.
+      EXPECT_NEAR(std::stold(answer.substr(4)), expected.value, 0.00005L + 1e-15L * scale)
+          << text << " " << answer;
+    }
   }
 }
 
