@@ -1,5 +1,6 @@
 #include "Algebraic.h"
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -112,6 +113,11 @@ Algebraic Algebraic::scaled(const Rational& factor) const {
 }
 
 Algebraic::Terms Algebraic::canonical() const {
+  const bool reduced = std::all_of(terms_.begin(), terms_.end(),
+                                   [](const auto& term) { return term.first.second < kDegree; });
+  if (reduced) {
+    return terms_;  // roots and whole numbers always are
+  }
   Terms result;
   std::map<int, std::vector<Rational>> byRoot;
   for (const auto& [key, q] : terms_) {

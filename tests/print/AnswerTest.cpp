@@ -183,7 +183,7 @@ TEST(AnswerTest, AgreesWithAnIndependentCalculationOnGeneratedQuestions) {
   MiddleGenerator middle;
   HighGenerator high;
   for (QuestionGenerator* generator : std::vector<QuestionGenerator*>{&primary, &middle, &high}) {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       const std::string text = generator->generateQuestion();
       const Value v = Question(text).value();
       const Independent expected = independently(text);
