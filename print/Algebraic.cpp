@@ -1,6 +1,7 @@
 #include "Algebraic.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -13,8 +14,8 @@ constexpr int kDegree = 96;
 // ζ^96 = -ζ^84 + ζ^60 + ζ^48 + ζ^36 - ζ^12 - 1: the 360th cyclotomic polynomial
 // x^96 + x^84 - x^60 - x^48 - x^36 + x^12 + 1 (the 30th, x^8 + x^7 - x^5 - x^4 - x^3 + x + 1,
 // taken at x^12) set to zero. Pairs of (power, coefficient).
-constexpr std::pair<int, int> kHighestPower[] = {{84, -1}, {60, 1},  {48, 1},
-                                                 {36, 1},  {12, -1}, {0, -1}};
+constexpr std::array<std::pair<int, int>, 6> kHighestPower = {
+    {{84, -1}, {60, 1}, {48, 1}, {36, 1}, {12, -1}, {0, -1}}};
 
 int wrapTurn(int j) {
   return ((j % kTurn) + kTurn) % kTurn;

@@ -75,7 +75,7 @@ Paper Paper::read(const fs::path& path) {
   if (questions.empty()) {
     throw PaperError(path.string() + ": 没有题目，不是试卷");
   }
-  return Paper(path, std::move(questions));
+  return {path, std::move(questions)};
 }
 
 std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments) {

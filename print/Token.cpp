@@ -1,5 +1,6 @@
 #include "Token.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -39,11 +40,14 @@ Token termOf(const std::string& text) {
     Decoration decoration;
   };
   static const std::string none;
-  const Form forms[] = {
-      {"√", &none, Decoration::Root},        {"sin", &kDegree, Decoration::Sine},
-      {"cos", &kDegree, Decoration::Cosine}, {"tan", &kDegree, Decoration::Tangent},
-      {"", &kSquare, Decoration::Square},    {"", &none, Decoration::None},
-  };
+  const std::array<Form, 6> forms = {{
+      {"√", &none, Decoration::Root},
+      {"sin", &kDegree, Decoration::Sine},
+      {"cos", &kDegree, Decoration::Cosine},
+      {"tan", &kDegree, Decoration::Tangent},
+      {"", &kSquare, Decoration::Square},
+      {"", &none, Decoration::None},
+  }};
   for (const Form& form : forms) {
     const std::string prefix = form.prefix;
     if (!startsWith(text, prefix) || !endsWith(text, *form.suffix) ||

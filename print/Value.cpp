@@ -37,8 +37,7 @@ Value Value::without(const std::string& reason) {
 }
 
 Value Value::whole(int n) {
-  return Value(Algebraic::rational(Rational(n)), Algebraic::rational(Rational(1)),
-               Approximation(n));
+  return {Algebraic::rational(Rational(n)), Algebraic::rational(Rational(1)), Approximation(n)};
 }
 
 Value Value::squared(int n) {
@@ -46,15 +45,15 @@ Value Value::squared(int n) {
 }
 
 Value Value::squareRoot(int n) {
-  return Value(Algebraic::squareRoot(n), Algebraic::rational(Rational(1)), sqrt(Approximation(n)));
+  return {Algebraic::squareRoot(n), Algebraic::rational(Rational(1)), sqrt(Approximation(n))};
 }
 
 Value Value::sine(int degrees) {
-  return Value(Algebraic::sine(degrees), Algebraic::rational(Rational(1)), sin(radians(degrees)));
+  return {Algebraic::sine(degrees), Algebraic::rational(Rational(1)), sin(radians(degrees))};
 }
 
 Value Value::cosine(int degrees) {
-  return Value(Algebraic::cosine(degrees), Algebraic::rational(Rational(1)), cos(radians(degrees)));
+  return {Algebraic::cosine(degrees), Algebraic::rational(Rational(1)), cos(radians(degrees))};
 }
 
 Value Value::tangent(int degrees, const std::string& text) {
@@ -62,7 +61,7 @@ Value Value::tangent(int degrees, const std::string& text) {
   if (cosine.isZero()) {
     return without(text + " 不存在");
   }
-  return Value(Algebraic::sine(degrees), cosine, tan(radians(degrees)));
+  return {Algebraic::sine(degrees), cosine, tan(radians(degrees))};
 }
 
 Value Value::plus(const Value& other) const {
@@ -72,8 +71,8 @@ Value Value::plus(const Value& other) const {
   if (!other.hasValue()) {
     return other;
   }
-  return Value(numerator_ * other.denominator_ + other.numerator_ * denominator_,
-               denominator_ * other.denominator_, approximation_ + other.approximation_);
+  return {numerator_ * other.denominator_ + other.numerator_ * denominator_,
+          denominator_ * other.denominator_, approximation_ + other.approximation_};
 }
 
 Value Value::minus(const Value& other) const {
@@ -87,8 +86,8 @@ Value Value::times(const Value& other) const {
   if (!other.hasValue()) {
     return other;
   }
-  return Value(numerator_ * other.numerator_, denominator_ * other.denominator_,
-               approximation_ * other.approximation_);
+  return {numerator_ * other.numerator_, denominator_ * other.denominator_,
+          approximation_ * other.approximation_};
 }
 
 // The zero test is exact: the approximation never decides, so a divisor is refused exactly
@@ -103,8 +102,8 @@ Value Value::dividedBy(const Value& divisor, const std::string& divisorText) con
   if (divisor.numerator_.isZero()) {
     return without("除数 " + divisorText + " 等于 0");
   }
-  return Value(numerator_ * divisor.denominator_, denominator_ * divisor.numerator_,
-               approximation_ / divisor.approximation_);
+  return {numerator_ * divisor.denominator_, denominator_ * divisor.numerator_,
+          approximation_ / divisor.approximation_};
 }
 
 std::optional<Rational> Value::exact() const {

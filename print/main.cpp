@@ -73,18 +73,18 @@ int print(Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("mathpaper-print", "mathpaper-print");
-  Command command;
-  describe(app, command);
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : kUsage;
-  }
-  try {
+    CLI::App app("mathpaper-print", "mathpaper-print");
+    Command command;
+    describe(app, command);
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+      return app.exit(e) == 0 ? 0 : kUsage;
+    }
     return print(command);
   } catch (const std::exception& e) {
     std::cerr << "mathpaper-print: " << e.what() << std::endl;
-    return kFault;
   }
+  return kFault;
 }
