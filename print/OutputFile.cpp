@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -31,13 +30,11 @@ class TemporaryFile {
   explicit TemporaryFile(const fs::path& beside) {
     const fs::path directory = beside.has_parent_path() ? beside.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + beside.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = mkstemp(name.data());
+    fd_ = mkstemp(pattern.data());
     if (fd_ < 0) {
       failWithErrno(beside, "无法在它的目录里建临时文件");
     }
-    path_ = name.data();
+    path_ = pattern;
   }
 
   ~TemporaryFile() {

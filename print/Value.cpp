@@ -57,11 +57,11 @@ Value Value::cosine(int degrees) {
 }
 
 Value Value::tangent(int degrees, const std::string& text) {
-  const Algebraic cosine = Algebraic::cosine(degrees);
-  if (cosine.isZero()) {
+  const Algebraic bottom = Algebraic::cosine(degrees);
+  if (bottom.isZero()) {
     return without(text + " 不存在");
   }
-  return {Algebraic::sine(degrees), cosine, tan(radians(degrees))};
+  return {Algebraic::sine(degrees), bottom, tan(radians(degrees))};
 }
 
 Value Value::plus(const Value& other) const {
@@ -124,10 +124,10 @@ std::string Value::answerText() const {
   if (boost::multiprecision::denominator(*q) == 1) {
     return boost::multiprecision::numerator(*q).str();
   }
-  bool whole = false;
-  const std::string decimal = decimalText(*q, 2, &whole);
+  bool complete = false;
+  const std::string decimal = decimalText(*q, 2, &complete);
   // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
-  return q->str() + (whole ? " = " : " ≈ ") + decimal;
+  return q->str() + (complete ? " = " : " ≈ ") + decimal;
 }
 
 std::string decimalText(const Rational& value, int places, bool* complete) {

@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,9 @@ void describe(CLI::App& app, Command& command) {
 }
 
 int print(Command& command) {
+  const std::vector<fs::path> files = paperFiles(command.papers);
   std::vector<Paper> papers;
-  for (const fs::path& path : paperFiles(command.papers)) {
-    papers.push_back(Paper::read(path));
-  }
+  std::transform(files.begin(), files.end(), std::back_inserter(papers), Paper::read);
   fs::path output = command.output;
   if (output.empty()) {
     output = papers.front().path();
