@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include "TempWorkDir.h"
 
 namespace print_test {
 
@@ -40,17 +40,13 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// The byte-for-byte file helpers of the other suites.
 inline void writeFile(const std::filesystem::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  if (!out.flush()) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
+  TempWorkDir::writeFile(path, content);
 }
 
 inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return TempWorkDir::readFile(path);
 }
 
 // `text` in single quotes for the shell.
