@@ -49,10 +49,9 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  // Writes, syncs and closes; the mode is that of a new file under the current umask.
+  // Writes, syncs and closes. The mode becomes that of a new file under the current umask
+  // where the file system keeps modes; FAT and exFAT may refuse, which does no harm.
   void fill(const std::string& content, const fs::path& shownAs) {
-    const mode_t mask = umask(0);
-    umask(mask);
     std::size_t done = 0;
     while (done < content.size()) {
       const ssize_t n = write(fd_, content.data() + done, content.size() - done);
@@ -64,7 +63,10 @@ class TemporaryFile {
       }
       done += static_cast<std::size_t>(n);
     }
-    if (fchmod(fd_, 0666 & ~mask) != 0 || fsync(fd_) != 0) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    static_cast<void>(fchmod(fd_, 0666 & ~mask));
+    if (fsync(fd_) != 0) {
       failWithErrno(shownAs, "写入失败");
     }
     const int fd = fd_;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +107,57 @@ TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
   std::filesystem::create_directory(dir / "out.html");
   EXPECT_THROW(writeWholeFile(dir / "out.html", "x", true), OutputError);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// An exFAT image mounted through FUSE, as on a teacher's USB stick: no hard links, no modes.
+class ExfatMount {
+ public:
+  explicit ExfatMount(const ScratchDir& dir) : dir_(dir) {
+    const auto made = print_test::run(
+        dir, "truncate -s 16M img && mkfs.exfat img && mkdir mnt && losetup -f --show img");
+    device_ = made.out.substr(0, made.out.find('\n'));
+    if (made.status != 0 || device_.empty()) {
+      return;
+    }
+    mounted_ = print_test::run(dir, "mount.exfat-fuse " + device_ + " mnt").status == 0;
+  }
+  ~ExfatMount() {
+    if (mounted_) {
+      print_test::run(dir_, "umount mnt");
+    }
+    if (!device_.empty()) {
+      print_test::run(dir_, "losetup -d " + device_);
+    }
+  }
+  ExfatMount(const ExfatMount&) = delete;
+  ExfatMount& operator=(const ExfatMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  const ScratchDir& dir_;
+  std::string device_;
+  bool mounted_ = false;
+};
+
+TEST(OutputFileTest, WritesAndKeepsFilesOnExfat) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "mounting an exFAT image needs root";
+  }
+  ScratchDir dir;
+  const ExfatMount exfat(dir);
+  if (!exfat.mounted()) {
+    GTEST_SKIP() << "cannot mount an exFAT image (needs exfatprogs, exfat-fuse and a loop device)";
+  }
+  const auto target = dir / "mnt/out.html";
+  writeWholeFile(target, "first", false);
+  EXPECT_THROW(writeWholeFile(target, "second", false), OutputError);
+  EXPECT_EQ(readFile(target), "first");
+  writeWholeFile(target, "third", true);
+  EXPECT_EQ(readFile(target), "third");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "mnt"),
                           std::filesystem::directory_iterator()),
             1);
 }
