@@ -116,7 +116,8 @@ class ExfatMount {
  public:
   explicit ExfatMount(const ScratchDir& dir) : dir_(dir) {
     const auto made = print_test::run(
-        dir, "truncate -s 16M img && mkfs.exfat img && mkdir mnt && losetup -f --show img");
+        dir,
+        "truncate -s 16M img && mkfs.exfat img >/dev/null && mkdir mnt && losetup -f --show img");
     device_ = made.out.substr(0, made.out.find('\n'));
     if (made.status != 0 || device_.empty()) {
       return;

@@ -68,7 +68,7 @@ struct Outcome {
 inline Outcome run(const ScratchDir& dir, const std::string& command) {
   const auto out = dir / ".run-out";
   const auto err = dir / ".run-err";
-  const std::string line = "cd " + quoted(dir.path().string()) + " && " + command + " >" +
+  const std::string line = "cd " + quoted(dir.path().string()) + " && { " + command + "; } >" +
                            quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
   const int raw = std::system(line.c_str());
   Outcome outcome;
