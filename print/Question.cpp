@@ -98,6 +98,10 @@ class Parser {
     return left;
   }
 
+  // A divisor is a single term, or at 小学 a parenthesised sum of whole numbers, which is an
+  // exact rational. Of the terms, only cos90° is zero, and exactly so; every other one is at
+  // least sin1° ≈ 0.0175 away from zero. With every value exact, the test for a zero divisor is
+  // exact too, so no rounded value near zero is ever divided by or mistaken for zero.
   Solved product() {
     Solved left = factor();
     while (next() == "*" || next() == "/") {

@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OutputFile.h"
@@ -99,6 +101,38 @@ TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// Another program makes the file while the page is being written: whichever comes first keeps
+// the name, and the other one's content never replaces it.
+TEST(OutputFileTest, NeverReplacesAFileMadeWhileItWrites) {
+  ScratchDir dir;
+  const auto target = dir / "out.html";
+  const std::string page(200000, 'p');
+  for (int round = 0; round < 200; ++round) {
+    std::filesystem::remove(target);
+    bool otherMadeIt = false;
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::microseconds(round * 5));
+      const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd >= 0) {
+        otherMadeIt = write(fd, "other", 5) == 5;
+        close(fd);
+      }
+    });
+    bool wroteIt = true;
+    try {
+      writeWholeFile(target, page, false);
+    } catch (const OutputError&) {
+      wroteIt = false;
+    }
+    other.join();
+    ASSERT_NE(wroteIt, otherMadeIt) << "round " << round;
+    EXPECT_EQ(readFile(target), wroteIt ? page : "other") << "round " << round;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
