@@ -51,6 +51,10 @@ void describe(CLI::App& app, Command& command) {
   app.add_flag("--ascii", command.ascii, "keep * and / instead of × and ÷");
   app.add_flag("--force", command.force, "replace the output file if it exists");
   app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION);
+  // Errors begin with the program's name, as the other messages do.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+    return "mathpaper-print: " + CLI::FailureMessage::simple(failed, e);
+  });
 }
 
 int print(Command& command) {
