@@ -49,8 +49,8 @@ Level checkedLevel(const std::vector<Token>& tokens) {
       angle = angle || isAngle(t.decoration);
       ++terms;
     }
-    int& side = t.kind == Token::Kind::Open ? p.open : p.close;
     if (t.kind == Token::Kind::Open || t.kind == Token::Kind::Close) {
+      int& side = t.kind == Token::Kind::Open ? p.open : p.close;
       if (side >= 0) {
         throw std::invalid_argument("括号多于一对");
       }

@@ -5,10 +5,6 @@
 
 namespace {
 
-const std::string kSquare = "²";
-const std::string kRoot = "√";
-const std::string kDegree = "°";
-
 bool startsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -33,38 +29,33 @@ int numberIn(const std::string& digits) {
   return n <= 100 ? n : 0;
 }
 
+// The first form whose prefix and suffix `text` has decides; the rest must be a number.
 Token termOf(const std::string& text) {
   struct Form {
     const char* prefix;
-    const std::string* suffix;
+    const char* suffix;
     Decoration decoration;
   };
-  static const std::string none;
-  const std::array<Form, 6> forms = {{
-      {"√", &none, Decoration::Root},
-      {"sin", &kDegree, Decoration::Sine},
-      {"cos", &kDegree, Decoration::Cosine},
-      {"tan", &kDegree, Decoration::Tangent},
-      {"", &kSquare, Decoration::Square},
-      {"", &none, Decoration::None},
+  static const std::array<Form, 6> kForms = {{
+      {"√", "", Decoration::Root},
+      {"sin", "°", Decoration::Sine},
+      {"cos", "°", Decoration::Cosine},
+      {"tan", "°", Decoration::Tangent},
+      {"", "²", Decoration::Square},
+      {"", "", Decoration::None},
   }};
-  for (const Form& form : forms) {
+  for (const Form& form : kForms) {
     const std::string prefix = form.prefix;
-    if (!startsWith(text, prefix) || !endsWith(text, *form.suffix) ||
-        text.size() < prefix.size() + form.suffix->size()) {
+    const std::string suffix = form.suffix;
+    if (text.size() < prefix.size() + suffix.size() || !startsWith(text, prefix) ||
+        !endsWith(text, suffix)) {
       continue;
     }
-    const std::string digits =
-        text.substr(prefix.size(), text.size() - prefix.size() - form.suffix->size());
-    const int n = numberIn(digits);
+    const int n = numberIn(text.substr(prefix.size(), text.size() - prefix.size() - suffix.size()));
     if (n == 0) {
       break;
     }
-    Token term;
-    term.text = text;
-    term.number = n;
-    term.decoration = form.decoration;
-    return term;
+    return {Token::Kind::Term, text, n, form.decoration};
   }
   throw std::invalid_argument("“" + text +
                               "”不是 1 到 100 的数，也不是 37²、√37、sin37° 这样的一项");
