@@ -78,6 +78,10 @@ TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
   if (!onPath("pdfinfo") || !onPath("pdftotext")) {
     GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
   }
+  if (std::system("fc-list :lang=zh family 2>/dev/null | grep -q .") != 0) {
+    GTEST_SKIP() << "no Chinese font is installed (Debian package fonts-wqy-microhei or "
+                    "fonts-noto-cjk), so the sheets' Chinese cannot be read back";
+  }
   ScratchDir dir;
   std::filesystem::create_directory(dir / "papers");
   PrimaryGenerator primary;
