@@ -19,7 +19,7 @@ struct Known {
 
 // Worked out by hand. Exact where the value is rational, four decimals where it is not, 无解
 // where there is none.
-const Known kKnown[] = {
+const std::vector<Known> kKnown = {
     // The worked examples of the question grammar, every level.
     {"37 + 4 = ?", "41"},
     {"12 * (7 + 30) = ?", "444"},
@@ -265,7 +265,7 @@ TEST(AnswerTest, RoundsDecimalsHalfAwayFromZeroWithTwoDigitsOfTinyValues) {
     const char* text;
     bool complete;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {Rational(-6563, 39), 2, "-168.28", false},
       {Rational(81, 40), 2, "2.03", false},
       {Rational(-1, 8), 2, "-0.13", false},

@@ -20,8 +20,9 @@ using print_test::writeFile;
 TEST(PaperTest, ReadsAPaperWithEitherLineEndAtTheLevelOfItsHighestQuestion) {
   ScratchDir dir;
   for (const char* end : {"\n", "\r\n"}) {
-    const std::string e = end;
-    writeFile(dir / "p.txt", "1.37 + 4 = ?" + e + e + "2.√16 + 25² - 7 = ?" + e + e);
+    std::string content = "1.37 + 4 = ?";
+    content.append(end).append(end).append("2.√16 + 25² - 7 = ?").append(end).append(end);
+    writeFile(dir / "p.txt", content);
     const Paper paper = Paper::read(dir / "p.txt");
     ASSERT_EQ(paper.questions().size(), 2U);
     EXPECT_EQ(paper.questions()[1].text(), "√16 + 25² - 7 = ?");
@@ -39,7 +40,7 @@ TEST(PaperTest, NamesTheFileAndTheLineOfWhatIsNotAPaper) {
   for (int n = 1; n <= 31; ++n) {
     thirtyOne += std::to_string(n) + ".1 + 1 = ?\n\n";
   }
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"1.37 + 4 = ?\n\nhello\n", "p.txt:3: "},
       {"1.37 + 4 = ?\n\n3.1 + 1 = ?\n", "p.txt:3: "},
       {"2.37 + 4 = ?\n", "p.txt:1: "},

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ std::string pageText(const ScratchDir& dir, int page) {
 
 std::vector<std::string> generated(QuestionGenerator& generator) {
   std::vector<std::string> questions;
+  questions.reserve(30);
   for (int i = 0; i < 30; ++i) {
     questions.push_back(generator.generateQuestion());
   }
@@ -59,7 +61,7 @@ std::vector<std::string> generated(QuestionGenerator& generator) {
 // The widest questions the grammar allows, to show that they too fit.
 std::vector<std::string> widest() {
   std::vector<std::string> questions;
-  const char* functions[] = {"sin", "cos", "tan"};
+  const std::array<const char*, 3> functions = {"sin", "cos", "tan"};
   for (int i = 0; i < 30; ++i) {
     std::string q;
     for (int t = 0; t < 5; ++t) {
@@ -128,9 +130,10 @@ TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
     for (const Question& q : paper.questions()) {
       const std::string expression = squeezed(q.expression(true));
       const std::string answer = squeezed(q.value().answerText());
-      const std::string numbered = std::to_string(number++) + "." + expression;
+      const std::string numbered = std::to_string(number++).append(".").append(expression);
       EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << q.text() << "\n" << sheet;
-      const std::string keyed = numbered + (answer.rfind("≈", 0) == 0 ? "" : "=") + answer;
+      std::string keyed = numbered;
+      keyed.append(answer.rfind("≈", 0) == 0 ? "" : "=").append(answer);
       EXPECT_NE(key.find(keyed), std::string::npos) << keyed << "\n" << key;
     }
   }
