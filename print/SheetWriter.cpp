@@ -24,7 +24,8 @@ li { display: flex; align-items: baseline; break-inside: avoid; }
 .q { flex: 1; line-height: 1.35; }
 .tail { white-space: nowrap; }
 .blank { display: inline-block; width: 20mm; border-bottom: 0.8pt solid #000; }
-.answer { font-weight: bold; }
+.answer { font-weight: bold; white-space: normal; }
+.key ol { font-size: 11.5pt; }
 )";
 
 std::string escaped(const std::string& text) {
@@ -104,8 +105,8 @@ void writeQuestion(std::ostream& out, const Question& q, const SheetOptions& opt
 // A sheet leaves room to work below each question; a key only needs room for the answer.
 void writeList(std::ostream& out, const Paper& paper, const SheetOptions& options, bool answers) {
   const std::size_t rows = (paper.questions().size() + 1) / 2;
-  out << "<ol style=\"grid-template-rows: repeat(" << rows << ", "
-      << (answers ? "13.5mm" : "14.5mm") << ")\">\n";
+  out << "<ol style=\"grid-template-rows: repeat(" << rows << ", minmax("
+      << (answers ? "12mm" : "14.5mm") << ", auto))\">\n";
   std::size_t number = 1;
   for (const Question& q : paper.questions()) {
     out << "<li><span class=\"n\">" << number++ << ".</span>";

@@ -73,6 +73,20 @@ std::vector<std::string> widest() {
   return questions;
 }
 
+// The longest answers: fractions with long denominators and long decimals beside them.
+std::vector<std::string> longestAnswers() {
+  const std::array<int, 10> primes = {97, 89, 83, 79, 73, 71, 67, 61, 59, 53};
+  std::vector<std::string> questions;
+  for (int i = 0; i < 30; ++i) {
+    std::string q = i % 2 == 0 ? "1" : "99²";
+    for (int t = 0; t < 4; ++t) {
+      q += (i % 2 == 0 || t < 2 ? " / " : " + ") + std::to_string(primes[(i + t) % 10]) + "²";
+    }
+    questions.push_back(q + " = ?");
+  }
+  return questions;
+}
+
 TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
   if (!onPath("chromium")) {
     GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
@@ -89,8 +103,8 @@ TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
   PrimaryGenerator primary;
   MiddleGenerator middle;
   HighGenerator high;
-  const std::vector<std::vector<std::string>> papers = {generated(primary), generated(middle),
-                                                        generated(high), widest()};
+  const std::vector<std::vector<std::string>> papers = {
+      generated(primary), generated(middle), generated(high), widest(), longestAnswers()};
   for (std::size_t p = 0; p < papers.size(); ++p) {
     print_test::writeFile(dir / ("papers/" + std::to_string(p + 1) + ".txt"),
                           print_test::paperText(papers[p]));
@@ -110,13 +124,15 @@ TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
   ASSERT_TRUE(std::filesystem::exists(dir / "sheets.pdf")) << outcome.err;
 
   const auto info = run(dir, "pdfinfo -f 1 -l 100 sheets.pdf");
-  EXPECT_NE(info.out.find("Pages:           8\n"), std::string::npos) << info.out;
+  const std::size_t pages = 2 * papers.size();
+  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
+      << info.out;
   std::size_t a4 = 0;
   for (auto at = info.out.find("pts (A4)"); at != std::string::npos;
        at = info.out.find("pts (A4)", at + 1)) {
     ++a4;
   }
-  EXPECT_EQ(a4, 8U) << info.out;
+  EXPECT_EQ(a4, pages) << info.out;
 
   for (std::size_t p = 0; p < papers.size(); ++p) {
     const Paper paper = Paper::read(dir / ("papers/" + std::to_string(p + 1) + ".txt"));
