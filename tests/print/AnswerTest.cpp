@@ -1,0 +1,333 @@
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "HighGenerator.h"
+#include "MiddleGenerator.h"
+#include "PrimaryGenerator.h"
+#include "Question.h"
+#include "Value.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+struct Known {
+  const char* question;
+  const char* answer;
+};
+
+// Worked out by hand. Exact where the value is rational, four decimals where it is not, 无解
+// where there is none.
+const std::vector<Known> kKnown = {
+    // The worked examples of the question grammar, every level.
+    {"37 + 4 = ?", "41"},
+    {"12 * (7 + 30) = ?", "444"},
+    {"(6 * 15 + 100) = ?", "190"},
+    {"85 / 3 + 2 - 41 = ?", "-32/3 ≈ -10.67"},
+    {"√57 = ?", "≈ 7.5498"},
+    {"√16 + 25² - 7 = ?", "622"},
+    {"9² / 40 = ?", "81/40 ≈ 2.03"},
+    {"sin30° = ?", "1/2 = 0.5"},
+    {"45 + cos60° * tan10° = ?", "≈ 45.0882"},
+    {"7 / 2 = ?", "7/2 = 3.5"},
+    {"3 - 90 = ?", "-87"},
+    // Precedence: * and / before + and -, each left to right, parentheses first.
+    {"2 + 3 * 4 = ?", "14"},
+    {"100 - 50 - 25 = ?", "25"},
+    {"100 / 10 / 5 = ?", "2"},
+    {"2 * (3 + 4) - 1 = ?", "13"},
+    {"9² - √81 * 2 = ?", "63"},
+    {"1 - 100 / 3 = ?", "-97/3 ≈ -32.33"},
+    {"1 / 8 - 1 / 4 = ?", "-1/8 ≈ -0.13"},
+    // Special angles, and ones that are not.
+    {"sin90° = ?", "1"},
+    {"cos60° = ?", "1/2 = 0.5"},
+    {"cos90° = ?", "0"},
+    {"tan45° = ?", "1"},
+    {"sin45° = ?", "≈ 0.7071"},
+    {"cos30° = ?", "≈ 0.8660"},
+    {"tan60° = ?", "≈ 1.7321"},
+    {"cos100° = ?", "≈ -0.1736"},
+    {"tan100° = ?", "≈ -5.6713"},
+    // Irrational terms whose combination is rational stays exact.
+    {"√2 * √2 = ?", "2"},
+    {"√8 / √2 = ?", "2"},
+    {"√2 / √8 = ?", "1/2 = 0.5"},
+    {"√2 - √2 = ?", "0"},
+    {"√12 * √3 + 1 = ?", "7"},
+    {"tan10° * tan80° = ?", "1"},
+    {"sin37° / cos53° = ?", "1"},
+    {"sin45° * cos45° = ?", "1/2 = 0.5"},
+    {"tan60° * tan60° = ?", "3"},
+    {"sin10° - cos80° = ?", "0"},
+    {"4 * sin18° - 4 * cos36° + 2 = ?", "0"},
+    // No value: a division by zero wherever it can stand, and tan90°.
+    {"5 / (3 - 3) = ?", "无解（除数 (3 - 3) 等于 0）"},
+    {"1 + 2 / (4 - 4) * 3 = ?", "无解（除数 (4 - 4) 等于 0）"},
+    {"7 / (1 + 2 - 3) = ?", "无解（除数 (1 + 2 - 3) 等于 0）"},
+    {"7 / cos90° = ?", "无解（除数 cos90° 等于 0）"},
+    {"1 + 2 * 3 / cos90° = ?", "无解（除数 cos90° 等于 0）"},
+    {"cos90° / cos90° = ?", "无解（除数 cos90° 等于 0）"},
+    {"tan90° = ?", "无解（tan90° 不存在）"},
+    {"1 + tan90° * 2 = ?", "无解（tan90° 不存在）"},
+    {"sin30° / tan90° = ?", "无解（tan90° 不存在）"},
+    {"tan90° / cos90° = ?", "无解（tan90° 不存在）"},
+    {"cos90° / 7 = ?", "0"},
+    {"(3 - 3) / 5 = ?", "0"},
+    // The largest and smallest magnitudes.
+    {"100² * 100² * 100² * 100² * 100² = ?", "100000000000000000000"},
+    {"100² / 100² / 100² / 100² / 100² = ?", "1/1000000000000 = 0.000000000001"},
+    {"1 / 100² / 100² / 100² / 100² = ?", "1/10000000000000000 = 0.0000000000000001"},
+    {"100 * 100 * 100 * 100 * 100 = ?", "10000000000"},
+    {"1 / 100 / 100 / 100 / 100 = ?", "1/100000000 = 0.00000001"},
+    {"√99 * 100² * 100² * 100² * 100² = ?", "≈ 99498743710661995.4734"},
+    {"sin1° / 100 / 100 / 100 / 100 = ?", "≈ 0.00000000017"},
+    {"tan89° * tan89° * tan89° * tan89° * tan89° = ?", "≈ 617152733.5247"},
+};
+
+TEST(AnswerTest, GivesTheKnownAnswers) {
+  for (const Known& k : kKnown) {
+    EXPECT_EQ(Question(k.question).value().answerText(), k.answer) << k.question;
+  }
+}
+
+// An independent calculation in long double: a two-stack evaluation of the text, apart from
+// the parser and the exact numbers under test. A divisor within 1e-9 of zero, or a tangent
+// whose cosine is, counts as a division by zero.
+struct Independent {
+  bool defined = true;
+  long double value = 0;
+};
+
+long double termOf(std::string term, bool& defined) {
+  const long double degree = std::acos(-1.0L) / 180;
+  const auto number = [&](std::size_t from, std::size_t cut) {
+    return std::stold(term.substr(from, term.size() - from - cut));
+  };
+  if (term.rfind("√", 0) == 0) {
+    return std::sqrt(number(3, 0));
+  }
+  if (term.size() > 2 && term.compare(term.size() - 2, 2, "²") == 0) {
+    return number(0, 2) * number(0, 2);
+  }
+  if (term.rfind("sin", 0) == 0) {
+    return std::sin(number(3, 2) * degree);
+  }
+  if (term.rfind("cos", 0) == 0) {
+    return std::cos(number(3, 2) * degree);
+  }
+  if (term.rfind("tan", 0) == 0) {
+    const long double x = number(3, 2) * degree;
+    defined = defined && std::fabs(std::cos(x)) > 1e-9L;
+    return std::tan(x);
+  }
+  return std::stold(term);
+}
+
+Independent independently(const std::string& question) {
+  Independent result;
+  std::vector<long double> values;
+  std::vector<char> operators;
+  const auto rank = [](char op) { return op == '(' ? 0 : op == '+' || op == '-' ? 1 : 2; };
+  const auto apply = [&] {
+    const char op = operators.back();
+    operators.pop_back();
+    const long double b = values.back();
+    values.pop_back();
+    const long double a = values.back();
+    values.pop_back();
+    result.defined = result.defined && (op != '/' || std::fabs(b) > 1e-9L);
+    values.push_back(op == '+' ? a + b : op == '-' ? a - b : op == '*' ? a * b : a / b);
+  };
+  std::string body = question.substr(0, question.size() - 4);
+  for (std::size_t start = 0, i = 0; start <= body.size(); ++i) {
+    auto blank = body.find(' ', start);
+    if (blank == std::string::npos) {
+      blank = body.size();
+    }
+    std::string piece = body.substr(start, blank - start);
+    start = blank + 1;
+    if (i % 2 == 1) {
+      while (!operators.empty() && rank(operators.back()) >= rank(piece[0])) {
+        apply();
+      }
+      operators.push_back(piece[0]);
+      continue;
+    }
+    if (piece[0] == '(') {
+      operators.push_back('(');
+      piece.erase(0, 1);
+    }
+    const bool closes = piece.back() == ')';
+    if (closes) {
+      piece.pop_back();
+    }
+    values.push_back(termOf(piece, result.defined));
+    if (closes) {
+      while (operators.back() != '(') {
+        apply();
+      }
+      operators.pop_back();
+    }
+  }
+  while (!operators.empty()) {
+    apply();
+  }
+  result.value = values.back();
+  return result;
+}
+
+TEST(AnswerTest, AgreesWithAnIndependentCalculationOnGeneratedQuestions) {
+  PrimaryGenerator primary;
+  MiddleGenerator middle;
+  HighGenerator high;
+  for (QuestionGenerator* generator : std::vector<QuestionGenerator*>{&primary, &middle, &high}) {
+    for (int i = 0; i < 1000; ++i) {
+      const std::string text = generator->generateQuestion();
+      const Value v = Question(text).value();
+      const Independent expected = independently(text);
+      ASSERT_EQ(v.hasValue(), expected.defined) << text;
+      if (!expected.defined) {
+        continue;
+      }
+      const long double scale = std::max(1.0L, std::fabs(expected.value));
+      if (const auto q = v.exact()) {
+        const long double exact = static_cast<long double>(
+            numerator(*q).convert_to<long double>() / denominator(*q).convert_to<long double>());
+        EXPECT_NEAR(exact, expected.value, 1e-12L * scale) << text;
+        continue;
+      }
+      const std::string answer = v.answerText();
+      ASSERT_EQ(answer.rfind("≈ ", 0), 0U) << text << " " << answer;
+      // Four decimals, rounded; long double carries about 19 digits.
+      EXPECT_NEAR(std::stold(answer.substr(4)), expected.value, 0.00005L + 1e-15L * scale)
+          << text << " " << answer;
+    }
+  }
+}
+
+TEST(AnswerTest, KeepsAnAngleExactExactlyWhereItsValueIsRational) {
+  for (int n = 1; n <= 100; ++n) {
+    const long double radians = n * std::acos(-1.0L) / 180;
+    const std::string degrees = std::to_string(n) + "°";
+    const Value sine = Question("sin" + degrees + " = ?").value();
+    const Value cosine = Question("cos" + degrees + " = ?").value();
+    const Value tangent = Question("tan" + degrees + " = ?").value();
+    // Rational only at 0, ±1/2 and ±1 (Niven), and tan only at 0 and ±1.
+    EXPECT_EQ(sine.exact().has_value(), n == 30 || n == 90) << n;
+    EXPECT_EQ(cosine.exact().has_value(), n == 60 || n == 90) << n;
+    EXPECT_EQ(tangent.exact().has_value(), n == 45) << n;
+    EXPECT_EQ(tangent.hasValue(), n != 90) << n;
+    EXPECT_NEAR(sine.approximation().convert_to<long double>(), std::sin(radians), 1e-15L) << n;
+    EXPECT_NEAR(cosine.approximation().convert_to<long double>(), std::cos(radians), 1e-15L) << n;
+    if (n != 90) {
+      EXPECT_NEAR(tangent.approximation().convert_to<long double>(), std::tan(radians), 1e-13L)
+          << n;
+    }
+  }
+}
+
+// Only a term or, at 小学, a parenthesised sum of whole numbers can be a divisor; this shows the
+// terms are exactly zero (cos90°) or far from it, so the exact zero test is the only one needed.
+TEST(AnswerTest, GivesEveryTermThatIsNotExactlyZeroAMagnitudeFarFromZero) {
+  for (int n = 1; n <= 100; ++n) {
+    for (const std::string& term :
+         {"sin" + std::to_string(n) + "°", "cos" + std::to_string(n) + "°",
+          "tan" + std::to_string(n) + "°", "√" + std::to_string(n), std::to_string(n) + "²"}) {
+      const Value v = Question(term + " = ?").value();
+      if (!v.hasValue() || v.exact() == Rational(0)) {
+        EXPECT_TRUE(term == "tan90°" || term == "cos90°") << term;
+        continue;
+      }
+      EXPECT_GT(abs(v.approximation()), 0.0174) << term;
+    }
+  }
+}
+
+TEST(AnswerTest, KeepsARootExactExactlyForAPerfectSquare) {
+  for (int n = 1; n <= 100; ++n) {
+    const Value root = Question("√" + std::to_string(n) + " = ?").value();
+    const int whole = static_cast<int>(std::lround(std::sqrt(n)));
+    if (whole * whole == n) {
+      EXPECT_EQ(root.answerText(), std::to_string(whole)) << n;
+    } else {
+      EXPECT_FALSE(root.exact().has_value()) << n;
+      EXPECT_NEAR(root.approximation().convert_to<long double>(), std::sqrt(n * 1.0L), 1e-17L) << n;
+    }
+  }
+}
+
+TEST(AnswerTest, RoundsDecimalsHalfAwayFromZeroWithTwoDigitsOfTinyValues) {
+  struct Case {
+    Rational value;
+    int places;
+    const char* text;
+    bool complete;
+  };
+  const std::vector<Case> cases = {
+      {Rational(-6563, 39), 2, "-168.28", false},
+      {Rational(81, 40), 2, "2.03", false},
+      {Rational(-1, 8), 2, "-0.13", false},
+      {Rational(1, 200), 2, "0.01", false},
+      {Rational(1, 30000), 2, "0.000033", false},
+      {Rational(-1, 30000), 2, "-0.000033", false},
+      {Rational(1, 2), 2, "0.5", true},
+      {Rational(2, 3), 4, "0.6667", false},
+      {Rational(7), 2, "7", true},
+      {Rational(1, 400), 2, "0.0025", true},
+  };
+  for (const Case& c : cases) {
+    bool complete = !c.complete;
+    EXPECT_EQ(decimalText(c.value, c.places, &complete), c.text) << c.value;
+    EXPECT_EQ(complete, c.complete) << c.value;
+  }
+}
+
+TEST(QuestionTest, RefusesTextsOutsideTheGrammarOfTheLevels) {
+  for (const char* text : {
+           "37 + 4",       // no " = ?"
+           "37 + 4 = ? ",  // something after it
+           "37  + 4 = ?",  // two blanks
+           "37 +4 = ?",    // a missing blank
+           "0 + 4 = ?",    // numbers run from 1
+           "101 + 4 = ?",  // to 100
+           "07 + 4 = ?",   // without leading zeros
+           "1.5 + 4 = ?",  // whole
+           "37 % 4 = ?",   // four operators only
+           "37 + = ?",     // an operator without a term
+           "37 = ?",       // 小学 has two to five numbers
+           "1 + 2 + 3 + 4 + 5 + 6 = ?",
+           "(37) + 4 + 1 = ?",       // parentheses around one number
+           "(1 + 2) = ?",            // parentheses in a question of two numbers
+           "(1 + 2 + 3 = ?",         // unbalanced
+           "((1 + 2) + 3) = ?",      // nested
+           "(1 + 2) * (3 + 4) = ?",  // two pairs
+           "1 + 2) * (3 = ?",        // closed before opened
+           "√4² = ?",                // two decorations
+           "√ 4 = ?",
+           "sin30 = ?",  // degrees are written
+           "sin0° = ?",
+           "sec30° = ?",
+           "sin30° + √4 = ?",   // two levels in one question
+           "(√4 + 1) * 2 = ?",  // parentheses only at 小学
+           "√1 + √2 + √3 + √4 + √5 + √6 = ?",
+       }) {
+    EXPECT_THROW(Question{text}, std::invalid_argument) << text;
+  }
+}
+
+TEST(QuestionTest, TakesItsLevelFromTheDecorations) {
+  EXPECT_EQ(Question("12 * (7 + 30) = ?").level(), Level::Primary);
+  EXPECT_EQ(Question("9² / 40 = ?").level(), Level::Middle);
+  EXPECT_EQ(Question("√57 = ?").level(), Level::Middle);
+  EXPECT_EQ(Question("45 + cos60° * tan10° = ?").level(), Level::High);
+}
+
+TEST(QuestionTest, WritesTimesAndDivideAsSchoolBooksDo) {
+  const Question q("12 * (7 + 30) / 4 = ?");
+  EXPECT_EQ(q.expression(true), "12 × (7 + 30) ÷ 4");
+  EXPECT_EQ(q.expression(false), "12 * (7 + 30) / 4");
+}
+
+}  // namespace
