@@ -72,6 +72,7 @@ std::vector<Outcome> runTogether(const dialogue::Settings& settings, const std::
   std::condition_variable allReady;
   int ready = 0;
   std::vector<std::thread> threads;
+  threads.reserve(runs.size());
   for (Outcome& run : runs) {
     threads.emplace_back([&, work] {
       {

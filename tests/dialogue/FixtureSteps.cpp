@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "PaperFormat.h"
 #include "Patterns.h"
@@ -136,7 +138,7 @@ std::string runTool(const std::vector<std::string>& command, std::string* output
     *output = run.output;
   }
   if (run.ending.empty() && run.status == 0) {
-    return std::string();
+    return {};
   }
   std::string said = run.errors.empty() ? run.ending : run.errors;
   while (!said.empty() && said.back() == '\n') {
@@ -175,11 +177,12 @@ std::string mountExfat(const StepArguments& step) {
       return std::string("no ") + device + " here, so no exFAT file system can be mounted";
     }
   }
-  const char* const tools[][2] = {
-      {"mkfs.exfat", "exfatprogs"}, {"mount.exfat-fuse", "exfat-fuse"}, {"losetup", "mount"}};
-  for (const auto& tool : tools) {
-    if (!onPath(tool[0])) {
-      return std::string(tool[0]) + " is missing (Debian package " + tool[1] + ")";
+  // Each tool with the Debian package that brings it.
+  const std::array<std::pair<const char*, const char*>, 3> tools = {
+      {{"mkfs.exfat", "exfatprogs"}, {"mount.exfat-fuse", "exfat-fuse"}, {"losetup", "mount"}}};
+  for (const auto& [tool, package] : tools) {
+    if (!onPath(tool)) {
+      return std::string(tool) + " is missing (Debian package " + package + ")";
     }
   }
   const fs::path images = test_support::makeTemporaryDirectory("mathpaper-exfat-");
@@ -214,7 +217,7 @@ std::string mountExfat(const StepArguments& step) {
       umount2(path.c_str(), MNT_DETACH);
     }
   });
-  return std::string();
+  return {};
 }
 
 }  // namespace

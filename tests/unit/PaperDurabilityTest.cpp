@@ -48,15 +48,15 @@ class FaultyFile : public platform::WritableFile {
       : file_(std::move(file)), fault_(fault), log_(log) {}
 
   bool append(std::string_view data) override {
-    log_.push_back("append");
+    log_.emplace_back("append");
     return file_->append(data) && fault_ != Fault::kAppend;
   }
   bool sync() override {
-    log_.push_back("sync");
+    log_.emplace_back("sync");
     return file_->sync() && fault_ != Fault::kSync;
   }
   bool close() override {
-    log_.push_back("close");
+    log_.emplace_back("close");
     return file_->close() && fault_ != Fault::kClose;
   }
 

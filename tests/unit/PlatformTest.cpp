@@ -25,7 +25,8 @@ TEST_F(PlatformTest, CreatedFileHoldsExactlyTheBytesWritten) {
   std::unique_ptr<platform::WritableFile> file;
   ASSERT_EQ(env.createNewFile(dir / "a.txt", file), FileResult::kDone);
   ASSERT_TRUE(file);
-  const std::string bytes = std::string("1.1 + 2 = ?\n\n2.\r\n\x1a\xe5\xbc\xa0", 22);
+  // Line ends of both kinds, Ctrl+Z, a Chinese character and a NUL byte: nothing is translated.
+  const std::string bytes = std::string("1.1 + 2 = ?\n\n2.\r\n\x1a\xe5\xbc\xa0") + '\0';
   EXPECT_TRUE(file->append(bytes.substr(0, 7)));
   EXPECT_TRUE(file->append(bytes.substr(7)));
   EXPECT_TRUE(file->sync());
