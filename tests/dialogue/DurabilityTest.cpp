@@ -74,6 +74,7 @@ std::vector<Outcome> runTogether(const dialogue::Settings& settings, const std::
   std::vector<std::thread> threads;
   threads.reserve(runs.size());
   for (Outcome& run : runs) {
+    // cppcheck-suppress useStlAlgorithm
     threads.emplace_back([&, work] {
       {
         std::unique_lock<std::mutex> lock(mutex);

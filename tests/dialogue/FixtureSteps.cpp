@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -202,7 +203,7 @@ std::string mountExfat(const StepArguments& step) {
   if (!failure.empty()) {
     return "no loop device to attach the exFAT image to: " + failure;
   }
-  device = device.substr(0, device.find('\n'));
+  device.erase(std::min(device.find('\n'), device.size()));
   step.root().atExit([device] { runTool({"losetup", "-d", device}); });
   const fs::path path = step.path(1);
   fs::create_directories(path);

@@ -313,7 +313,7 @@ TEST(QuestionTest, RefusesTextsOutsideTheGrammarOfTheLevels) {
            "(√4 + 1) * 2 = ?",  // parentheses only at 小学
            "√1 + √2 + √3 + √4 + √5 + √6 = ?",
        }) {
-    EXPECT_THROW(Question{text}, std::invalid_argument) << text;
+    EXPECT_THROW({ const Question question{text}; }, std::invalid_argument) << text;
   }
 }
 

@@ -70,7 +70,7 @@ class FaultyFile : public platform::WritableFile {
 // the operations that make a paper last, in the order they ran.
 class FaultyEnv : public platform::EnvWrapper {
  public:
-  explicit FaultyEnv(FaultCase c) : EnvWrapper(platform::Env::real()), case_(c) {}
+  explicit FaultyEnv(const FaultCase& c) : EnvWrapper(platform::Env::real()), case_(c) {}
 
   void heal() { case_.fault = Fault::kNone; }
   const std::vector<std::string>& log() const { return log_; }
