@@ -383,7 +383,7 @@ int PaperManager::loadHistoryQuestions() {
   std::error_code ec;
   // Tested without the final "/", through which a regular file standing at the path would
   // look absent instead of unreadable.
-  const bool present = fs::exists(folderPath.substr(0, folderPath.size() - 1), ec);
+  const bool present = fs::exists(directoryPath(folderPath), ec);
   if (!ec && !present) {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;

@@ -8,6 +8,7 @@
 // does alike everywhere (listing, existence tests, making directories) is used directly.
 
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <memory>
 #include <string_view>
@@ -79,7 +80,15 @@ class Env {
 
   // Opens `path` for reading in binary; empty when it cannot be opened. Build `path` from the
   // directory entry, not from a narrow string, so that any file name the system lists opens.
-  virtual std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) = 0;
+  // The same on every system (on Windows the wide name reaches the system unchanged, whatever
+  // the ANSI code page); it is an operation of the Env so that a wrapper can make it fail.
+  virtual std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) {
+    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*in) {
+      return nullptr;
+    }
+    return in;
+  }
 
   // The current local time by the system's own time-zone rules. False when it cannot be had.
   virtual bool localTime(LocalTime& now) = 0;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
@@ -136,14 +135,6 @@ class PosixEnv : public Env {
     return ::unlink(path.c_str()) == 0;
   }
 
-  std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) override {
-    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*in) {
-      return nullptr;
-    }
-    return in;
-  }
-
   bool localTime(LocalTime& now) override {
     const std::time_t seconds = std::time(nullptr);
     std::tm local{};
@@ -166,10 +157,6 @@ Env& Env::real() {
   static PosixEnv env;
   return env;
 }
-
-}  // namespace platform
-
-namespace platform {
 
 // A POSIX folder name takes every byte but '/' and NUL, which the caller has replaced already.
 std::string systemFolderName(const std::string& name) {

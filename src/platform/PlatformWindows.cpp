@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <fstream>
-
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
 
@@ -88,15 +86,6 @@ class WindowsEnv : public Env {
 
   bool removeFile(const std::filesystem::path& path) override {
     return DeleteFileW(path.c_str()) != 0;
-  }
-
-  std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) override {
-    // The wide name of the path reaches the system unchanged, whatever the ANSI code page.
-    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*in) {
-      return nullptr;
-    }
-    return in;
   }
 
   // The system's own clock and zone, never TZ: the C runtime reads TZ only in its old POSIX
