@@ -33,10 +33,7 @@ std::string fixtureStamp(std::size_t index) {
 }  // namespace
 
 ScratchRoot::ScratchRoot()
-    : root(test_support::makeTemporaryDirectory("mathpaper-bench-")), owned(true) {
-  fs::create_directories(workDirectory());
-  fs::create_directories(accountDirectory());
-}
+    : ScratchRoot(test_support::makeTemporaryDirectory("mathpaper-bench-"), true) {}
 
 ScratchRoot::ScratchRoot(fs::path existing, bool owned) : root(std::move(existing)), owned(owned) {
   fs::create_directories(workDirectory());
