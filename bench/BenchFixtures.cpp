@@ -1,6 +1,7 @@
 #include "BenchFixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -30,6 +31,10 @@ std::string fixtureStamp(std::size_t index) {
   return test_support::stampText(parts);
 }
 
+// The words the benchmarks' command lines and labels use for the levels.
+const std::array<std::pair<const char*, Grade>, 3> kGradeNames = {
+    {{"primary", Primary}, {"middle", Middle}, {"high", High}}};
+
 }  // namespace
 
 ScratchRoot::ScratchRoot()
@@ -48,28 +53,19 @@ ScratchRoot::~ScratchRoot() {
 }
 
 Grade gradeFromName(const std::string& name) {
-  if (name == "primary") {
-    return Primary;
-  }
-  if (name == "middle") {
-    return Middle;
-  }
-  if (name == "high") {
-    return High;
+  for (const auto& [word, grade] : kGradeNames) {
+    if (name == word) {
+      return grade;
+    }
   }
   throw std::invalid_argument("unknown level " + name + " (primary, middle or high)");
 }
 
 std::string gradeName(Grade grade) {
-  switch (grade) {
-    case Primary:
-      return "primary";
-    case Middle:
-      return "middle";
-    case High:
-      return "high";
-    case Unknown:
-      break;
+  for (const auto& [word, named] : kGradeNames) {
+    if (grade == named) {
+      return word;
+    }
   }
   return "unknown";
 }
