@@ -1,6 +1,7 @@
 #include "BenchFixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -30,13 +31,14 @@ std::string fixtureStamp(std::size_t index) {
   return test_support::stampText(parts);
 }
 
+// The words the benchmarks' command lines and labels use for the levels.
+const std::array<std::pair<const char*, Grade>, 3> kGradeNames = {
+    {{"primary", Primary}, {"middle", Middle}, {"high", High}}};
+
 }  // namespace
 
 ScratchRoot::ScratchRoot()
-    : root(test_support::makeTemporaryDirectory("mathpaper-bench-")), owned(true) {
-  fs::create_directories(workDirectory());
-  fs::create_directories(accountDirectory());
-}
+    : ScratchRoot(test_support::makeTemporaryDirectory("mathpaper-bench-"), true) {}
 
 ScratchRoot::ScratchRoot(fs::path existing, bool owned) : root(std::move(existing)), owned(owned) {
   fs::create_directories(workDirectory());
@@ -51,28 +53,19 @@ ScratchRoot::~ScratchRoot() {
 }
 
 Grade gradeFromName(const std::string& name) {
-  if (name == "primary") {
-    return Primary;
-  }
-  if (name == "middle") {
-    return Middle;
-  }
-  if (name == "high") {
-    return High;
+  for (const auto& [word, grade] : kGradeNames) {
+    if (name == word) {
+      return grade;
+    }
   }
   throw std::invalid_argument("unknown level " + name + " (primary, middle or high)");
 }
 
 std::string gradeName(Grade grade) {
-  switch (grade) {
-    case Primary:
-      return "primary";
-    case Middle:
-      return "middle";
-    case High:
-      return "high";
-    case Unknown:
-      break;
+  for (const auto& [word, named] : kGradeNames) {
+    if (grade == named) {
+      return word;
+    }
   }
   return "unknown";
 }

@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Replay, FuzzInput, testing::ValuesIn(inputFiles()), tes
 TEST(FuzzChecks, FindEveryTreeThatIsNotTheDialogues) {
   const std::string primary = "正在为 小学 出题\n>试卷生成成功！\n";
   const std::string high = "正在为 高中 出题\n>试卷生成成功！\n";
-  std::vector<std::string> tenPrimary(10, "1 + 2 = ?");
-  for (std::size_t i = 0; i < tenPrimary.size(); ++i) {
-    tenPrimary[i] = std::to_string(i + 1) + " + 2 = ?";
+  std::vector<std::string> tenPrimary;
+  for (int n = 1; n <= 10; ++n) {
+    tenPrimary.push_back(std::to_string(n) + " + 2 = ?");
   }
   const std::string paper = test_support::paperFileText(tenPrimary);
   struct Row {

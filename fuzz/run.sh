@@ -7,8 +7,9 @@
 # over them, e.g. -jobs=8 -workers=8 or -max_len=1024.
 # Exits non-zero on any crash, sanitizer report, leak, timeout (an input taking over a second)
 # or memory blow-up; the offending input is kept in build-fuzz/findings/ and printed in hex.
-# The seed corpus in fuzz/corpus/ and the kept findings in fuzz/regressions/ are only read: the run grows a copy of it in a temporary
-# directory, kept when MATHPAPER_FUZZ_CORPUS names a directory to use instead.
+# The seed corpus in fuzz/corpus/ and the kept findings in fuzz/regressions/ are only read: the
+# run grows a copy of them in a temporary directory, or in the directory MATHPAPER_FUZZ_CORPUS
+# names, which is then kept.
 set -euo pipefail
 
 duration="${1:-60}"

@@ -4,16 +4,13 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
-#include <optional>
 
 #include "DialogueSettings.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
-#include "StringUtil.h"
 #include "Subprocess.h"
 #include "TempDirectory.h"
-#include "TimeStamp.h"
 
 namespace dialogue {
 
@@ -78,8 +75,7 @@ Verdict runCase(const Case& c, const Settings& settings) {
                      std::to_string(c.status));
   }
   for (const std::string& stamp : times) {
-    const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
-    if (!when || *when < run.start || *when > run.end) {
+    if (!isStampOfRun(stamp, run.start, run.end)) {
       faults.push_back("the output names " + stamp + ", no local time of the run");
     }
   }

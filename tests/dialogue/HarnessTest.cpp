@@ -395,7 +395,10 @@ TEST(PaperChecksTest, FindsEveryFaultOfTheFilesLeft) {
     std::string papers;  // the papers section
     dialogue::Tree before;
     dialogue::Tree after;
-    std::string fault;  // part of the only fault, empty for none
+    std::string fault;  // part of the first fault, empty for none
+    // When set, `fault` may be part of any fault: two papers of the same ten questions also
+    // repeat each other.
+    bool amongOthers = false;
   };
   const std::vector<Row> rows = {
       {"the paper wanted", line, before, tree(before, {paper}, good), ""},
@@ -417,21 +420,20 @@ TEST(PaperChecksTest, FindsEveryFaultOfTheFilesLeft) {
       {"a stamp before the run", "paper/a/<stamp>.txt 10 小学", before,
        tree(before, {"paper/a/2020-1-1-0-0-0.txt"}, good), "not stamped with a local time"},
       {"a gap in the copies", "paper/a/<stamp>.txt 10 小学\npaper/a/<stamp>.txt 10 小学", before,
-       tree(before, {paper, "paper/a/" + stamp + "_3.txt"}, good), "skip a number"},
+       tree(before, {paper, "paper/a/" + stamp + "_3.txt"}, good), "skip a number", true},
   };
   for (const auto& row : rows) {
     const dialogue::Case c = caseFromText("--- stdout\n--- papers\n" + row.papers + "\n");
-    std::vector<std::string> faults = dialogue::fileFaults(c, row.before, row.after, now, now);
-    // Two papers of the same ten questions repeat each other too; only the gap matters there.
-    if (std::string(row.what) == "a gap in the copies") {
-      EXPECT_TRUE(anyContains(faults, row.fault)) << row.what << "\n" << joined(faults);
-      continue;
-    }
+    const std::vector<std::string> faults =
+        dialogue::fileFaults(c, row.before, row.after, now, now);
     if (row.fault.empty()) {
       EXPECT_TRUE(faults.empty()) << row.what << "\n" << joined(faults);
+    } else if (row.amongOthers) {
+      EXPECT_TRUE(anyContains(faults, row.fault)) << row.what << "\n" << joined(faults);
     } else {
-      EXPECT_TRUE(!faults.empty() && anyContains({faults.front()}, row.fault)) << row.what << "\n"
-                                                                               << joined(faults);
+      EXPECT_TRUE(!faults.empty() && faults.front().find(row.fault) != std::string::npos)
+          << row.what << "\n"
+          << joined(faults);
     }
   }
 }

@@ -161,6 +161,11 @@ std::string numberingFault(const Tree& after, const std::string& paper) {
   return "the papers of " + directory + " stamped " + base + " skip a number";
 }
 
+bool isStampOfRun(const std::string& stamp, std::time_t start, std::time_t end) {
+  const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
+  return when && *when >= start && *when <= end;
+}
+
 std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tree& after,
                                     std::time_t start, std::time_t end) {
   TreeChange change = diffTrees(before, after);
@@ -186,8 +191,7 @@ std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tre
     taken[i] = true;
     const std::string& path = files[i].path;
     for (const std::string& stamp : *times) {
-      const std::optional<std::time_t> when = test_support::timeOfStamp(stamp);
-      if (!when || *when < start || *when > end) {
+      if (!isStampOfRun(stamp, start, end)) {
         faults.push_back(path + " is not stamped with a local time of the run");
       }
     }

@@ -36,6 +36,10 @@ std::vector<std::string> paperFaults(const Tree& after, const std::string& path,
 // numbered without a gap (the stamp, then _2, _3 ...); empty otherwise.
 std::string numberingFault(const Tree& after, const std::string& paper);
 
+// True when `stamp` is a time stamp the program could write for a local time from `start` to
+// `end` (both included): a name or a message of a run that took that long.
+bool isStampOfRun(const std::string& stamp, std::time_t start, std::time_t end);
+
 // Every fault of the files a run of `c` left, between the moments `start` and `end` of the
 // run (both included), which the time stamps in the new names must lie within.
 std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tree& after,

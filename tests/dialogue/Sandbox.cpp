@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "StringUtil.h"
@@ -74,16 +73,12 @@ const char* kindName(fs::file_type type) {
   }
 }
 
-CaseRoot::CaseRoot() : root_(test_support::makeTemporaryDirectory("mathpaper-dialogue-")) {
-  fs::create_directory(work());
-}
+CaseRoot::CaseRoot() : tree_("mathpaper-dialogue-") {}
 
 CaseRoot::~CaseRoot() {
   for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
     (*it)();
   }
-  std::error_code ec;
-  fs::remove_all(root_, ec);
 }
 
 void CaseRoot::atExit(std::function<void()> undo) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CaseFile.h"
+#include "TempDirectory.h"
 
 namespace dialogue {
 
@@ -40,8 +41,8 @@ class CaseRoot {
   CaseRoot(const CaseRoot&) = delete;
   CaseRoot& operator=(const CaseRoot&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path work() const { return root_ / "work"; }
+  const std::filesystem::path& root() const { return tree_.root(); }
+  std::filesystem::path work() const { return tree_.work(); }
 
   // Lays out `step` of case `c`. Empty when done; the reason when the step cannot be done
   // here and the case has to be skipped. Throws CaseError for a malformed step.
@@ -57,7 +58,8 @@ class CaseRoot {
   bool onOwnMount(const std::filesystem::path& path) const;
 
  private:
-  std::filesystem::path root_;
+  // Removed with everything in it once the destructor has run every undo.
+  test_support::TempTree tree_;
   std::vector<std::filesystem::path> mounts_;
   std::vector<std::function<void()>> undo_;
 };
