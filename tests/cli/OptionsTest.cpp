@@ -3,62 +3,32 @@
 // banner on standard output.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "Subprocess.h"
+#include "TempDirectory.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
-
-std::string contentsOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
+// Each argument in single quotes, so that an empty one shows in a failure message.
 std::string joined(const std::vector<std::string>& arguments) {
   std::string text;
   for (const std::string& argument : arguments) {
-    text += " " + shellQuoted(argument);
+    text += " '" + argument + "'";
   }
   return text;
 }
 
 // Runs mathpaper with `arguments` in a fresh empty working directory, stdin at end of file.
-Outcome run(const std::vector<std::string>& arguments) {
-  std::string directory = testing::TempDir() + "mathpaper-cli-XXXXXX";
-  if (mkdtemp(directory.data()) == nullptr) {
-    ADD_FAILURE() << "cannot create a directory from " << directory;
-    return {};
-  }
-  const std::string out = directory + "/out";
-  const std::string err = directory + "/err";
-  const std::string command = "cd " + shellQuoted(directory) + " && " +
-                              shellQuoted(MATHPAPER_EXECUTABLE) + joined(arguments) +
-                              " </dev/null >out 2>err";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = contentsOf(out);
-  outcome.err = contentsOf(err);
+dialogue::Outcome run(const std::vector<std::string>& arguments) {
+  const std::filesystem::path directory = test_support::makeTemporaryDirectory("mathpaper-cli-");
+  std::vector<std::string> command = {MATHPAPER_EXECUTABLE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  dialogue::Outcome outcome = dialogue::runProgram(command, directory, "", 10);
   std::filesystem::remove_all(directory);
   return outcome;
 }
@@ -70,22 +40,22 @@ bool contains(const std::string& text, const std::string& part) {
 class HelpTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(HelpTest, PrintsUsageInBothLanguagesAndExitsZero) {
-  const Outcome outcome = run({GetParam()});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out.rfind("用法 Usage: mathpaper", 0), 0U) << outcome.out;
+  const dialogue::Outcome outcome = run({GetParam()});
+  EXPECT_EQ(outcome.status, 0) << outcome.ending;
+  EXPECT_EQ(outcome.output.rfind("用法 Usage: mathpaper", 0), 0U) << outcome.output;
   for (const char* part : {"users.txt", "../paper/", "--version", "显示版本", "工作目录"}) {
-    EXPECT_TRUE(contains(outcome.out, part)) << "missing " << part << " in\n" << outcome.out;
+    EXPECT_TRUE(contains(outcome.output, part)) << "missing " << part << " in\n" << outcome.output;
   }
-  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
 TEST(VersionTest, PrintsTheProjectVersionAndExitsZero) {
-  const Outcome outcome = run({"--version"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, std::string("mathpaper ") + MATHPAPER_VERSION + "\n");
-  EXPECT_EQ(outcome.err, "");
+  const dialogue::Outcome outcome = run({"--version"});
+  EXPECT_EQ(outcome.status, 0) << outcome.ending;
+  EXPECT_EQ(outcome.output, std::string("mathpaper ") + MATHPAPER_VERSION + "\n");
+  EXPECT_EQ(outcome.errors, "");
 }
 
 struct WrongLine {
@@ -101,13 +71,14 @@ class WrongArgumentTest : public testing::TestWithParam<WrongLine> {};
 
 TEST_P(WrongArgumentTest, NamesItOnOneStderrLineAndExitsTwo) {
   const WrongLine& line = GetParam();
-  const Outcome outcome = run(line.arguments);
+  const dialogue::Outcome outcome = run(line.arguments);
   const std::string where = "arguments:" + joined(line.arguments);
-  EXPECT_EQ(outcome.status, 2) << where;
-  EXPECT_EQ(outcome.out, "") << where;
-  EXPECT_TRUE(contains(outcome.err, "'" + line.named + "'")) << where << "\n" << outcome.err;
-  EXPECT_TRUE(contains(outcome.err, "mathpaper --help")) << where << "\n" << outcome.err;
-  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << where << "\n" << outcome.err;
+  EXPECT_EQ(outcome.status, 2) << where << " " << outcome.ending;
+  EXPECT_EQ(outcome.output, "") << where;
+  EXPECT_TRUE(contains(outcome.errors, "'" + line.named + "'")) << where << "\n" << outcome.errors;
+  EXPECT_TRUE(contains(outcome.errors, "mathpaper --help")) << where << "\n" << outcome.errors;
+  EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << where << "\n"
+                                                                  << outcome.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, WrongArgumentTest,

@@ -3,21 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "HexBytes.h"
 #include "gtest/gtest.h"
 #include "platform/ConsoleText.h"
 
 namespace {
 
-std::string hex(const std::string& bytes) {
-  std::string result;
-  for (const char c : bytes) {
-    std::array<char, 4> text{};
-    std::snprintf(text.data(), text.size(), "%02X ", static_cast<unsigned char>(c));
-    result += text.data();
-  }
-  return result;
-}
+using unit_test::hex;
 
+// The UTF-16 code units of `units` in hexadecimal, each followed by a blank.
 std::string hex(const std::u16string& units) {
   std::string result;
   for (const char16_t unit : units) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -90,6 +91,30 @@ std::string freshSecondStamp() {
     now = getCurrntTimeString();
   }
   return now;
+}
+
+// Runs `saves` (given the manager's diagnostics stream and the stamp of a second that has just
+// begun) in a fresh working tree, and then `check` with that stamp, which also requires that
+// nothing was reported. When the clock ticked before the saves were done their names prove
+// nothing, so the run is repeated in a new tree, up to five times.
+template <typename Saves, typename Check>
+void withinOneSecond(const Saves& saves, const Check& check) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TempWorkDir dir;
+    std::ostringstream diagnostics;
+    const std::string stamp = freshSecondStamp();
+    saves(diagnostics, stamp);
+    if (testing::Test::HasFatalFailure()) {
+      return;
+    }
+    if (getCurrntTimeString() != stamp) {
+      continue;
+    }
+    check(stamp);
+    EXPECT_EQ(diagnostics.str(), "");
+    return;
+  }
+  FAIL() << "the clock ticked during every attempt";
 }
 
 // Offers `text` as the first candidate of a one-question paper and tells whether the manager
@@ -252,47 +277,39 @@ TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
 }
 
 TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    TempWorkDir dir;
-    std::ostringstream diagnostics;
-    PaperManager manager("张三", scripted({"1 + 1 = ?", "2 + 2 = ?"}, "never"), diagnostics);
-    const std::string stamp = freshSecondStamp();
-    ASSERT_TRUE(manager.generatePaper(1));
-    ASSERT_TRUE(manager.generatePaper(1));
-    if (getCurrntTimeString() != stamp) {
-      continue;  // the clock ticked in between; the names then prove nothing
-    }
-    EXPECT_EQ(test_support::entryNames(kAccountDir),
-              (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
-    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.1 + 1 = ?\n\n");
-    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.2 + 2 = ?\n\n");
-    EXPECT_EQ(diagnostics.str(), "");
-    return;
-  }
-  FAIL() << "the clock ticked during every attempt";
+  withinOneSecond(
+      [](std::ostream& diagnostics, const std::string&) {
+        PaperManager manager("张三", scripted({"1 + 1 = ?", "2 + 2 = ?"}, "never"), diagnostics);
+        ASSERT_TRUE(manager.generatePaper(1));
+        ASSERT_TRUE(manager.generatePaper(1));
+      },
+      [](const std::string& stamp) {
+        EXPECT_EQ(test_support::entryNames(kAccountDir),
+                  (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
+        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")),
+                  "1.1 + 1 = ?\n\n");
+        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
+                  "1.2 + 2 = ?\n\n");
+      });
 }
 
 TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    TempWorkDir dir;
-    std::ostringstream diagnostics;
-    PaperManager manager("张三", scripted({"1 + 1 = ?"}, "never"), diagnostics);
-    const std::string stamp = freshSecondStamp();
-    TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + ".txt"), "1.first\n\n");
-    TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + "_2.txt"), "1.second\n\n");
-    ASSERT_TRUE(manager.generatePaper(1));
-    if (getCurrntTimeString() != stamp) {
-      continue;
-    }
-    EXPECT_EQ(test_support::entryNames(kAccountDir),
-              (std::set<std::string>{stamp + ".txt", stamp + "_2.txt", stamp + "_3.txt"}));
-    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
-    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")), "1.second\n\n");
-    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_3.txt")), "1.1 + 1 = ?\n\n");
-    EXPECT_EQ(diagnostics.str(), "");
-    return;
-  }
-  FAIL() << "the clock ticked during every attempt";
+  withinOneSecond(
+      [](std::ostream& diagnostics, const std::string& stamp) {
+        PaperManager manager("张三", scripted({"1 + 1 = ?"}, "never"), diagnostics);
+        TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + ".txt"), "1.first\n\n");
+        TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + "_2.txt"), "1.second\n\n");
+        ASSERT_TRUE(manager.generatePaper(1));
+      },
+      [](const std::string& stamp) {
+        EXPECT_EQ(test_support::entryNames(kAccountDir),
+                  (std::set<std::string>{stamp + ".txt", stamp + "_2.txt", stamp + "_3.txt"}));
+        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
+        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
+                  "1.second\n\n");
+        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_3.txt")),
+                  "1.1 + 1 = ?\n\n");
+      });
 }
 
 TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {

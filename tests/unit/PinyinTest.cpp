@@ -1,23 +1,13 @@
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "HexBytes.h"
 #include "PaperManager.h"
 #include "gtest/gtest.h"
 
 namespace {
 
-// The bytes of `text` in hexadecimal, so that cases made of stray bytes read in a failure.
-std::string hex(const std::string& text) {
-  std::string result;
-  for (const char c : text) {
-    std::array<char, 4> byte{};
-    std::snprintf(byte.data(), byte.size(), "%02X ", static_cast<unsigned char>(c));
-    result += byte.data();
-  }
-  return result;
-}
+using unit_test::hex;
 
 TEST(PinyinTest, MapsEveryKindOfByteSequence) {
   struct Case {
