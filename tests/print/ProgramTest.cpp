@@ -20,8 +20,7 @@ const std::vector<std::string> kPrimary = {"37 + 4 = ?", "12 * (7 + 30) = ?", "5
 const std::vector<std::string> kHigh = {"sin30° = ?", "45 + cos60° * tan10° = ?"};
 
 std::size_t entries(const ScratchDir& dir) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                std::filesystem::directory_iterator()));
+  return test_support::entryNames(dir.path()).size();
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
