@@ -1,16 +1,18 @@
 #include "OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "platform/Platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Env;
+using platform::FileResult;
+using platform::WritableFile;
 
 std::string described(const fs::path& path, const std::string& what) {
   return path.string() + ": " + what;
@@ -24,54 +26,46 @@ std::string described(const fs::path& path, const std::string& what) {
   throw OutputError(described(path, "已存在，加 --force 才会替换"));
 }
 
-// The temporary file, removed again unless it has been moved to its name.
+fs::path directoryOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// The temporary file beside the output, removed again unless it has been moved to its name. It
+// is created exclusively, under the first free name, so two runs never share one.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const fs::path& beside) {
-    const fs::path directory = beside.has_parent_path() ? beside.parent_path() : fs::path(".");
-    std::string pattern = (directory / ("." + beside.filename().string() + ".XXXXXX")).string();
-    fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) {
-      failWithErrno(beside, "无法在它的目录里建临时文件");
+  TemporaryFile(Env& env, const fs::path& beside) : env_(env) {
+    const std::string stem = "." + beside.filename().string() + ".";
+    for (int n = 1;; ++n) {
+      path_ = directoryOf(beside) / (stem + std::to_string(n) + ".tmp");
+      const FileResult created = env_.createNewFile(path_, file_);
+      if (created == FileResult::kDone) {
+        return;
+      }
+      if (created != FileResult::kTaken) {
+        failWithErrno(beside, "无法在它的目录里建临时文件");
+      }
     }
-    path_ = pattern;
   }
 
   ~TemporaryFile() {
-    if (fd_ >= 0) {
-      close(fd_);
-    }
+    file_.reset();
     if (!moved_) {
-      unlink(path_.c_str());
+      env_.removeFile(path_);
     }
   }
 
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  // Writes, syncs and closes. The mode becomes that of a new file under the current umask
-  // where the file system keeps modes; FAT and exFAT may refuse, which does no harm.
+  // Writes, syncs and closes.
   void fill(const std::string& content, const fs::path& shownAs) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-      const ssize_t n = write(fd_, content.data() + done, content.size() - done);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n <= 0) {
-        failWithErrno(shownAs, "写入失败");
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    static_cast<void>(fchmod(fd_, 0666 & ~mask));
-    if (fsync(fd_) != 0) {
+    if (!file_->append(content) || !file_->sync()) {
       failWithErrno(shownAs, "写入失败");
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) {
+    const bool closed = file_->close();
+    file_.reset();
+    if (!closed) {
       failWithErrno(shownAs, "写入失败");
     }
   }
@@ -80,25 +74,28 @@ class TemporaryFile {
   void markMoved() { moved_ = true; }
 
  private:
+  Env& env_;
   fs::path path_;
-  int fd_ = -1;
+  std::unique_ptr<WritableFile> file_;
   bool moved_ = false;
 };
 
-// Where the file system cannot rename without replacing nor make a hard link (FAT, exFAT):
-// claim the name with an exclusive create, then put the file over that empty claim.
-void claimAndRename(const TemporaryFile& temporary, const fs::path& path) {
-  const int claim = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (claim < 0) {
-    if (errno == EEXIST) {
-      failExisting(path);
-    }
+// Where the file system can neither link nor rename without replacing (FAT, exFAT): claim the
+// name with an exclusive create, then put the file over that empty claim.
+void claimAndRename(Env& env, const TemporaryFile& temporary, const fs::path& path) {
+  std::unique_ptr<WritableFile> claim;
+  const FileResult claimed = env.createNewFile(path, claim);
+  if (claimed == FileResult::kTaken) {
+    failExisting(path);
+  }
+  if (claimed != FileResult::kDone) {
     failWithErrno(path, "无法创建");
   }
-  close(claim);
+  claim->close();
+  claim.reset();
   if (std::rename(temporary.path().c_str(), path.c_str()) != 0) {
     const int saved = errno;
-    unlink(path.c_str());
+    env.removeFile(path);
     errno = saved;
     failWithErrno(path, "无法改名到位");
   }
@@ -106,56 +103,38 @@ void claimAndRename(const TemporaryFile& temporary, const fs::path& path) {
 
 // Moves the temporary file to `path` unless something is there; the test and the move are one
 // step of the file system, so nothing that appears meanwhile is replaced.
-void moveWithoutReplacing(TemporaryFile& temporary, const fs::path& path) {
-  if (renameat2(AT_FDCWD, temporary.path().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) ==
-      0) {
-    temporary.markMoved();
-    return;
+void moveWithoutReplacing(Env& env, TemporaryFile& temporary, const fs::path& path) {
+  switch (env.publish(temporary.path(), path)) {
+    case FileResult::kDone:
+      temporary.markMoved();
+      return;
+    case FileResult::kTaken:
+      failExisting(path);
+    case FileResult::kFailed:
+      failWithErrno(path, "无法改名到位");
+    case FileResult::kUnsupported:
+      break;
   }
-  if (errno == EEXIST) {
-    failExisting(path);
-  }
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-    failWithErrno(path, "无法改名到位");
-  }
-  // No RENAME_NOREPLACE here: a hard link fails as well when the name is taken.
-  if (link(temporary.path().c_str(), path.c_str()) == 0) {
-    return;  // the temporary name goes with the temporary file
-  }
-  if (errno == EEXIST) {
-    failExisting(path);
-  }
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
-    failWithErrno(path, "无法创建");
-  }
-  claimAndRename(temporary, path);
+  claimAndRename(env, temporary, path);
   temporary.markMoved();
-}
-
-void syncDirectoryOf(const fs::path& path) {
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
 }
 
 }  // namespace
 
 void writeWholeFile(const fs::path& path, const std::string& content, bool replace) {
+  Env& env = Env::real();
   std::error_code ec;
   if (!replace && fs::exists(fs::symlink_status(path, ec))) {
     failExisting(path);  // the common case, told before anything is written
   }
-  TemporaryFile temporary(path);
+  TemporaryFile temporary(env, path);
   temporary.fill(content, path);
   if (!replace) {
-    moveWithoutReplacing(temporary, path);
+    moveWithoutReplacing(env, temporary, path);
   } else if (std::rename(temporary.path().c_str(), path.c_str()) == 0) {
     temporary.markMoved();
   } else {
     failWithErrno(path, "无法改名到位");
   }
-  syncDirectoryOf(path);
+  env.syncDirectory(directoryOf(path));
 }

@@ -154,11 +154,10 @@ class Parser {
 
 }  // namespace
 
-Question::Question(const std::string& text)
-    : text_(text),
-      tokens_(tokenize(leftSide(text))),
-      level_(checkedLevel(tokens_)),
-      value_(Parser(tokens_).solve()) {}
+Question::Question(const std::string& text) : Question(text, tokenize(leftSide(text))) {}
+
+Question::Question(const std::string& text, const std::vector<Token>& tokens)
+    : text_(text), level_(checkedLevel(tokens)), value_(Parser(tokens).solve()) {}
 
 std::string Question::expression(bool schoolSigns) const {
   std::string out = leftSide(text_);

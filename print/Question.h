@@ -26,8 +26,10 @@ class Question {
   std::string expression(bool schoolSigns) const;
 
  private:
+  // Checks and solves the question of `text`, whose left side is `tokens`.
+  Question(const std::string& text, const std::vector<Token>& tokens);
+
   std::string text_;
-  std::vector<Token> tokens_;
   Level level_ = Level::Primary;
   Value value_;
 };

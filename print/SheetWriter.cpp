@@ -26,6 +26,8 @@ li { display: flex; align-items: baseline; break-inside: avoid; }
 .blank { display: inline-block; width: 20mm; border-bottom: 0.8pt solid #000; }
 .answer { font-weight: bold; white-space: normal; }
 .key ol { font-size: 11.5pt; }
+.key li { padding-bottom: 2mm; }
+.key .q { line-height: 1.2; }
 )";
 
 std::string escaped(const std::string& text) {

@@ -99,9 +99,7 @@ TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
   EXPECT_THROW(writeWholeFile(dir / "link.html", "x", false), OutputError);
   EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
   // Nothing but the two files and the link: no temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+  EXPECT_EQ(test_support::entryNames(dir.path()).size(), 2U);
 }
 
 // Another program makes the file while the page is being written: whichever comes first keeps
@@ -131,9 +129,7 @@ TEST(OutputFileTest, NeverReplacesAFileMadeWhileItWrites) {
     ASSERT_NE(wroteIt, otherMadeIt) << "round " << round;
     EXPECT_EQ(readFile(target), wroteIt ? page : "other") << "round " << round;
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(test_support::entryNames(dir.path()).size(), 1U);
 }
 
 TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
@@ -141,9 +137,7 @@ TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
   EXPECT_THROW(writeWholeFile(dir / "no/such/dir/out.html", "x", false), OutputError);
   std::filesystem::create_directory(dir / "out.html");
   EXPECT_THROW(writeWholeFile(dir / "out.html", "x", true), OutputError);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(test_support::entryNames(dir.path()).size(), 1U);
 }
 
 // An exFAT image mounted through FUSE, as on a teacher's USB stick: no hard links, no modes.
@@ -193,9 +187,7 @@ TEST(OutputFileTest, WritesAndKeepsFilesOnExfat) {
   EXPECT_EQ(readFile(target), "first");
   writeWholeFile(target, "third", true);
   EXPECT_EQ(readFile(target), "third");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "mnt"),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(test_support::entryNames(dir / "mnt").size(), 1U);
 }
 
 }  // namespace

@@ -4,28 +4,20 @@
 // A scratch directory and a way to run a command in it, for the tests of mathpaper-print.
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 
-#include "TempWorkDir.h"
+#include "TempDirectory.h"
 
 namespace print_test {
 
 // A fresh directory, removed with everything in it at the end of the test.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "mathpaper-print-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot create a temporary directory");
-    }
-    path_ = pattern;
-  }
+  ScratchDir() : path_(test_support::makeTemporaryDirectory("mathpaper-print-")) {}
   ~ScratchDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -37,17 +29,11 @@ class ScratchDir {
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
-  std::filesystem::path path_;
+  const std::filesystem::path path_;
 };
 
-// The byte-for-byte file helpers of the other suites.
-inline void writeFile(const std::filesystem::path& path, const std::string& content) {
-  TempWorkDir::writeFile(path, content);
-}
-
-inline std::string readFile(const std::filesystem::path& path) {
-  return TempWorkDir::readFile(path);
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // `text` in single quotes for the shell.
 inline std::string quoted(const std::string& text) {
@@ -78,17 +64,6 @@ inline Outcome run(const ScratchDir& dir, const std::string& command) {
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return outcome;
-}
-
-// A paper file's content: "n.question" and an empty line for each.
-template <typename Questions>
-std::string paperText(const Questions& questions) {
-  std::string text;
-  int n = 1;
-  for (const auto& q : questions) {
-    text += std::to_string(n++) + "." + std::string(q) + "\n\n";
-  }
-  return text;
 }
 
 }  // namespace print_test

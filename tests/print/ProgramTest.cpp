@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "PaperManager.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 
@@ -15,12 +16,11 @@ using print_test::writeFile;
 
 const std::string kProgram = quoted(MATHPAPER_PRINT_EXECUTABLE);
 
-const std::vector<const char*> kPrimary = {"37 + 4 = ?", "12 * (7 + 30) = ?", "5 / (3 - 3) = ?"};
-const std::vector<const char*> kHigh = {"sin30° = ?", "45 + cos60° * tan10° = ?"};
+const std::vector<std::string> kPrimary = {"37 + 4 = ?", "12 * (7 + 30) = ?", "5 / (3 - 3) = ?"};
+const std::vector<std::string> kHigh = {"sin30° = ?", "45 + cos60° * tan10° = ?"};
 
 std::size_t entries(const ScratchDir& dir) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                std::filesystem::directory_iterator()));
+  return test_support::entryNames(dir.path()).size();
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -33,8 +33,8 @@ std::size_t count(const std::string& text, const std::string& what) {
 
 TEST(ProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
   ScratchDir dir;
-  writeFile(dir / "a.txt", print_test::paperText(kPrimary));
-  writeFile(dir / "b.txt", print_test::paperText(kHigh));
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  writeFile(dir / "b.txt", paperText(kHigh));
   const auto outcome = run(dir, kProgram + " a.txt b.txt");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const std::string html = readFile(dir / "a.html");
@@ -59,7 +59,7 @@ TEST(ProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
 
 TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
   ScratchDir dir;
-  writeFile(dir / "a.txt", print_test::paperText(kPrimary));
+  writeFile(dir / "a.txt", paperText(kPrimary));
   auto outcome = run(dir, kProgram + " --answers --ascii --title '期中<测验>' a.txt");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   std::string html = readFile(dir / "a.html");
@@ -82,7 +82,7 @@ TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
 
 TEST(ProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
   ScratchDir dir;
-  writeFile(dir / "good.txt", print_test::paperText(kPrimary));
+  writeFile(dir / "good.txt", paperText(kPrimary));
   writeFile(dir / "bad.txt", "1.37 + 4 = ?\n\n2.37 + 4 = ?\n\n4.1 + 1 = ?\n\n");
   const auto outcome = run(dir, kProgram + " --answers good.txt bad.txt");
   EXPECT_EQ(outcome.status, 1);
@@ -93,7 +93,7 @@ TEST(ProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
 
 TEST(ProgramTest, KeepsAnExistingOutputUnlessForced) {
   ScratchDir dir;
-  writeFile(dir / "a.txt", print_test::paperText(kPrimary));
+  writeFile(dir / "a.txt", paperText(kPrimary));
   writeFile(dir / "a.html", "the teacher's own file");
   auto outcome = run(dir, kProgram + " a.txt");
   EXPECT_EQ(outcome.status, 1);
@@ -109,8 +109,8 @@ TEST(ProgramTest, KeepsAnExistingOutputUnlessForced) {
 TEST(ProgramTest, PrintsADirectoryOfPapersInNameOrder) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "zhangsan");
-  writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", print_test::paperText(kHigh));
-  writeFile(dir / "zhangsan/2025-10-1-8-0-0.txt", print_test::paperText(kPrimary));
+  writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", paperText(kHigh));
+  writeFile(dir / "zhangsan/2025-10-1-8-0-0.txt", paperText(kPrimary));
   const auto outcome = run(dir, kProgram + " zhangsan");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const std::string html = readFile(dir / "zhangsan/2025-10-1-8-0-0.html");

@@ -9,6 +9,7 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "Paper.h"
+#include "PaperManager.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
@@ -106,8 +107,7 @@ TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
   const std::vector<std::vector<std::string>> papers = {
       generated(primary), generated(middle), generated(high), widest(), longestAnswers()};
   for (std::size_t p = 0; p < papers.size(); ++p) {
-    print_test::writeFile(dir / ("papers/" + std::to_string(p + 1) + ".txt"),
-                          print_test::paperText(papers[p]));
+    print_test::writeFile(dir / ("papers/" + std::to_string(p + 1) + ".txt"), paperText(papers[p]));
   }
   auto outcome = run(dir, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o sheets.html papers");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
