@@ -4,8 +4,6 @@
 #include <fstream>
 #include <utility>
 
-#include "PaperManager.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,7 +44,10 @@ Paper Paper::read(const fs::path& path) {
   }
   std::vector<Question> questions;
   std::string line;
-  for (std::size_t lineNumber = 1; readTextLine(in, line); ++lineNumber) {
+  for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
     if (line.empty()) {
       continue;
     }
