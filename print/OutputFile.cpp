@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "platform/Platform.h"
 
@@ -20,6 +21,19 @@ std::string described(const fs::path& path, const std::string& what) {
 
 [[noreturn]] void failWithErrno(const fs::path& path, const std::string& what) {
   throw OutputError(described(path, what + "：" + std::strerror(errno)));
+}
+
+[[noreturn]] void failWith(const fs::path& path, const std::string& what,
+                           const std::error_code& ec) {
+  throw OutputError(described(path, what + "：" + ec.message()));
+}
+
+// Moves `from` to `to`, replacing what is there. Through std::filesystem, so that a Windows
+// name reaches the system as it is, without a narrow copy in the ANSI code page.
+std::error_code renameReplacing(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return ec;
 }
 
 [[noreturn]] void failExisting(const fs::path& path) {
@@ -93,11 +107,9 @@ void claimAndRename(Env& env, const TemporaryFile& temporary, const fs::path& pa
   }
   claim->close();
   claim.reset();
-  if (std::rename(temporary.path().c_str(), path.c_str()) != 0) {
-    const int saved = errno;
+  if (const std::error_code ec = renameReplacing(temporary.path(), path)) {
     env.removeFile(path);
-    errno = saved;
-    failWithErrno(path, "无法改名到位");
+    failWith(path, "无法改名到位", ec);
   }
 }
 
@@ -131,10 +143,10 @@ void writeWholeFile(const fs::path& path, const std::string& content, bool repla
   temporary.fill(content, path);
   if (!replace) {
     moveWithoutReplacing(env, temporary, path);
-  } else if (std::rename(temporary.path().c_str(), path.c_str()) == 0) {
-    temporary.markMoved();
+  } else if (const std::error_code ec = renameReplacing(temporary.path(), path)) {
+    failWith(path, "无法改名到位", ec);
   } else {
-    failWithErrno(path, "无法改名到位");
+    temporary.markMoved();
   }
   env.syncDirectory(directoryOf(path));
 }
