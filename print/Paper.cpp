@@ -81,7 +81,7 @@ Paper Paper::read(const fs::path& path) {
 std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments) {
   std::vector<fs::path> files;
   for (const std::string& argument : arguments) {
-    const fs::path path(argument);
+    const fs::path path = fs::u8path(argument);  // UTF-8 on every system
     std::error_code ec;
     if (!fs::is_directory(path, ec)) {
       files.push_back(path);

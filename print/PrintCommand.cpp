@@ -26,6 +26,7 @@ struct Command {
   bool keyOnly = false;
   bool ascii = false;
   bool force = false;
+  bool open = false;
   SheetOptions sheet;
 };
 
@@ -45,6 +46,10 @@ void describe(CLI::App& app, Command& command) {
       ->check(CLI::IsMember({"小学", "初中", "高中"}));
   app.add_flag("--ascii", command.ascii, "keep * and / instead of × and ÷");
   app.add_flag("--force", command.force, "replace the output file if it exists");
+  app.add_flag("--open", command.open,
+               "open the page in the default browser; an existing page is kept and the next free "
+               "name (<name>_2.html, ...) taken")
+      ->excludes(app.get_option("--force"));
   app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION);
   // Errors begin with the program's name, as the other messages do.
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
@@ -52,11 +57,38 @@ void describe(CLI::App& app, Command& command) {
   });
 }
 
-int print(Command& command, std::ostream& out) {
+// Writes `page` at `path`, or where something stands there, at the first free of <stem>_2.html,
+// <stem>_3.html... beside it, as the papers are numbered; never replaces a file, also not one
+// that appears meanwhile. Returns the name taken.
+fs::path writeUnderFreeName(const fs::path& path, const std::string& page) {
+  for (int n = 1;; ++n) {
+    fs::path candidate = path;
+    if (n > 1) {
+      candidate.replace_filename(fs::u8path(path.stem().u8string() + "_" + std::to_string(n) +
+                                            path.extension().u8string()));
+    }
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(candidate, ec))) {
+      continue;
+    }
+    try {
+      writeWholeFile(candidate, page, false);
+      return candidate;
+    } catch (const OutputError&) {
+      if (!fs::exists(fs::symlink_status(candidate, ec))) {
+        throw;  // not taken by someone else meanwhile, so a real failure
+      }
+    }
+  }
+}
+
+int print(Command& command, std::ostream& out, std::ostream& err, platform::Desktop& desktop) {
   const std::vector<fs::path> files = paperFiles(command.papers);
   std::vector<Paper> papers;
   std::transform(files.begin(), files.end(), std::back_inserter(papers), Paper::read);
-  fs::path output = command.output;
+  // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
+  // code page on Windows.
+  fs::path output = fs::u8path(command.output);
   if (output.empty()) {
     output = papers.front().path();
     output.replace_extension(".html");
@@ -65,8 +97,23 @@ int print(Command& command, std::ostream& out) {
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
-  writeWholeFile(output, renderSheets(papers, command.sheet), command.force);
+  const std::string page = renderSheets(papers, command.sheet);
+  if (command.open) {
+    output = writeUnderFreeName(output, page);
+  } else {
+    writeWholeFile(output, page, command.force);
+  }
   out << output.string() << "\n";
+  if (command.open) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(output, ec);
+    const std::string refused = desktop.openPage(ec ? output : absolute);
+    if (!refused.empty()) {
+      err << "mathpaper-print: " << output.string() << ": 已写好，但没有在浏览器中打开：" << refused
+          << std::endl;
+      return kPrintFault;
+    }
+  }
   return kPrintDone;
 }
 
@@ -74,6 +121,11 @@ int print(Command& command, std::ostream& out) {
 
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out,
                     std::ostream& err) {
+  return runPrintCommand(arguments, out, err, platform::Desktop::real());
+}
+
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    platform::Desktop& desktop) {
   try {
     CLI::App app("mathpaper-print", "mathpaper-print");
     Command command;
@@ -84,7 +136,7 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
     } catch (const CLI::ParseError& e) {
       return app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
     }
-    return print(command, out);
+    return print(command, out, err, desktop);
   } catch (const std::exception& e) {
     err << "mathpaper-print: " << e.what() << std::endl;
   }

@@ -44,8 +44,9 @@ using ComPtr = std::unique_ptr<T, Releaser>;
 class ComApartment {
  public:
   ComApartment()
-      : initialised_(SUCCEEDED(CoInitializeEx(
-            nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+      : initialised_(
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
   ~ComApartment() {
     if (initialised_) {
       CoUninitialize();
