@@ -24,8 +24,10 @@ subsystem=$(od -An -tu2 -j $((pe_offset + 92)) -N 2 "$launcher" | tr -d ' ')
 
 windows_name() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
-"$wine_run" reg add 'HKCU\Software\Classes\.html' /ve /d mathpaper.test.page /f >/dev/null
-"$wine_run" reg add 'HKCU\Software\Classes\mathpaper.test.page\shell\open\command' /ve \
+# In the build's own prefix, so no page of a test reaches a browser of this machine (wine's own
+# association for .html hands it to xdg-open). Wine reads the classes of HKCR only.
+"$wine_run" reg add 'HKCR\.html' /ve /d mathpaper.test.page /f >/dev/null
+"$wine_run" reg add 'HKCR\mathpaper.test.page\shell\open\command' /ve \
   /d "\"$(windows_name "$recorder")\" \"%1\"" /f >/dev/null
 
 folder=$scratch/张三的试卷
