@@ -3,6 +3,7 @@
 #include <shobjidl.h>
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -95,8 +96,9 @@ class WindowsDesktop : public Desktop {
       return {};
     }
     const ComPtr<IFileOpenDialog> dialog(raw);
-    const COMDLG_FILTERSPEC types[] = {{L"试卷 (*.txt)", L"*.txt"}, {L"所有文件", L"*.*"}};
-    dialog->SetFileTypes(2, types);
+    const std::array<COMDLG_FILTERSPEC, 2> types = {
+        {{L"试卷 (*.txt)", L"*.txt"}, {L"所有文件", L"*.*"}}};
+    dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
     dialog->SetTitle(L"选择要打印的试卷（可选多份）");
     DWORD options = 0;
     dialog->GetOptions(&options);
