@@ -1,6 +1,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -28,9 +29,10 @@ class PosixDesktop : public Desktop {
   std::string openPage(const std::filesystem::path& page) override {
     std::string program = "xdg-open";
     std::string argument = page.string();
-    char* const argv[] = {program.data(), argument.data(), nullptr};
+    std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    const int spawned =
+        posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (spawned != 0) {
       return "无法启动 xdg-open：" + std::string(std::strerror(spawned));
     }

@@ -50,7 +50,7 @@ class LauncherTest : public ::testing::Test {
   }
 
   fs::path paper(const std::string& name, const std::string& text) const {
-    const fs::path path = papers_ / fs::u8path(name);
+    fs::path path = papers_ / fs::u8path(name);
     writeFile(path, text);
     return path;
   }
