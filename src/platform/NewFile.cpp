@@ -118,7 +118,7 @@ Status publishAt(Env& env, const fs::path& temporary, const Names& names, fs::pa
   for (int n = 1;; ++n) {  // past a name taken since the test, as in createAndFill
     n = names.firstFree(n);
     path = names.at(n);
-    const Status published = env.publish(temporary, path);
+    Status published = env.publish(temporary, path);
     if (published.kind() != Status::Kind::kTaken || !names.numbered()) {
       return published;
     }
@@ -189,7 +189,7 @@ WriteResult writeNewFile(Env& env, const NewFileOptions& options, std::string_vi
   const fs::path temporaryStem =
       options.temporaryStem.empty() ? options.stem : options.temporaryStem;
   const Names temporaries(options.directory, temporaryStem, ".tmp", Naming::kNextFree);
-  const WriteResult staged = createAndFill(env, temporaries, bytes);
+  WriteResult staged = createAndFill(env, temporaries, bytes);
   if (!staged.ok()) {
     return staged;
   }

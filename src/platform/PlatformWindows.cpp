@@ -189,7 +189,7 @@ class WindowsEnv : public Env {
     if (GetFileSizeEx(handle, &size) != 0 && size.QuadPart > 0) {
       bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     }
-    const Status read = readToEnd(handle, bytes);
+    Status read = readToEnd(handle, bytes);
     CloseHandle(handle);
     return read;
   }

@@ -47,7 +47,7 @@ platform::Status deviceError() {
 
 // `real`, or a device error when `fault` is the one that is to fail as `operation`.
 platform::Status failIf(platform::Status real, Fault operation, Fault fault) {
-  return fault == operation ? deviceError() : real;
+  return fault == operation ? deviceError() : std::move(real);
 }
 
 // Passes the file operations on to the real file, failing the one named by `fault`.
