@@ -54,9 +54,9 @@ void describe(CLI::App& app, Command& command) {
                        "显示版本后退出");
 }
 
-// Whether everything written to `out` so far has reached it; a message on `err` when not.
+// Whether everything written to `out` so far has reached it; a message on `err` when not, with
+// the reason the failed write left in errno (cleared by the caller before the writing).
 bool delivered(std::ostream& out, std::ostream& err) {
-  errno = 0;
   out.flush();
   if (out) {
     return true;
@@ -91,6 +91,7 @@ int print(Command& command, std::ostream& out, std::ostream& err) {
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
   writeWholeFile(output, renderSheets(papers, command.sheet), command.force);
+  errno = 0;
   out << output.string() << "\n";
   return delivered(out, err) ? kPrintDone : kPrintFault;
 }
@@ -107,6 +108,7 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       // CLI11 takes a vector of arguments last one first.
       app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::ParseError& e) {
+      errno = 0;
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(out, err) ? status : kPrintFault;
     }
