@@ -212,7 +212,7 @@ TEST(PaperTest, SkipsWhatIsNoPaperTheSameWhereverTheFolderListsIt) {
     ASSERT_EQ(skipped.size(), 4U) << folder;
     std::sort(skipped.begin(), skipped.end());
     for (std::size_t i = 0; i < skipped.size(); ++i) {
-      const std::string name = names[i < 2 ? i : i + 1];
+      const std::string& name = names[i < 2 ? i : i + 1];
       EXPECT_EQ(skipped[i].rfind("跳过 " + (at / name).string() + "：", 0), 0U) << skipped[i];
     }
   }

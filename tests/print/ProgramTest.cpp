@@ -217,7 +217,7 @@ TEST(ProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
       std::string("1.37 + 4\0 = ?\n", 14),
       "1.37 + \xff = ?\n",
       "1.37 + " + std::string(4000, '7') + " = ?\n",
-      "1." + std::string(10 * 1000 * 1000, '7') + "\n",
+      "1." + std::string(std::size_t{10} * 1000 * 1000, '7') + "\n",
   };
   for (const std::string& content : contents) {
     ScratchDir dir;
