@@ -12,7 +12,8 @@
 // in the system's words where the system refused.
 class OutputError : public std::runtime_error {
  public:
-  OutputError(const std::string& what, platform::Status reason)
+  // `reason` is the system's, or success where this program refused on its own.
+  explicit OutputError(const std::string& what, platform::Status reason = {})
       : std::runtime_error(what), reason_(std::move(reason)) {}
 
   // The system's reason: its kind (kTaken for a file that was kept), error number and text.

@@ -29,7 +29,7 @@ OutputError failedWrite(const std::filesystem::path& path, const std::string& co
     return e;
   }
   ADD_FAILURE() << "written: " << path;
-  return {"", {}};
+  return OutputError("");
 }
 
 TEST(OutputFileReasonTest, NamesTheSystemsReasonForAMissingDirectory) {
