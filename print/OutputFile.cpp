@@ -60,5 +60,7 @@ fs::path writeUnderFreeName(const fs::path& path, const std::string& content) {
   if (!written.ok()) {
     fail(path, written);
   }
-  return written.path;
+  fs::path taken = path;  // spelt as the caller spelt it
+  taken.replace_filename(written.path.filename());
+  return taken;
 }
