@@ -39,15 +39,13 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// What to call the piece at `at` in a message: the character itself when it is printable ASCII,
-// and otherwise only where it stands, so that no control byte or broken UTF-8 is ever echoed.
-std::string unknownAt(const std::string& text, std::size_t at) {
-  const char c = text[at];
-  const std::string where = "第 " + std::to_string(at + 1) + " 个字节";
-  if (c > ' ' && c < 0x7f) {
-    return where + "的“" + std::string(1, c) + "”不是数、运算符、括号或 √ ² sin cos tan °";
-  }
-  return where + "起不是数、运算符、括号或 √ ² sin cos tan °";
+// The word around `at`, between blanks, to quote in a message. The reader of the message
+// escapes what it quotes, so no control byte or broken UTF-8 reaches a terminal.
+std::string wordAround(const std::string& text, std::size_t at) {
+  const auto before = text.find_last_of(" \t", at);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const auto after = text.find_first_of(" \t", at);
+  return text.substr(start, (after == std::string::npos ? text.size() : after) - start);
 }
 
 // The number whose digits start at `at`; moves `at` past them.
@@ -58,7 +56,8 @@ int numberAt(const std::string& text, std::size_t& at) {
   }
   const std::string digits = text.substr(start, at - start);
   if (digits.size() > kMostDigits) {
-    throw std::invalid_argument("数最多 " + std::to_string(kMostDigits) + " 位");
+    throw std::invalid_argument("“" + digits + "”超过 " + std::to_string(kMostDigits) +
+                                " 位：题目里的数最多 " + std::to_string(kMostDigits) + " 位");
   }
   if (digits.size() > 1 && digits[0] == '0') {
     throw std::invalid_argument("“" + digits + "”：数不以 0 开头");
@@ -97,7 +96,9 @@ std::vector<Token> tokenize(const std::string& expression) {
       }
     }
     if (found == nullptr) {
-      throw std::invalid_argument(unknownAt(expression, at));
+      throw std::invalid_argument("“" + wordAround(expression, at) +
+                                  "”里有题目不用的字符：只用整数、+ - * / × ÷、括号、√ ² "
+                                  "sin cos tan 和 °");
     }
     tokens.push_back({found->kind, 0});
     at += std::char_traits<char>::length(found->text);
