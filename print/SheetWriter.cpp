@@ -160,6 +160,34 @@ std::size_t stepFor(const std::vector<Run>& runs, double cellMm) {
   return kSteps.size() - 1;
 }
 
+// An answer may wrap before its "=" or "≈" ("-6563/39 ≈ -168.28"), never after one nor inside
+// a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）) wraps as Chinese text does. Adds its runs
+// to `runs`, the first to the last one there, which holds the tail of the question.
+std::string answerHtml(const std::string& text, std::vector<Run>& runs) {
+  const bool reason = text.rfind("无解", 0) == 0;
+  std::string html;
+  for (std::size_t start = 0;;) {
+    const auto blank = text.find(' ', start);
+    const std::string word = text.substr(start, blank - start);
+    // Bold is a little wider.
+    runs.back().em += 1.1 * emWidth(word);
+    html += escaped(word);
+    if (blank == std::string::npos) {
+      return html;
+    }
+    start = blank + 1;
+    const bool wrap = reason || text.compare(start, 1, "=") == 0 ||
+                      text.compare(start, std::string("≈").size(), "≈") == 0;
+    if (wrap) {
+      html += " ";
+      runs.push_back({});
+    } else {
+      html += "&nbsp;";
+      runs.back().em += 0.3;
+    }
+  }
+}
+
 // One question laid out: its HTML and its runs.
 struct Cell {
   std::string html;
@@ -202,25 +230,11 @@ Cell cellOf(const Question& q, const SheetOptions& options, bool answer) {
     cell.runs.back().em += emWidth(" = ");
     cell.runs.back().mm += kBlankMm;
   } else {
-    // An irrational answer reads "≈ 4.9466", which stands in place of the "=". The answer may
-    // wrap at its blanks; its first word stays with the tail.
+    // An irrational answer reads "≈ 4.9466", which stands in place of the "=".
     const Value& v = q.value();
-    const std::string text = v.answerText();
-    out << (v.hasValue() && !v.exact() ? " " : " = ") << "<span class=\"answer\">" << escaped(text)
-        << "</span>";
-    cell.runs.back().em += emWidth(v.hasValue() && !v.exact() ? " " : " = ");
-    // Bold is a little wider.
-    for (std::size_t start = 0, word = 0;; ++word) {
-      const auto blank = text.find(' ', start);
-      if (word > 0) {
-        cell.runs.push_back({});
-      }
-      cell.runs.back().em += 1.1 * emWidth(text.substr(start, blank - start));
-      if (blank == std::string::npos) {
-        break;
-      }
-      start = blank + 1;
-    }
+    const std::string sign = v.hasValue() && !v.exact() ? " " : " = ";
+    cell.runs.back().em += emWidth(sign);
+    out << sign << "<span class=\"answer\">" << answerHtml(v.answerText(), cell.runs) << "</span>";
   }
   out << "</span></span>";
   cell.html = out.str();

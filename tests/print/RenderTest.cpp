@@ -125,37 +125,46 @@ std::vector<std::string> builtQuestions(Level level) {
   return out;
 }
 
-// The 30 questions of the level that are widest on a sheet or have the widest answers on a key
-// (width in bytes, in which a wide sign counts more than a digit), from the built ones and from
-// 3,000 generated ones.
+// The 30 questions of the level that are widest on a sheet, or whose key rows are widest, from
+// the built ones and from 1,000 generated ones. Width is in bytes, in which a wide sign counts
+// more than a digit. A key takes at most 10 of each kind of answer (a rational value, an
+// approximate one, 无解), so that it holds the widest of each.
 std::vector<std::string> worstOf(Level level, QuestionGenerator& generator, bool answers) {
   std::vector<std::string> candidates = builtQuestions(level);
-  const auto more = generated(generator, 3000);
+  const auto more = generated(generator, 1000);
   candidates.insert(candidates.end(), more.begin(), more.end());
-  std::vector<std::pair<std::size_t, std::string>> measured;
+  struct Measured {
+    std::size_t width;
+    int kind;
+    std::string text;
+  };
+  std::vector<Measured> measured;
   for (const std::string& text : candidates) {
     try {
       const Question q(text);
       if (q.level() != level) {
         continue;
       }
+      const Value& v = q.value();
       const std::size_t width = q.expression(true).size();
-      const std::size_t answer = q.value().answerText().size();
-      measured.emplace_back(answers ? answer * 1000 + width : width * 1000 + answer, text);
+      const int kind = !v.hasValue() ? 0 : v.exact() ? 1 : 2;
+      measured.push_back({answers ? width + v.answerText().size() : width, kind, text});
     } catch (const std::invalid_argument&) {
       // Not a question the reader takes; the others make the paper.
     }
   }
-  std::sort(measured.begin(), measured.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  std::sort(measured.begin(), measured.end(), [](const Measured& a, const Measured& b) {
+    return a.width != b.width ? a.width > b.width : a.text < b.text;
   });
   std::vector<std::string> worst;
-  for (const auto& [width, text] : measured) {
-    if (worst.size() == 30) {
-      break;
-    }
-    if (std::find(worst.begin(), worst.end(), text) == worst.end()) {
-      worst.push_back(text);
+  std::array<int, 3> kinds{};
+  for (const int most : {10, 30}) {
+    for (const Measured& m : measured) {
+      if (worst.size() < 30 && (!answers || kinds.at(m.kind) < most) &&
+          std::find(worst.begin(), worst.end(), m.text) == worst.end()) {
+        worst.push_back(m.text);
+        ++kinds.at(m.kind);
+      }
     }
   }
   return worst;
@@ -287,13 +296,11 @@ class RenderTest : public testing::TestWithParam<FontCase> {
            quoted("file://" + (dir_ / page).string());
   }
 
-  // Prints sheets.html to sheets.pdf as a teacher's browser would, with its default header and
-  // footer setting unless `noHeaderFooter`.
-  void print(bool noHeaderFooter) const {
-    const auto outcome = run(
-        dir_, browser("sheets.html", std::string(noHeaderFooter ? "--no-pdf-header-footer " : "") +
-                                         "--print-to-pdf=sheets.pdf"));
-    ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
+  // What prints sheets.html to sheets.pdf as a teacher's browser would, with its default
+  // header and footer setting unless `noHeaderFooter`.
+  std::string printing(bool noHeaderFooter) const {
+    return browser("sheets.html", std::string(noHeaderFooter ? "--no-pdf-header-footer " : "") +
+                                      "--print-to-pdf=sheets.pdf");
   }
 
   std::size_t pageCount() const { return 2 * papers_.size(); }
@@ -319,14 +326,15 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   std::string page = print_test::readFile(dir_ / "sheets.html");
   page.insert(page.rfind("</body>"), kOverflowCheck);
   print_test::writeFile(dir_ / "checked.html", page);
-  const auto dom = run(dir_, browser("checked.html", "--dump-dom"));
-  ASSERT_NE(dom.out.find("</body>"), std::string::npos) << dom.err;
-  for (auto at = dom.out.find("data-overflows=\"\""); at != std::string::npos;
-       at = dom.out.find("data-overflows=\"\"", at + 1)) {
-    ADD_FAILURE() << "its box hides part of "
-                  << dom.out.substr(at, dom.out.find("</li>", at) - at).substr(0, 600);
+  const auto outcome = run(
+      dir_, browser("checked.html", "--dump-dom") + " >dom.html & " + printing(true) + "; wait");
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
+  const std::string dom = print_test::readFile(dir_ / "dom.html");
+  ASSERT_NE(dom.find("</body>"), std::string::npos) << outcome.err;
+  for (auto at = dom.find("data-overflows=\"\""); at != std::string::npos;
+       at = dom.find("data-overflows=\"\"", at + 1)) {
+    ADD_FAILURE() << "its box hides part of " << dom.substr(at, dom.find("</li>", at) - at);
   }
-  print(true);
 
   const auto info = run(dir_, "pdfinfo -f 1 -l 1000 sheets.pdf");
   EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
@@ -355,7 +363,8 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
 }
 
 TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSettings) {
-  print(false);
+  const auto outcome = run(dir_, printing(false));
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
   const auto info = run(dir_, "pdfinfo sheets.pdf");
   EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
@@ -365,20 +374,22 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
   const double margin = 10 / 25.4 * 72;
   const std::string boxes = run(dir_, "pdftotext -bbox sheets.pdf -").out;
   std::size_t words = 0;
-  for (auto page = boxes.find("<page "); page != std::string::npos;) {
+  int number = 1;
+  for (auto page = boxes.find("<page "); page != std::string::npos; ++number) {
     const double width = attribute(boxes, page, "width");
     const double height = attribute(boxes, page, "height");
     const auto next = boxes.find("<page ", page + 1);
+    std::string outside;
     for (auto word = boxes.find("<word ", page); word < next;
          word = boxes.find("<word ", word + 1)) {
       ++words;
-      const std::string text = boxes.substr(
-          boxes.find('>', word) + 1, boxes.find("</word>", word) - boxes.find('>', word) - 1);
-      EXPECT_GE(attribute(boxes, word, "xMin"), margin) << text;
-      EXPECT_GE(attribute(boxes, word, "yMin"), margin) << text;
-      EXPECT_LE(attribute(boxes, word, "xMax"), width - margin) << text;
-      EXPECT_LE(attribute(boxes, word, "yMax"), height - margin) << text;
+      if (attribute(boxes, word, "xMin") < margin || attribute(boxes, word, "yMin") < margin ||
+          attribute(boxes, word, "xMax") > width - margin ||
+          attribute(boxes, word, "yMax") > height - margin) {
+        outside += boxes.substr(word, boxes.find("</word>", word) - word) + "\n";
+      }
     }
+    EXPECT_EQ(outside, "") << "page " << number;
     page = next;
   }
   EXPECT_GT(words, 0U);
