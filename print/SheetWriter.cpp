@@ -234,7 +234,8 @@ Cell cellOf(const Question& q, const SheetOptions& options, bool answer) {
     const Value& v = q.value();
     const std::string sign = v.hasValue() && !v.exact() ? " " : " = ";
     cell.runs.back().em += emWidth(sign);
-    out << sign << "<span class=\"answer\">" << answerHtml(v.answerText(), cell.runs) << "</span>";
+    out << sign << "<span class=\"answer\">"
+        << answerHtml(v.answerText(options.schoolSigns), cell.runs) << "</span>";
   }
   out << "</span></span>";
   cell.html = out.str();

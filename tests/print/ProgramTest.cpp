@@ -1,8 +1,10 @@
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PaperManager.h"
+#include "PrintCommand.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 
@@ -132,6 +134,27 @@ TEST(ProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
     EXPECT_NE(outcome.err, "") << args;
   }
   EXPECT_EQ(entries(dir), 0U);
+}
+
+// The entry that every launcher calls: its arguments come without the program's name, and
+// nothing goes to the process's own streams.
+TEST(ProgramTest, RunsInProcessOnTheStreamsItIsGiven) {
+  ScratchDir dir;
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runPrintCommand({"--version"}, out, err), kPrintDone);
+  EXPECT_EQ(out.str().rfind("mathpaper-print ", 0), 0U) << out.str();
+  out.str("");
+  EXPECT_EQ(runPrintCommand({"--answers", (dir / "a.txt").string()}, out, err), kPrintDone)
+      << err.str();
+  EXPECT_EQ(out.str(), (dir / "a.html").string() + "\n");
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(runPrintCommand({(dir / "a.txt").string()}, out, err), kPrintFault);
+  EXPECT_NE(err.str().find("a.html"), std::string::npos) << err.str();
+  err.str("");
+  EXPECT_EQ(runPrintCommand({"--colour", (dir / "a.txt").string()}, out, err), kPrintUsage);
+  EXPECT_NE(err.str(), "");
 }
 
 }  // namespace
