@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +51,7 @@ li { display: flex; align-items: baseline; overflow: hidden; }
 .tail { white-space: nowrap; }
 .blank { display: inline-block; width: 20mm; border-bottom: 0.8pt solid #000; }
 .answer { font-weight: bold; white-space: normal; }
+sup { font-size: 0.7em; line-height: 0; vertical-align: 0.4em; }
 )";
 
 // The sizes of the text of a cell, the largest first, with the line height of each (the .sN
@@ -160,6 +162,33 @@ std::size_t stepFor(const std::vector<Run>& runs, double cellMm) {
   return kSteps.size() - 1;
 }
 
+// The exponents of "2.3 × 10⁻⁶" and "1.5 × 10¹²" as raised ordinary digits and minus: few
+// Chinese fonts draw ⁰, ⁴ to ⁹ and ⁻, and a font without them would print 10⁶ for 10⁻⁶.
+std::string raisedExponents(const std::string& html) {
+  static const std::array<const char*, 11> raised = {"⁰", "¹", "²", "³", "⁴", "⁵",
+                                                     "⁶", "⁷", "⁸", "⁹", "⁻"};
+  std::string out;
+  bool inExponent = false;
+  for (std::size_t i = 0; i < html.size();) {
+    std::size_t which = 0;
+    while (which < raised.size() &&
+           html.compare(i, std::strlen(raised.at(which)), raised.at(which)) != 0) {
+      ++which;
+    }
+    if (which == raised.size()) {
+      out += inExponent ? "</sup>" : "";
+      inExponent = false;
+      out += html[i++];
+      continue;
+    }
+    out += inExponent ? "" : "<sup>";
+    inExponent = true;
+    out += which == 10 ? '-' : static_cast<char>('0' + which);
+    i += std::strlen(raised.at(which));
+  }
+  return out + (inExponent ? "</sup>" : "");
+}
+
 // An answer may wrap before its "=" or "≈" ("-6563/39 ≈ -168.28"), never after one nor inside
 // a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）) wraps as Chinese text does. Adds its runs
 // to `runs`, the first to the last one there, which holds the tail of the question.
@@ -171,7 +200,7 @@ std::string answerHtml(const std::string& text, std::vector<Run>& runs) {
     const std::string word = text.substr(start, blank - start);
     // Bold is a little wider.
     runs.back().em += 1.1 * emWidth(word);
-    html += escaped(word);
+    html += reason ? escaped(word) : raisedExponents(escaped(word));
     if (blank == std::string::npos) {
       return html;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,11 @@ const std::vector<std::string> kNoto = {"/usr/share/fonts/opentype/noto/NotoSans
 const std::string kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const std::string kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const std::string kUMing = "/usr/share/fonts/truetype/arphic/uming.ttc";
+
+// The case's name, for the failure messages.
+void PrintTo(const FontCase& font, std::ostream* out) {
+  *out << font.name;
+}
 
 std::vector<FontCase> fontCases() {
   std::vector<std::string> all = kNoto;
@@ -196,6 +202,23 @@ std::string squeezed(const std::string& text) {
       ++i;
     } else if (text[i] != ' ' && text[i] != '\n' && text[i] != '\t' && text[i] != '\f') {
       out += text[i];
+    }
+  }
+  return out;
+}
+
+// `answer` as the key prints it, its exponents raised ordinary digits (10⁻⁶ as 10-6), unless it
+// is a reason, which keeps the question's ².
+std::string plainExponents(const std::string& answer) {
+  if (answer.rfind("无解", 0) == 0) {
+    return answer;
+  }
+  const std::array<std::string, 11> raised = {"⁰", "¹", "²", "³", "⁴", "⁵",
+                                              "⁶", "⁷", "⁸", "⁹", "⁻"};
+  std::string out = answer;
+  for (std::size_t d = 0; d < raised.size(); ++d) {
+    for (auto at = out.find(raised.at(d)); at != std::string::npos; at = out.find(raised.at(d))) {
+      out.replace(at, raised.at(d).size(), d == 10 ? "-" : std::to_string(d));
     }
   }
   return out;
@@ -355,7 +378,7 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
       const std::string numbered =
           std::to_string(number++).append(".").append(squeezed(q.expression(true)));
       EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << numbered << "\n" << sheet;
-      const std::string answer = squeezed(q.value().answerText());
+      const std::string answer = plainExponents(squeezed(q.value().answerText()));
       const std::string keyed = numbered + (answer.rfind("≈", 0) == 0 ? "" : "=") + answer;
       EXPECT_NE(key.find(keyed), std::string::npos) << keyed << "\n" << key;
     }
