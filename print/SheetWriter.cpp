@@ -4,6 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <iomanip>
+#include <iterator>
+#include <numeric>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -61,9 +65,8 @@ struct Step {
   double lineMm;
 };
 constexpr std::array<Step, 5> kSteps = {{{12, 6}, {10.5, 5.2}, {9, 4.5}, {7.5, 3.7}, {6, 3}}};
-// A page takes the smallest step that all its cells need, so that its questions look alike,
-// but not below this one: a cell that needs less takes its own smaller step.
-constexpr std::size_t kSmallestPageStep = 2;
+// A cell that would need more than this at its page's step takes a smaller one of its own.
+constexpr double kTallestCellMm = 60;
 
 constexpr double kMmPerPt = 25.4 / 72;
 // The two columns of questions: their height, the width of a question's text (.q), the height
@@ -152,14 +155,10 @@ int linesNeeded(const std::vector<Run>& runs, const Step& step) {
   return lines;
 }
 
-// The largest step at which `runs` fit a cell `cellMm` high; the smallest when none does.
-std::size_t stepFor(const std::vector<Run>& runs, double cellMm) {
-  for (std::size_t s = 0; s < kSteps.size(); ++s) {
-    if (linesNeeded(runs, kSteps[s]) * kSteps[s].lineMm <= cellMm) {
-      return s;
-    }
-  }
-  return kSteps.size() - 1;
+// The height a cell of `runs` needs at step `s`, the gap below it included.
+double neededMm(const std::vector<Run>& runs, std::size_t s) {
+  const Step& step = kSteps.at(s);
+  return linesNeeded(runs, step) * step.lineMm + kRowGapMm;
 }
 
 // The exponents of "2.3 × 10⁻⁶" and "1.5 × 10¹²" as raised ordinary digits and minus: few
@@ -292,28 +291,85 @@ void writeHeading(std::ostream& out, const std::string& title, const Paper& pape
       << " 题</p>\n";
 }
 
+// The step of each cell and the height of each row of a list.
+struct Layout {
+  std::vector<std::size_t> steps;
+  std::vector<double> rowsMm;
+};
+
+// The cells at step `page`, except that one that would need more than kTallestCellMm takes a
+// smaller step; each row as high as its taller cell needs and as `shareMm` where there is room,
+// within the list's height. Nothing when the rows need more than that.
+std::optional<Layout> layoutAt(const std::vector<Cell>& cells, std::size_t rows, std::size_t page,
+                               double shareMm) {
+  Layout layout;
+  std::vector<double> needs(rows, 0);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::size_t s = page;
+    while (s + 1 < kSteps.size() && neededMm(cells[i].runs, s) > kTallestCellMm) {
+      ++s;
+    }
+    layout.steps.push_back(s);
+    // The first column holds the first `rows` cells, top to bottom.
+    needs[i % rows] = std::max(needs[i % rows], neededMm(cells[i].runs, s));
+  }
+  if (std::accumulate(needs.begin(), needs.end(), 0.0) > kListMm) {
+    return std::nullopt;
+  }
+  // The largest share that all rows can have where their cells need less.
+  for (double share = shareMm;; share -= 0.25) {
+    layout.rowsMm.clear();
+    for (const double need : needs) {
+      layout.rowsMm.push_back(std::max(need, share));
+    }
+    if (share <= 0 || std::accumulate(layout.rowsMm.begin(), layout.rowsMm.end(), 0.0) <= kListMm) {
+      return layout;
+    }
+  }
+}
+
+// The largest step at which the cells fit, alike on the whole page; past the smallest, rows cut
+// to the list's height in proportion, whose cells then hide what does not fit.
+Layout layoutOf(const std::vector<Cell>& cells, std::size_t rows, double shareMm) {
+  for (std::size_t page = 0; page < kSteps.size(); ++page) {
+    if (auto layout = layoutAt(cells, rows, page, shareMm)) {
+      return *layout;
+    }
+  }
+  Layout layout;
+  layout.steps.assign(cells.size(), kSteps.size() - 1);
+  layout.rowsMm.assign(rows, 0);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    layout.rowsMm[i % rows] =
+        std::max(layout.rowsMm[i % rows], neededMm(cells[i].runs, kSteps.size() - 1));
+  }
+  const double total = std::accumulate(layout.rowsMm.begin(), layout.rowsMm.end(), 0.0);
+  std::transform(layout.rowsMm.begin(), layout.rowsMm.end(), layout.rowsMm.begin(),
+                 [total](double row) { return row * kListMm / total; });
+  return layout;
+}
+
 // The questions in two columns, numbered down the first and then the second, as in the file,
-// in rows of fixed height. A sheet shares the height of the columns among its rows, for room
-// to work; a key keeps rows of the size of a full sheet's.
+// in rows whose heights are given in mm. A sheet shares the height of the columns among its
+// rows, for room to work; a key's rows are those of a full sheet. A row whose question needs
+// more takes it from the others.
 void writeList(std::ostream& out, const Paper& paper, const SheetOptions& options, bool answers) {
   const std::size_t rows = (paper.questions().size() + 1) / 2;
-  const double rowMm =
-      answers ? kKeyRowMm : std::min(kMostSheetRowMm, kListMm / static_cast<double>(rows));
   std::vector<Cell> cells;
-  std::vector<std::size_t> steps;
-  for (const Question& q : paper.questions()) {
-    cells.push_back(cellOf(q, options, answers));
-    steps.push_back(stepFor(cells.back().runs, rowMm - kRowGapMm));
+  std::transform(paper.questions().begin(), paper.questions().end(), std::back_inserter(cells),
+                 [&](const Question& q) { return cellOf(q, options, answers); });
+  const Layout layout = layoutOf(
+      cells, rows,
+      answers ? kKeyRowMm : std::min(kMostSheetRowMm, kListMm / static_cast<double>(rows)));
+  std::ostringstream heights;
+  heights << std::fixed << std::setprecision(2);
+  for (const double row : layout.rowsMm) {
+    heights << " " << row << "mm";
   }
-  const std::size_t pageStep =
-      std::min(kSmallestPageStep, *std::max_element(steps.begin(), steps.end()));
-  std::ostringstream height;
-  height << rowMm;
-  out << "<ol style=\"grid-template-rows: repeat(" << rows << ", " << height.str() << "mm)\">\n";
-  std::size_t number = 1;
+  out << "<ol style=\"grid-template-rows:" << heights.str() << "\">\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    out << "<li class=\"s" << std::max(pageStep, steps[i]) << "\"><span class=\"n\">" << number++
-        << ".</span>" << cells[i].html << "</li>\n";
+    out << R"(<li class="s)" << layout.steps[i] << R"("><span class="n">)" << i + 1 << ".</span>"
+        << cells[i].html << "</li>\n";
   }
   out << "</ol>\n";
 }

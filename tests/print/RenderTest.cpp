@@ -79,6 +79,7 @@ class Seeded : public Generator {
 
 std::vector<std::string> generated(QuestionGenerator& generator, int count) {
   std::vector<std::string> questions;
+  questions.reserve(count);
   for (int i = 0; i < count; ++i) {
     questions.push_back(generator.generateQuestion());
   }
@@ -379,7 +380,8 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
           std::to_string(number++).append(".").append(squeezed(q.expression(true)));
       EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << numbered << "\n" << sheet;
       const std::string answer = plainExponents(squeezed(q.value().answerText()));
-      const std::string keyed = numbered + (answer.rfind("≈", 0) == 0 ? "" : "=") + answer;
+      const std::string keyed =
+          std::string(numbered).append(answer.rfind("≈", 0) == 0 ? "" : "=").append(answer);
       EXPECT_NE(key.find(keyed), std::string::npos) << keyed << "\n" << key;
     }
   }
