@@ -1,12 +1,15 @@
 #include "PrintCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
-#include <iterator>
+#include <system_error>
 
+#include "CommandLineText.h"
+#include "Messages.h"
 #include "OutputFile.h"
+#include "OutputTarget.h"
 #include "Paper.h"
 #include "SheetWriter.h"
 
@@ -30,44 +33,67 @@ struct Command {
 };
 
 void describe(CLI::App& app, Command& command) {
+  speakChinese(app);
   app.description(
-      "Turns mathpaper paper files into one printable HTML page per paper (A4), with an answer "
-      "key if asked. Open the page in a browser and print it.");
-  app.add_option("papers", command.papers, "paper files, or directories of .txt papers")
-      ->required();
+      "把 mathpaper 出的试卷文件排成可以打印的 HTML 网页（A4，每份试卷一页），需要时附上参考答案。"
+      "用浏览器打开网页再打印。");
+  app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹")->required();
   app.add_option("-o,--output", command.output,
-                 "the HTML file to write (default: the first paper's name with .html)");
-  app.add_flag("--answers", command.answers, "add each paper's answer key on a page of its own");
-  app.add_flag("--key-only", command.keyOnly, "print only the answer keys")
+                 "要写的网页文件（不写时：第一份试卷的名字，扩展名改为 .html）")
+      ->type_name("文件");
+  app.add_flag("--answers", command.answers, "每份试卷后附一页参考答案");
+  app.add_flag("--key-only", command.keyOnly, "只印参考答案")
       ->excludes(app.get_option("--answers"));
-  app.add_option("--title", command.sheet.title, "the title line instead of <level>数学试卷");
-  app.add_option("--level", command.level, "the level for the title instead of the one found")
-      ->check(CLI::IsMember({"小学", "初中", "高中"}));
-  app.add_flag("--ascii", command.ascii, "keep * and / instead of × and ÷");
-  app.add_flag("--force", command.force, "replace the output file if it exists");
-  app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION);
-  // Errors begin with the program's name, as the other messages do.
-  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-    return "mathpaper-print: " + CLI::FailureMessage::simple(failed, e);
-  });
+  app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
+  app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
+      ->check(CLI::IsMember({"小学", "初中", "高中"}).description(""))
+      ->type_name("小学|初中|高中");
+  app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
+  app.add_flag("--force", command.force, "网页文件已存在时替换它（只替换普通文件，不替换试卷）");
+  app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION,
+                       "显示版本后退出");
 }
 
-int print(Command& command, std::ostream& out) {
-  const std::vector<fs::path> files = paperFiles(command.papers);
+// Whether everything written to `out` so far has reached it; a message on `err` when not, with
+// the reason the failed write left in errno (cleared by the caller before the writing).
+bool delivered(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) {
+    return true;
+  }
+  const int saved = errno;
+  err << "mathpaper-print: 无法写到标准输出"
+      << (saved != 0 ? "：" + reasonText(std::error_code(saved, std::generic_category())) : "")
+      << std::endl;
+  return false;
+}
+
+int print(Command& command, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> skipped;
+  const std::vector<fs::path> files = paperFiles(command.papers, skipped);
+  for (const std::string& line : skipped) {
+    err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
+  }
   std::vector<Paper> papers;
-  std::transform(files.begin(), files.end(), std::back_inserter(papers), Paper::read);
+  papers.reserve(files.size());
+  for (const fs::path& file : files) {
+    papers.push_back(Paper::read(file));
+  }
+  const bool chosen = !command.output.empty();
   fs::path output = command.output;
-  if (output.empty()) {
+  if (!chosen) {
     output = papers.front().path();
     output.replace_extension(".html");
   }
+  checkOutputTarget(output, files, chosen);
   command.sheet.sheets = !command.keyOnly;
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
   writeWholeFile(output, renderSheets(papers, command.sheet), command.force);
+  errno = 0;
   out << output.string() << "\n";
-  return kPrintDone;
+  return delivered(out, err) ? kPrintDone : kPrintFault;
 }
 
 }  // namespace
@@ -82,11 +108,13 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       // CLI11 takes a vector of arguments last one first.
       app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::ParseError& e) {
-      return app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
+      errno = 0;
+      const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
+      return delivered(out, err) ? status : kPrintFault;
     }
-    return print(command, out);
+    return print(command, out, err);
   } catch (const std::exception& e) {
-    err << "mathpaper-print: " << e.what() << std::endl;
+    err << "mathpaper-print: " << escapedForTerminal(e.what()) << std::endl;
   }
   return kPrintFault;
 }
