@@ -288,4 +288,32 @@ TEST(ProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
   }
 }
 
+// script(1) gives the program a pseudo-terminal, as a teacher's terminal window would: there a
+// run of more than 100 papers tells how far it is and clears the line before the page's name;
+// in a pipe, and on a short run, nothing of it shows.
+TEST(ProgramTest, ShowsTheProgressOfALongRunOnATerminalOnly) {
+  ScratchDir dir;
+  if (run(dir, "script -qec true /dev/null").status != 0) {
+    GTEST_SKIP() << "script (util-linux) cannot make a pseudo-terminal here";
+  }
+  std::filesystem::create_directory(dir / "many");
+  std::filesystem::create_directory(dir / "few");
+  for (int n = 1; n <= 101; ++n) {
+    writeFile(dir / ("many/" + std::to_string(n) + ".txt"), paperText(kPrimary));
+  }
+  writeFile(dir / "few/1.txt", paperText(kPrimary));
+  auto outcome =
+      run(dir, "script -qec " + quoted(kProgram + " -o terminal.html many") + " /dev/null");
+  ASSERT_EQ(outcome.status, 0) << outcome.out;
+  const auto shown = outcome.out.rfind("已读 101/101 份试卷");
+  ASSERT_NE(shown, std::string::npos) << outcome.out;
+  EXPECT_LT(shown, outcome.out.find("\rterminal.html\r\n")) << outcome.out;
+  outcome = run(dir, kProgram + " -o pipe.html many");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  outcome = run(dir, "script -qec " + quoted(kProgram + " -o short.html few") + " /dev/null");
+  ASSERT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_EQ(outcome.out, "short.html\r\n");
+}
+
 }  // namespace
