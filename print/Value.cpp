@@ -487,8 +487,8 @@ const std::array<Bounds<double>, kTurn>& doubleCosines() {
     std::array<Bounds<double>, kTurn> result{};
     const auto& narrow = cosines<Narrow>();
     for (std::size_t j = 0; j < result.size(); ++j) {
-      const double mid = narrow.at(j).mid.convert_to<double>();
-      const double radius = narrow.at(j).radius.convert_to<double>();
+      const auto mid = narrow.at(j).mid.convert_to<double>();
+      const auto radius = narrow.at(j).radius.convert_to<double>();
       result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
     }
     return result;
@@ -574,7 +574,8 @@ Conjugates Conjugates::times(const Conjugates& other) const {
 
 // A divisor is zero exactly when its images are, so a divisor whose value is bounded away
 // from 0 has no image that is 0; an image too near 0 to divide by only goes unused.
-Conjugates Conjugates::dividedBy(const Conjugates& divisor, const std::string& /*divisorText*/) const {
+Conjugates Conjugates::dividedBy(const Conjugates& divisor,
+                                 const std::string& /*divisorText*/) const {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const Image& a = images_.at(i);
@@ -593,6 +594,8 @@ Conjugates Conjugates::dividedBy(const Conjugates& divisor, const std::string& /
   return c;
 }
 
+// A member, though it needs no value, because the parser calls it on one as it calls Value's.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 Conjugates Conjugates::squareRoot(const std::string& /*text*/) const {
   throw Undecided();
 }
