@@ -63,7 +63,7 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   command.insert(command.end(), request.papers.begin(), request.papers.end());
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runPrintCommand(command, out, err, desktop);
+  const int status = runPrintCommand(command, out, err, false, desktop);
   if (status != kPrintDone) {
     desktop.showError(kLauncherTitle, "没有打印：\n" + messageOf(err.str()));
   }

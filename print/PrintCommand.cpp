@@ -11,6 +11,7 @@
 #include "OutputFile.h"
 #include "OutputTarget.h"
 #include "Paper.h"
+#include "Progress.h"
 #include "SheetWriter.h"
 
 #ifndef MATHPAPER_VERSION
@@ -87,16 +88,19 @@ bool opened(const fs::path& page, std::ostream& err, platform::Desktop& desktop)
   return false;
 }
 
-int print(Command& command, std::ostream& out, std::ostream& err, platform::Desktop& desktop) {
+int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerminal,
+          platform::Desktop& desktop) {
   std::vector<std::string> skipped;
   const std::vector<fs::path> files = paperFiles(command.papers, skipped);
   for (const std::string& line : skipped) {
     err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
   }
+  Progress progress(errIsTerminal ? &err : nullptr, files.size());
   std::vector<Paper> papers;
   papers.reserve(files.size());
   for (const fs::path& file : files) {
     papers.push_back(Paper::read(file));
+    progress.read(papers.size());
   }
   const bool chosen = !command.output.empty();
   // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
@@ -111,12 +115,15 @@ int print(Command& command, std::ostream& out, std::ostream& err, platform::Desk
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
+  progress.layingOut();
   const std::string page = renderSheets(papers, command.sheet);
+  progress.writing();
   if (command.open) {
     output = writeUnderFreeName(output, page);
   } else {
     writeWholeFile(output, page, command.force);
   }
+  progress.end();
   errno = 0;
   out << output.string() << "\n";
   if (!delivered(out, err)) {
@@ -127,13 +134,13 @@ int print(Command& command, std::ostream& out, std::ostream& err, platform::Desk
 
 }  // namespace
 
-int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err) {
-  return runPrintCommand(arguments, out, err, platform::Desktop::real());
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal) {
+  return runPrintCommand(arguments, out, err, errIsTerminal, platform::Desktop::real());
 }
 
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                    platform::Desktop& desktop) {
+                    bool errIsTerminal, platform::Desktop& desktop) {
   try {
     CLI::App app("mathpaper-print", "mathpaper-print");
     Command command;
@@ -146,7 +153,7 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(out, err) ? status : kPrintFault;
     }
-    return print(command, out, err, desktop);
+    return print(command, out, err, errIsTerminal, desktop);
   } catch (const std::exception& e) {
     err << "mathpaper-print: " << escapedForTerminal(e.what()) << std::endl;
   }
