@@ -131,10 +131,16 @@ void writePapers(const fs::path& directory, const std::vector<std::string>& ques
   }
 }
 
-void writeHistory(const fs::path& directory, Grade grade, std::size_t papers,
-                  std::size_t perPaper) {
+std::size_t writeHistory(const fs::path& directory, Grade grade, std::size_t papers,
+                         std::size_t perPaper) {
   const std::unique_ptr<QuestionGenerator> generator = makeGenerator(grade);
-  writePapers(directory, distinctQuestions(*generator, papers * perPaper), perPaper);
+  const std::vector<std::string> questions = distinctQuestions(*generator, papers * perPaper);
+  writePapers(directory, questions, perPaper);
+  std::size_t bytes = 0;
+  for (const std::string& question : questions) {
+    bytes += question.size();
+  }
+  return bytes;
 }
 
 }  // namespace bench

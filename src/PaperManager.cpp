@@ -235,6 +235,15 @@ std::string_view readRest(std::istream& in, std::string& buffer) {
   return read;
 }
 
+// The eight bytes at `bytes` as a big-endian number; written out, so that compilers make it one
+// load and a byte swap.
+std::uint64_t bigEndian(const unsigned char* bytes) {
+  return std::uint64_t{bytes[0]} << 56 | std::uint64_t{bytes[1]} << 48 |
+         std::uint64_t{bytes[2]} << 40 | std::uint64_t{bytes[3]} << 32 |
+         std::uint64_t{bytes[4]} << 24 | std::uint64_t{bytes[5]} << 16 |
+         std::uint64_t{bytes[6]} << 8 | std::uint64_t{bytes[7]};
+}
+
 // Calls `take` with the text after the first full stop of every line of `text` that has one. A
 // line ends at a line feed, a carriage return right before it belongs to the line end, and a
 // last line without a line feed counts.
@@ -439,9 +448,7 @@ PaperManager::QuestionSet::Head PaperManager::QuestionSet::headOf(std::string_vi
   std::memcpy(bytes, text.data(), std::min(text.size(), sizeof bytes));
   Head head{};
   for (std::size_t word = 0; word < kHeadWords; ++word) {
-    for (std::size_t i = 0; i < 8; ++i) {
-      head[word] = head[word] << 8 | bytes[word * 8 + i];
-    }
+    head[word] = bigEndian(bytes + word * 8);
   }
   return head;
 }
