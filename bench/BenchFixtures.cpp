@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <numeric>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
@@ -136,11 +137,9 @@ std::size_t writeHistory(const fs::path& directory, Grade grade, std::size_t pap
   const std::unique_ptr<QuestionGenerator> generator = makeGenerator(grade);
   const std::vector<std::string> questions = distinctQuestions(*generator, papers * perPaper);
   writePapers(directory, questions, perPaper);
-  std::size_t bytes = 0;
-  for (const std::string& question : questions) {
-    bytes += question.size();
-  }
-  return bytes;
+  return std::accumulate(
+      questions.begin(), questions.end(), std::size_t{0},
+      [](std::size_t bytes, const std::string& question) { return bytes + question.size(); });
 }
 
 }  // namespace bench

@@ -78,7 +78,7 @@ void writePapers(const std::filesystem::path& directory, const std::vector<std::
 // returns the number of bytes of question text in it (without numbers, full stops and line
 // ends).
 std::size_t writeHistory(const std::filesystem::path& directory, Grade grade, std::size_t papers,
-                  std::size_t perPaper);
+                         std::size_t perPaper);
 
 }  // namespace bench
 

@@ -1,6 +1,7 @@
 #include "PaperManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -430,27 +431,19 @@ int PaperManager::loadHistoryQuestions() {
 
 void PaperManager::TextArena::add(std::string_view text) {
   const std::size_t need = text.size() + 1;
-  if (blocks.empty() || blocks.back().capacity - blocks.back().used < need) {
-    const std::size_t capacity = std::max(kArenaBlock, need);
-    // Left uninitialised: only the bytes written ever become resident.
-    blocks.push_back({std::unique_ptr<char[]>(new char[capacity]), capacity, 0});
+  if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < need) {
+    blocks.emplace_back();
+    blocks.back().reserve(std::max(kArenaBlock, need));
   }
-  Block& block = blocks.back();
-  char* const at = block.bytes.get() + block.used;
-  std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\n';
-  block.used += need;
+  blocks.back().append(text).push_back('\n');
   ++count;
 }
 
 PaperManager::QuestionSet::Head PaperManager::QuestionSet::headOf(std::string_view text) {
-  unsigned char bytes[kHeadWords * 8] = {};
-  std::memcpy(bytes, text.data(), std::min(text.size(), sizeof bytes));
-  Head head{};
-  for (std::size_t word = 0; word < kHeadWords; ++word) {
-    head[word] = bigEndian(bytes + word * 8);
-  }
-  return head;
+  std::array<unsigned char, kHeadWords * 8> bytes{};
+  std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
+  static_assert(kHeadWords == 3, "one number for each eight bytes");
+  return {bigEndian(&bytes[0]), bigEndian(&bytes[8]), bigEndian(&bytes[16])};
 }
 
 std::string_view PaperManager::QuestionSet::textOf(const Entry& entry) {

@@ -73,9 +73,9 @@ class PaperManager {
     // followed by a line feed. The texts stay where they are while the arena lives, moved or not.
     template <typename Visit>
     void forEach(const Visit& visit) const {
-      for (const Block& block : blocks) {
-        const char* at = block.bytes.get();
-        const char* const end = at + block.used;
+      for (const std::string& block : blocks) {
+        const char* at = block.data();
+        const char* const end = at + block.size();
         while (at != end) {
           const auto* feed = static_cast<const char*>(std::memchr(at, '\n', end - at));
           visit(std::string_view(at, static_cast<std::size_t>(feed - at)));
@@ -85,12 +85,9 @@ class PaperManager {
     }
 
    private:
-    struct Block {
-      std::unique_ptr<char[]> bytes;
-      std::size_t capacity;
-      std::size_t used;
-    };
-    std::vector<Block> blocks;
+    // Each block is reserved at its full size up front and never grows past it, so the texts
+    // in it never move; only the bytes written ever become resident.
+    std::vector<std::string> blocks;
     std::size_t count = 0;
   };
 
