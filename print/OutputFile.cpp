@@ -1,140 +1,119 @@
 #include "OutputFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <system_error>
+#include <utility>
 
+#include "Messages.h"
+#include "platform/Interrupt.h"
+#include "platform/NewFile.h"
 #include "platform/Platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Env;
-using platform::FileResult;
-using platform::WritableFile;
+using platform::Status;
+using platform::WriteStep;
 
-std::string described(const fs::path& path, const std::string& what) {
-  return path.string() + ": " + what;
+[[noreturn]] void failExisting(const fs::path& path, Status reason) {
+  throw OutputError(path.string() + ": 已存在，加 --force 才会替换", std::move(reason));
 }
 
-[[noreturn]] void failWithErrno(const fs::path& path, const std::string& what) {
-  throw OutputError(described(path, what + "：" + std::strerror(errno)));
+[[noreturn]] void fail(const fs::path& path, const platform::WriteResult& result) {
+  if (result.status.kind() == Status::Kind::kTaken) {
+    failExisting(path, result.status);
+  }
+  const char* const what =
+      result.failed == WriteStep::kCreate ? "无法在它的目录里建文件" : "写入失败";
+  throw OutputError(path.string() + ": " + what + "：" + reasonText(result.status), result.status);
 }
 
-[[noreturn]] void failExisting(const fs::path& path) {
-  throw OutputError(described(path, "已存在，加 --force 才会替换"));
-}
-
-fs::path directoryOf(const fs::path& path) {
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-// The temporary file beside the output, removed again unless it has been moved to its name. It
-// is created exclusively, under the first free name, so two runs never share one.
-class TemporaryFile {
+// The real system, except that every file this write creates is removed when the program is
+// interrupted before the file is under its name: the temporary, or on a file system without
+// links the page written directly under its name. Each step that makes or moves a file and the
+// arming or disarming that goes with it happen while interruptions are held, so none falls
+// between them.
+class RemovingOnInterrupt : public platform::EnvWrapper {
  public:
-  TemporaryFile(Env& env, const fs::path& beside) : env_(env) {
-    const std::string stem = "." + beside.filename().string() + ".";
-    for (int n = 1;; ++n) {
-      path_ = directoryOf(beside) / (stem + std::to_string(n) + ".tmp");
-      const FileResult created = env_.createNewFile(path_, file_);
-      if (created == FileResult::kDone) {
-        return;
-      }
-      if (created != FileResult::kTaken) {
-        failWithErrno(beside, "无法在它的目录里建临时文件");
-      }
+  RemovingOnInterrupt() : EnvWrapper(platform::Env::real()) {}
+
+  Status createNewFile(const fs::path& path,
+                       std::unique_ptr<platform::WritableFile>& file) override {
+    const platform::InterruptsHeld held;
+    Status created = EnvWrapper::createNewFile(path, file);
+    if (created.ok() && removal_.arm(path)) {
+      armed_ = path;
     }
+    return created;
   }
 
-  ~TemporaryFile() {
-    file_.reset();
-    if (!moved_) {
-      env_.removeFile(path_);
+  Status publish(const fs::path& from, const fs::path& to) override {
+    const platform::InterruptsHeld held;
+    Status published = EnvWrapper::publish(from, to);
+    if (published.ok()) {
+      disarmFor(from);
     }
+    return published;
   }
 
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // Writes, syncs and closes.
-  void fill(const std::string& content, const fs::path& shownAs) {
-    if (!file_->append(content) || !file_->sync()) {
-      failWithErrno(shownAs, "写入失败");
+  Status replaceFile(const fs::path& from, const fs::path& to) override {
+    const platform::InterruptsHeld held;
+    Status replaced = EnvWrapper::replaceFile(from, to);
+    if (replaced.ok()) {
+      disarmFor(from);
     }
-    const bool closed = file_->close();
-    file_.reset();
-    if (!closed) {
-      failWithErrno(shownAs, "写入失败");
-    }
+    return replaced;
   }
 
-  const fs::path& path() const { return path_; }
-  void markMoved() { moved_ = true; }
+  Status removeFile(const fs::path& path) override {
+    const platform::InterruptsHeld held;
+    Status removed = EnvWrapper::removeFile(path);
+    disarmFor(path);
+    return removed;
+  }
+
+  // The page is complete under its name: nothing is removed any more.
+  void finished() {
+    const platform::InterruptsHeld held;
+    removal_.disarm();
+    armed_.clear();
+  }
 
  private:
-  Env& env_;
-  fs::path path_;
-  std::unique_ptr<WritableFile> file_;
-  bool moved_ = false;
+  void disarmFor(const fs::path& path) {
+    if (!armed_.empty() && path == armed_) {
+      removal_.disarm();
+      armed_.clear();
+    }
+  }
+
+  platform::RemovalOnInterrupt removal_;
+  fs::path armed_;
 };
 
-// Where the file system can neither link nor rename without replacing (FAT, exFAT): claim the
-// name with an exclusive create, then put the file over that empty claim.
-void claimAndRename(Env& env, const TemporaryFile& temporary, const fs::path& path) {
-  std::unique_ptr<WritableFile> claim;
-  const FileResult claimed = env.createNewFile(path, claim);
-  if (claimed == FileResult::kTaken) {
-    failExisting(path);
-  }
-  if (claimed != FileResult::kDone) {
-    failWithErrno(path, "无法创建");
-  }
-  claim->close();
-  claim.reset();
-  if (std::rename(temporary.path().c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    env.removeFile(path);
-    errno = saved;
-    failWithErrno(path, "无法改名到位");
-  }
-}
-
-// Moves the temporary file to `path` unless something is there; the test and the move are one
-// step of the file system, so nothing that appears meanwhile is replaced.
-void moveWithoutReplacing(Env& env, TemporaryFile& temporary, const fs::path& path) {
-  switch (env.publish(temporary.path(), path)) {
-    case FileResult::kDone:
-      temporary.markMoved();
-      return;
-    case FileResult::kTaken:
-      failExisting(path);
-    case FileResult::kFailed:
-      failWithErrno(path, "无法改名到位");
-    case FileResult::kUnsupported:
-      break;
-  }
-  claimAndRename(env, temporary, path);
-  temporary.markMoved();
+// The temporary's stem: short, so that a page name of the longest length the system takes
+// still leaves room for it, hidden, and never the page's own name.
+fs::path temporaryStemFor(const fs::path& page) {
+  const fs::path stem = ".mathpaper-print";
+  return page.filename().string().rfind(stem.string(), 0) == 0 ? fs::path(".mathpaper-page") : stem;
 }
 
 }  // namespace
 
 void writeWholeFile(const fs::path& path, const std::string& content, bool replace) {
-  Env& env = Env::real();
   std::error_code ec;
   if (!replace && fs::exists(fs::symlink_status(path, ec))) {
-    failExisting(path);  // the common case, told before anything is written
+    // The common case, told before anything is written.
+    failExisting(path, Status(Status::Kind::kTaken, 0, ""));
   }
-  TemporaryFile temporary(env, path);
-  temporary.fill(content, path);
-  if (!replace) {
-    moveWithoutReplacing(env, temporary, path);
-  } else if (std::rename(temporary.path().c_str(), path.c_str()) == 0) {
-    temporary.markMoved();
-  } else {
-    failWithErrno(path, "无法改名到位");
+  platform::NewFileOptions page;
+  page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  page.stem = path.filename();
+  page.replace = replace;
+  page.temporaryStem = temporaryStemFor(path);
+  RemovingOnInterrupt env;
+  const platform::WriteResult written = platform::writeNewFile(env, page, content);
+  env.finished();
+  if (!written.ok()) {
+    fail(path, written);
   }
-  env.syncDirectory(directoryOf(path));
 }
