@@ -60,18 +60,6 @@ fs::path directoryPath(const std::string& floderPath) {
   return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
-// The local time stamp from `env`'s clock.
-std::string timeStamp(platform::Env& env) {
-  platform::LocalTime now;
-  if (!env.localTime(now)) {
-    throw std::runtime_error("the local time is not available");
-  }
-  std::ostringstream ss;
-  ss << now.year << "-" << now.month << "-" << now.day << "-" << now.hour << "-" << now.minute
-     << "-" << now.second;
-  return ss.str();
-}
-
 // The size of the arena's blocks: large enough that a history of a hundred thousand papers
 // takes a few dozen allocations, small enough that a short history wastes little.
 constexpr std::size_t kArenaBlock = std::size_t{1} << 20;
@@ -148,8 +136,15 @@ void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string
 
 }  // namespace
 
-std::string getCurrntTimeString() {
-  return timeStamp(platform::Env::real());
+std::string getCurrntTimeString(platform::Env& env) {
+  platform::LocalTime now;
+  if (!env.localTime(now)) {
+    throw std::runtime_error("the local time is not available");
+  }
+  std::ostringstream ss;
+  ss << now.year << "-" << now.month << "-" << now.day << "-" << now.hour << "-" << now.minute
+     << "-" << now.second;
+  return ss.str();
 }
 
 std::string simpleChineseToPinyin(const std::string& username) {
@@ -242,7 +237,7 @@ int PaperManager::savePaperToFile() {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
-  const std::string stamp = timeStamp(env);
+  const std::string stamp = getCurrntTimeString(env);
   const std::string filename = floderPath + stamp + ".txt";
   platform::WriteResult written = made;
   if (made.ok()) {
