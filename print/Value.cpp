@@ -539,37 +539,32 @@ Conjugates Conjugates::tangent(long long degrees, const std::string& text) {
   return sine(degrees).dividedBy(cosine(degrees), text);
 }
 
-Conjugates Conjugates::plus(const Conjugates& other) const {
+template <class Operation>
+Conjugates Conjugates::combined(const Conjugates& other, Operation operation) const {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const Image& a = images_.at(i);
     const Image& b = other.images_.at(i);
-    const Bounds<double> sum = Bounds<double>{a.mid, a.radius} + Bounds<double>{b.mid, b.radius};
-    c.images_.at(i) = {sum.mid, sum.radius, a.known && b.known && finite(sum)};
+    const Bounds<double> result =
+        operation(Bounds<double>{a.mid, a.radius}, Bounds<double>{b.mid, b.radius});
+    c.images_.at(i) = {result.mid, result.radius, a.known && b.known && finite(result)};
   }
   if (!c.images_[0].known) {
     throw Undecided();
   }
   return c;
+}
+
+Conjugates Conjugates::plus(const Conjugates& other) const {
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a + b; });
 }
 
 Conjugates Conjugates::minus(const Conjugates& other) const {
-  return plus(other.times(whole(-1)));
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a - b; });
 }
 
 Conjugates Conjugates::times(const Conjugates& other) const {
-  Conjugates c;
-  for (std::size_t i = 0; i < kImages; ++i) {
-    const Image& a = images_.at(i);
-    const Image& b = other.images_.at(i);
-    const Bounds<double> product =
-        Bounds<double>{a.mid, a.radius} * Bounds<double>{b.mid, b.radius};
-    c.images_.at(i) = {product.mid, product.radius, a.known && b.known && finite(product)};
-  }
-  if (!c.images_[0].known) {
-    throw Undecided();
-  }
-  return c;
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a * b; });
 }
 
 // A divisor is zero exactly when its images are, so a divisor whose value is bounded away

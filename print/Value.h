@@ -125,6 +125,11 @@ class Conjugates {
     bool known = true;  // false where a divisor's image came too near 0 to divide by
   };
 
+  // The images of `operation` on the images of both, each of them; throws Undecided where the
+  // value's own is lost.
+  template <class Operation>
+  Conjugates combined(const Conjugates& other, Operation operation) const;
+
   std::array<Image, kImages> images_{};
 };
 
