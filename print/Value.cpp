@@ -53,8 +53,8 @@ struct Bounds {
   // `b` must not hold zero.
   Bounds operator/(const Bounds& b) const {
     using std::abs;
-    const Real low = abs(b.mid) - b.radius;
-    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * low));
+    const Real nearest = abs(b.mid) - b.radius;
+    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * nearest));
   }
   // Its lower end must be above zero: |√x - √m| = |x - m| / (√x + √m).
   Bounds root() const {
@@ -504,9 +504,7 @@ bool finite(const Bounds<double>& b) {
 
 Conjugates Conjugates::whole(int n) {
   Conjugates c;
-  for (Image& image : c.images_) {
-    image = {static_cast<double>(n), 0, true};
-  }
+  c.images_.fill({static_cast<double>(n), 0, true});
   return c;
 }
 

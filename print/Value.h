@@ -4,7 +4,6 @@
 #include <array>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cstddef>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,7 +98,7 @@ class Value {
 // settles everything exactly.
 class Conjugates {
  public:
-  struct Undecided : std::exception {};
+  struct Undecided {};
 
   static Conjugates whole(int n);
   static Conjugates sine(long long degrees);
