@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,8 +66,10 @@ struct Step {
   double lineMm;
 };
 constexpr std::array<Step, 5> kSteps = {{{12, 6}, {10.5, 5.2}, {9, 4.5}, {7.5, 3.7}, {6, 3}}};
-// A cell that would need more than this at its page's step takes a smaller one of its own.
-constexpr double kTallestCellMm = 60;
+
+// The smallest step that all the questions of a page take alike before the longest ones take
+// smaller ones of their own.
+constexpr std::size_t kSmallestPageStep = 2;
 
 constexpr double kMmPerPt = 25.4 / 72;
 // The two columns of questions: their height, the width of a question's text (.q), the height
@@ -297,29 +300,25 @@ struct Layout {
   std::vector<double> rowsMm;
 };
 
-// The cells at step `page`, except that one that would need more than kTallestCellMm takes a
-// smaller step; each row as high as its taller cell needs and as `shareMm` where there is room,
-// within the list's height. Nothing when the rows need more than that.
-std::optional<Layout> layoutAt(const std::vector<Cell>& cells, std::size_t rows, std::size_t page,
-                               double shareMm) {
-  Layout layout;
-  std::vector<double> needs(rows, 0);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::size_t s = page;
-    while (s + 1 < kSteps.size() && neededMm(cells[i].runs, s) > kTallestCellMm) {
-      ++s;
-    }
-    layout.steps.push_back(s);
+using Needs = std::vector<std::array<double, kSteps.size()>>;
+
+// The layout with the cells at `steps`: each row as high as its taller cell needs, and as
+// `shareMm` where there is room. Nothing when the rows need more than the list's height.
+std::optional<Layout> fitted(const Needs& needs, std::vector<std::size_t> steps, std::size_t rows,
+                             double shareMm) {
+  std::vector<double> rowNeeds(rows, 0.0);
+  for (std::size_t i = 0; i < needs.size(); ++i) {
     // The first column holds the first `rows` cells, top to bottom.
-    needs[i % rows] = std::max(needs[i % rows], neededMm(cells[i].runs, s));
+    rowNeeds[i % rows] = std::max(rowNeeds[i % rows], needs[i][steps[i]]);
   }
-  if (std::accumulate(needs.begin(), needs.end(), 0.0) > kListMm) {
+  if (std::accumulate(rowNeeds.begin(), rowNeeds.end(), 0.0) > kListMm) {
     return std::nullopt;
   }
   // The largest share that all rows can have where their cells need less.
+  Layout layout{std::move(steps), {}};
   for (double share = shareMm;; share -= 0.25) {
     layout.rowsMm.clear();
-    for (const double need : needs) {
+    for (const double need : rowNeeds) {
       layout.rowsMm.push_back(std::max(need, share));
     }
     if (share <= 0 || std::accumulate(layout.rowsMm.begin(), layout.rowsMm.end(), 0.0) <= kListMm) {
@@ -328,20 +327,39 @@ std::optional<Layout> layoutAt(const std::vector<Cell>& cells, std::size_t rows,
   }
 }
 
-// The largest step at which the cells fit, alike on the whole page; past the smallest, rows cut
-// to the list's height in proportion, whose cells then hide what does not fit.
+// All cells at the largest step at which the rows fit the list, down to kSmallestPageStep, so
+// that the questions of a page look alike. Past that, each cell at the largest step at which it
+// needs at most a height, the largest that lets the rows fit: long questions shrink first, and
+// alike. Past the smallest step the rows are cut to the list's height in proportion, and their
+// cells hide what does not fit.
 Layout layoutOf(const std::vector<Cell>& cells, std::size_t rows, double shareMm) {
-  for (std::size_t page = 0; page < kSteps.size(); ++page) {
-    if (auto layout = layoutAt(cells, rows, page, shareMm)) {
+  Needs needs(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t s = 0; s < kSteps.size(); ++s) {
+      needs[i][s] = neededMm(cells[i].runs, s);
+    }
+  }
+  for (std::size_t s = 0; s <= kSmallestPageStep; ++s) {
+    if (auto layout = fitted(needs, std::vector<std::size_t>(cells.size(), s), rows, shareMm)) {
       return *layout;
     }
   }
-  Layout layout;
-  layout.steps.assign(cells.size(), kSteps.size() - 1);
-  layout.rowsMm.assign(rows, 0);
+  std::vector<std::size_t> steps(cells.size());
+  for (double tallest = kListMm; tallest > 0; tallest -= 0.5) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      steps[i] = 0;
+      while (steps[i] + 1 < kSteps.size() && needs[i][steps[i]] > tallest) {
+        ++steps[i];
+      }
+    }
+    if (auto layout = fitted(needs, steps, rows, shareMm)) {
+      return *layout;
+    }
+  }
+  Layout layout{std::vector<std::size_t>(cells.size(), kSteps.size() - 1),
+                std::vector<double>(rows, 0.0)};
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    layout.rowsMm[i % rows] =
-        std::max(layout.rowsMm[i % rows], neededMm(cells[i].runs, kSteps.size() - 1));
+    layout.rowsMm[i % rows] = std::max(layout.rowsMm[i % rows], needs[i].back());
   }
   const double total = std::accumulate(layout.rowsMm.begin(), layout.rowsMm.end(), 0.0);
   std::transform(layout.rowsMm.begin(), layout.rowsMm.end(), layout.rowsMm.begin(),
