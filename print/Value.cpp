@@ -20,7 +20,7 @@ using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<
 
 constexpr std::size_t kMostBits = 2048;
 // Beyond this many terms in a product the exact form gives way to the interval.
-constexpr std::size_t kMostProductTerms = 4096;
+constexpr std::size_t kMostProductTerms = 1024;
 constexpr int kTurn = 360;
 
 [[noreturn]] void tooLarge() {
