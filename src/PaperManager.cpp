@@ -58,18 +58,6 @@ fs::path directoryPath(const std::string& floderPath) {
   return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
-// The local time stamp from `env`'s clock.
-std::string timeStamp(platform::Env& env) {
-  platform::LocalTime now;
-  if (!env.localTime(now)) {
-    throw std::runtime_error("the local time is not available");
-  }
-  std::ostringstream ss;
-  ss << now.year << "-" << now.month << "-" << now.day << "-" << now.hour << "-" << now.minute
-     << "-" << now.second;
-  return ss.str();
-}
-
 // Texts on their way into an ordered set in one batch. Inserted in the order they come, every
 // text walks the tree from its root, and with a few hundred thousand texts most steps of that
 // walk miss the cache. Handed over in ascending order instead, each text goes right after the one
@@ -130,8 +118,15 @@ void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string
 
 }  // namespace
 
-std::string getCurrntTimeString() {
-  return timeStamp(platform::Env::real());
+std::string getCurrntTimeString(platform::Env& env) {
+  platform::LocalTime now;
+  if (!env.localTime(now)) {
+    throw std::runtime_error("the local time is not available");
+  }
+  std::ostringstream ss;
+  ss << now.year << "-" << now.month << "-" << now.day << "-" << now.hour << "-" << now.minute
+     << "-" << now.second;
+  return ss.str();
 }
 
 std::string simpleChineseToPinyin(const std::string& username) {
@@ -222,7 +217,7 @@ int PaperManager::savePaperToFile() {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
-  const std::string stamp = timeStamp(env);
+  const std::string stamp = getCurrntTimeString(env);
   const std::string filename = floderPath + stamp + ".txt";
   platform::WriteResult written = made;
   if (made.ok()) {

@@ -10,9 +10,11 @@
 #include "QuestionGenerator.h"
 #include "platform/Platform.h"
 
-// The local time as year-month-day-hour-minute-second, each in plain decimal without leading
-// zeros, as in 2025-9-28-13-17-27. Names the paper files.
-std::string getCurrntTimeString();
+// The local time by `env`'s clock as year-month-day-hour-minute-second, each in plain decimal
+// without leading zeros, as in 2025-9-28-13-17-27: the stem of the name of each paper file,
+// which the manager makes through its own Env. Throws std::runtime_error when the clock cannot
+// be read.
+std::string getCurrntTimeString(platform::Env& env = platform::Env::real());
 
 // The ASCII directory name of an account: the pinyin of the few Chinese characters it knows,
 // "user" for any other non-ASCII character or stray byte. A byte from 0xE0 up always starts a

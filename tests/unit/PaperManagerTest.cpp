@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "TempWorkDir.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -455,6 +458,38 @@ TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
   EXPECT_TRUE(stamp == test_support::localStamp(before) || stamp == test_support::localStamp(after))
       << stamp << " read between " << test_support::localStamp(before) << " and "
       << test_support::localStamp(after);
+}
+
+// The real system with a clock that shows `now`, or none when `now` is empty.
+class FixedClock : public platform::EnvWrapper {
+ public:
+  explicit FixedClock(std::optional<platform::LocalTime> now)
+      : EnvWrapper(platform::Env::real()), now_(now) {}
+
+  bool localTime(platform::LocalTime& now) override {
+    if (now_) {
+      now = *now_;
+    }
+    return now_.has_value();
+  }
+
+ private:
+  std::optional<platform::LocalTime> now_;
+};
+
+TEST(TimeStampTest, WritesTheGivenClocksTimeWithoutLeadingZeros) {
+  const std::vector<std::pair<platform::LocalTime, std::string>> cases = {
+      {{2026, 1, 3, 9, 5, 7}, "2026-1-3-9-5-7"},
+      {{2025, 9, 28, 13, 17, 27}, "2025-9-28-13-17-27"},
+      {{2025, 12, 31, 0, 0, 0}, "2025-12-31-0-0-0"},
+      {{2016, 12, 31, 23, 59, 60}, "2016-12-31-23-59-60"},
+  };
+  for (const auto& [now, stamp] : cases) {
+    FixedClock clock(now);
+    EXPECT_EQ(getCurrntTimeString(clock), stamp);
+  }
+  FixedClock none(std::nullopt);
+  EXPECT_THROW(getCurrntTimeString(none), std::runtime_error);
 }
 
 // The dialogue tests judge the program's papers against the history the tests' own reader
