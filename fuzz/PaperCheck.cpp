@@ -248,6 +248,74 @@ std::string shown(const Real& value) {
   return value.str(40);
 }
 
+// The number that `text` starts with, in the key's notation ("-168.28", "9.5 × 10⁻⁴"), and the
+// size of a unit in its last place; false when it starts with no such number.
+bool readDecimal(std::string_view text, Real& number, Real& unit) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  at += negative ? 1 : 0;
+  std::string digits;
+  int places = -1;
+  for (; at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.'); ++at) {
+    if (text[at] == '.') {
+      places = 0;
+      continue;
+    }
+    digits += text[at];
+    places += places >= 0 ? 1 : 0;
+  }
+  if (digits.empty()) {
+    return false;
+  }
+  int exponent = 0;
+  const std::string_view power = " × 10";
+  if (text.substr(at, power.size()) == power) {
+    static const std::array<std::string_view, 10> kSuperscripts = {"⁰", "¹", "²", "³", "⁴",
+                                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
+    at += power.size();
+    const std::string_view minus = "⁻";
+    const bool below = text.substr(at, minus.size()) == minus;
+    at += below ? minus.size() : 0;
+    for (bool more = true; more;) {
+      more = false;
+      for (std::size_t d = 0; d < kSuperscripts.size(); ++d) {
+        if (text.substr(at, kSuperscripts[d].size()) == kSuperscripts[d]) {
+          exponent = exponent * 10 + static_cast<int>(d);
+          at += kSuperscripts[d].size();
+          more = true;
+        }
+      }
+    }
+    exponent = below ? -exponent : exponent;
+  }
+  unit = pow(Real(10), exponent - std::max(places, 0));
+  number = Real(digits) * unit * (negative ? -1 : 1);
+  return true;
+}
+
+// Whether the decimal of the answer `text` (622, -6563/39 ≈ -168.28, 1/2 = 0.5, ≈ 6.0828,
+// ≈ 9.9 × 10¹⁶) is the expected value as the key claims: equal after "=" or for a whole
+// number, within half a unit of its last place after "≈". Empty when it is.
+std::string decimalMismatch(const std::string& text, const Evaluation& expected) {
+  const std::string about = "≈ ";
+  const auto approximately = text.rfind(about);
+  const auto equals = text.rfind("= ");
+  const std::size_t from = approximately != std::string::npos ? approximately + about.size()
+                           : equals != std::string::npos      ? equals + 2
+                                                              : 0;
+  Real number;
+  Real unit;
+  if (!readDecimal(std::string_view(text).substr(from), number, unit)) {
+    return "an answer without a decimal: " + text;
+  }
+  const Real rounding = Real("1e-30") * expected.scale;
+  const Real allowed = approximately != std::string::npos ? unit / 2 + rounding : rounding;
+  if (abs(number - expected.value) > allowed) {
+    return "the answer " + text + ", expected " + shown(expected.value);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string evaluationMismatch(const Question& question, const Evaluation& expected) {
@@ -262,15 +330,13 @@ std::string evaluationMismatch(const Question& question, const Evaluation& expec
                        ? "answered " + value.answerText() + ", expected no value"
                        : "no value (" + value.reason() + "), expected " + shown(expected.value));
   }
-  if (value.answerText().empty()) {
-    return what + "an empty answer";
-  }
   if (!expected.hasValue) {
-    return {};
+    return value.answerText().rfind("无解", 0) == 0 ? std::string()
+                                                    : what + "no 无解 in " + value.answerText();
   }
-  const Real difference = abs(value.approximation() - expected.value);
-  if (difference > Real("1e-30") * expected.scale) {
-    return what + "value " + shown(value.approximation()) + ", expected " + shown(expected.value);
+  std::string decimal = decimalMismatch(value.answerText(false), expected);
+  if (!decimal.empty()) {
+    return what + decimal;
   }
   if (expected.exact && value.exact() != expected.exact) {
     return what + "not the exact " + expected.exact->str();

@@ -39,8 +39,8 @@ struct Evaluation {
 };
 
 // How `question`, as mathpaper-print read and solved it, differs from `expected`; empty when
-// it agrees: the same level, a value exactly when expected, equal to it within the rounding of
-// 50 digits, and the exact rational where one is expected.
+// it agrees: the same level, a value exactly when expected, a key whose decimal is the value as
+// its "=" or "≈" claims, and the exact rational where one is expected.
 std::string evaluationMismatch(const Question& question, const Evaluation& expected);
 
 #endif  // MATHPAPER_FUZZ_PAPERCHECK_H_
