@@ -7,16 +7,13 @@
 #include <system_error>
 
 #include "CommandLineText.h"
+#include "Level.h"
 #include "Messages.h"
 #include "OutputFile.h"
 #include "OutputTarget.h"
 #include "Paper.h"
 #include "Progress.h"
 #include "SheetWriter.h"
-
-#ifndef MATHPAPER_VERSION
-#define MATHPAPER_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -48,8 +45,8 @@ void describe(CLI::App& app, Command& command) {
       ->excludes(app.get_option("--answers"));
   app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
   app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
-      ->check(CLI::IsMember({"小学", "初中", "高中"}).description(""))
-      ->type_name("小学|初中|高中");
+      ->check(CLI::IsMember(levelNames()).description(""))
+      ->type_name(levelChoices());
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
   app.add_flag("--force", command.force, "网页文件已存在时替换它（只替换普通文件，不替换试卷）");
   app.add_flag("--open", command.open,

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,8 +23,8 @@ namespace {
 // footer (date, title, address, page count) in that margin, so with none it has nowhere to put
 // them. The paper's margins are the padding of each page, which is 1 mm shorter than A4 so that
 // rounding never starts a sheet of its own. Each part of a page has a fixed height, and each
-// question a cell of fixed size that hides what could still overflow it, so that no text can
-// ever push the page over; the font steps below make the text fit its cell before that.
+// question a cell whose height in mm is worked out below from its text, all within the page;
+// a cell hides what could still overflow it, so that no text can ever push the page over.
 const char* const kStyle = R"(
 @page { size: A4 portrait; margin: 0; }
 html, body { margin: 0; padding: 0; }
@@ -65,8 +66,10 @@ struct Step {
   double lineMm;
 };
 constexpr std::array<Step, 5> kSteps = {{{12, 6}, {10.5, 5.2}, {9, 4.5}, {7.5, 3.7}, {6, 3}}};
-// A cell that would need more than this at its page's step takes a smaller one of its own.
-constexpr double kTallestCellMm = 60;
+
+// The smallest step that all the questions of a page take alike before the longest ones take
+// smaller ones of their own.
+constexpr std::size_t kSmallestPageStep = 2;
 
 constexpr double kMmPerPt = 25.4 / 72;
 // The two columns of questions: their height, the width of a question's text (.q), the height
@@ -216,6 +219,38 @@ std::string answerHtml(const std::string& text, std::vector<Run>& runs) {
   }
 }
 
+// Whether a line may wrap before each of `pieces`, the terms and operators of a question: before
+// an operator, except inside a pair of parentheses short enough to stay on one line, which
+// reads as one number.
+std::vector<bool> wrapsBefore(const std::vector<std::string>& pieces) {
+  // The width of each pair, from the piece that opens it to the one that closes it.
+  std::vector<double> pairEm(pieces.size(), 0);
+  std::vector<std::size_t> open;
+  std::vector<std::size_t> innermost(pieces.size(), pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (const char c : pieces[i]) {
+      if (c == '(') {
+        open.push_back(i);
+      }
+    }
+    for (const std::size_t start : open) {
+      pairEm[start] += emWidth(pieces[i]) + 0.3;
+    }
+    innermost[i] = open.empty() ? pieces.size() : open.back();
+    for (const char c : pieces[i]) {
+      if (c == ')' && !open.empty()) {
+        open.pop_back();
+      }
+    }
+  }
+  constexpr double kLongPairEm = 16;
+  std::vector<bool> wraps(pieces.size(), false);
+  for (std::size_t i = 1; i < pieces.size(); i += 2) {
+    wraps[i] = innermost[i] == pieces.size() || pairEm[innermost[i]] > kLongPairEm;
+  }
+  return wraps;
+}
+
 // One question laid out: its HTML and its runs.
 struct Cell {
   std::string html;
@@ -237,21 +272,21 @@ Cell cellOf(const Question& q, const SheetOptions& options, bool answer) {
     }
     start = blank + 1;
   }
+  const std::vector<bool> wraps = wrapsBefore(pieces);
   Cell cell;
   std::ostringstream out;
   // The tail, kept on one line: the last operator, the last term and what follows them.
   const std::size_t tail = pieces.size() >= 3 ? pieces.size() - 2 : 0;
   out << "<span class=\"q\">";
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i == tail) {
-      out << (i > 0 ? " " : "") << "<span class=\"tail\">" << escaped(pieces[i]);
-    } else {
-      out << (i == 0 ? "" : i % 2 == 1 ? " " : "&nbsp;") << escaped(pieces[i]);
-    }
-    if (i == 0 || i % 2 == 1) {
+    out << (i == 0     ? ""
+            : wraps[i] ? " "
+                       : "&nbsp;")
+        << (i == tail ? "<span class=\"tail\">" : "") << escaped(pieces[i]);
+    if (i == 0 || wraps[i]) {
       cell.runs.push_back({});
     }
-    cell.runs.back().em += emWidth(pieces[i]) + (i % 2 == 0 && i > 0 ? 0.3 : 0);
+    cell.runs.back().em += emWidth(pieces[i]) + (i > 0 && !wraps[i] ? 0.3 : 0);
   }
   if (!answer) {
     out << " = <span class=\"blank\"></span>";
@@ -297,29 +332,25 @@ struct Layout {
   std::vector<double> rowsMm;
 };
 
-// The cells at step `page`, except that one that would need more than kTallestCellMm takes a
-// smaller step; each row as high as its taller cell needs and as `shareMm` where there is room,
-// within the list's height. Nothing when the rows need more than that.
-std::optional<Layout> layoutAt(const std::vector<Cell>& cells, std::size_t rows, std::size_t page,
-                               double shareMm) {
-  Layout layout;
-  std::vector<double> needs(rows, 0);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::size_t s = page;
-    while (s + 1 < kSteps.size() && neededMm(cells[i].runs, s) > kTallestCellMm) {
-      ++s;
-    }
-    layout.steps.push_back(s);
+using Needs = std::vector<std::array<double, kSteps.size()>>;
+
+// The layout with the cells at `steps`: each row as high as its taller cell needs, and as
+// `shareMm` where there is room. Nothing when the rows need more than the list's height.
+std::optional<Layout> fitted(const Needs& needs, std::vector<std::size_t> steps, std::size_t rows,
+                             double shareMm) {
+  std::vector<double> rowNeeds(rows, 0.0);
+  for (std::size_t i = 0; i < needs.size(); ++i) {
     // The first column holds the first `rows` cells, top to bottom.
-    needs[i % rows] = std::max(needs[i % rows], neededMm(cells[i].runs, s));
+    rowNeeds[i % rows] = std::max(rowNeeds[i % rows], needs[i][steps[i]]);
   }
-  if (std::accumulate(needs.begin(), needs.end(), 0.0) > kListMm) {
+  if (std::accumulate(rowNeeds.begin(), rowNeeds.end(), 0.0) > kListMm) {
     return std::nullopt;
   }
   // The largest share that all rows can have where their cells need less.
+  Layout layout{std::move(steps), {}};
   for (double share = shareMm;; share -= 0.25) {
     layout.rowsMm.clear();
-    for (const double need : needs) {
+    for (const double need : rowNeeds) {
       layout.rowsMm.push_back(std::max(need, share));
     }
     if (share <= 0 || std::accumulate(layout.rowsMm.begin(), layout.rowsMm.end(), 0.0) <= kListMm) {
@@ -328,20 +359,39 @@ std::optional<Layout> layoutAt(const std::vector<Cell>& cells, std::size_t rows,
   }
 }
 
-// The largest step at which the cells fit, alike on the whole page; past the smallest, rows cut
-// to the list's height in proportion, whose cells then hide what does not fit.
+// All cells at the largest step at which the rows fit the list, down to kSmallestPageStep, so
+// that the questions of a page look alike. Past that, each cell at the largest step at which it
+// needs at most a height, the largest that lets the rows fit: long questions shrink first, and
+// alike. Past the smallest step the rows are cut to the list's height in proportion, and their
+// cells hide what does not fit.
 Layout layoutOf(const std::vector<Cell>& cells, std::size_t rows, double shareMm) {
-  for (std::size_t page = 0; page < kSteps.size(); ++page) {
-    if (auto layout = layoutAt(cells, rows, page, shareMm)) {
+  Needs needs(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t s = 0; s < kSteps.size(); ++s) {
+      needs[i][s] = neededMm(cells[i].runs, s);
+    }
+  }
+  for (std::size_t s = 0; s <= kSmallestPageStep; ++s) {
+    if (auto layout = fitted(needs, std::vector<std::size_t>(cells.size(), s), rows, shareMm)) {
       return *layout;
     }
   }
-  Layout layout;
-  layout.steps.assign(cells.size(), kSteps.size() - 1);
-  layout.rowsMm.assign(rows, 0);
+  std::vector<std::size_t> steps(cells.size());
+  for (double tallest = kListMm; tallest > 0; tallest -= 0.5) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      steps[i] = 0;
+      while (steps[i] + 1 < kSteps.size() && needs[i][steps[i]] > tallest) {
+        ++steps[i];
+      }
+    }
+    if (auto layout = fitted(needs, steps, rows, shareMm)) {
+      return *layout;
+    }
+  }
+  Layout layout{std::vector<std::size_t>(cells.size(), kSteps.size() - 1),
+                std::vector<double>(rows, 0.0)};
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    layout.rowsMm[i % rows] =
-        std::max(layout.rowsMm[i % rows], neededMm(cells[i].runs, kSteps.size() - 1));
+    layout.rowsMm[i % rows] = std::max(layout.rowsMm[i % rows], needs[i].back());
   }
   const double total = std::accumulate(layout.rowsMm.begin(), layout.rowsMm.end(), 0.0);
   std::transform(layout.rowsMm.begin(), layout.rowsMm.end(), layout.rowsMm.begin(),

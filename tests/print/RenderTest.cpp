@@ -177,8 +177,39 @@ std::vector<std::string> worstOf(Level level, QuestionGenerator& generator, bool
   return worst;
 }
 
+// Questions as a teacher writes them by hand, up to twenty terms, nine-digit numbers, groups
+// under roots and squares, any angle: every one must still be printed in full.
+std::vector<std::string> teacherWritten() {
+  std::vector<std::string> questions = {"(12 + 5) * 3 - (4 + 2) = ?",
+                                        "(1 - 4)² = ?",
+                                        "√(16 + 9) = ?",
+                                        "((2 + 3) * 4) = ?",
+                                        "sin180° + cos0° - tan360° = ?",
+                                        "√7 * sin1° = ?",
+                                        "√(1 + √2) / (cos60° + √16) = ?",
+                                        "123456789 * 987654321 - 999999999 / 7 = ?",
+                                        "(123456789 + 987654321) / (√(2 * 8) - 4) = ?",
+                                        "tan359° * √(2 * 8) / (cos60° + √16) - (√2)² = ?"};
+  const std::array<const char*, 4> ops = {" + ", " * ", " - ", " / "};
+  for (int q = 0; questions.size() < 30; ++q) {
+    // Twenty three-digit terms, or ten nine-digit ones in pairs of parentheses.
+    std::string text =
+        q % 2 == 0 ? std::to_string(101 + q * 37) : "(" + std::to_string(900000001 + q);
+    for (int t = 1; t < (q % 2 == 0 ? 20 : 10); ++t) {
+      if (q % 2 == 0) {
+        text += ops.at((q + t) % 4) + std::to_string(101 + (q * 37 + t * 53) % 899);
+      } else {
+        text += (t % 2 == 1 ? " + " : ") * (") + std::to_string(900000001 + q * 7 + t * 13);
+      }
+    }
+    questions.push_back(text + (q % 2 == 0 ? "" : ")") + " = ?");
+  }
+  return questions;
+}
+
 // Every paper the pages are checked on: of each level the widest questions, the longest
-// answers, and generated papers of 30 and of 11 questions (an odd count, taller rows).
+// answers, and generated papers of 30 and of 11 questions (an odd count, taller rows), and
+// the questions a teacher wrote.
 std::vector<std::vector<std::string>> papersToPrint() {
   Seeded<PrimaryGenerator> primary(20261223);
   Seeded<MiddleGenerator> middle(20261224);
@@ -192,6 +223,7 @@ std::vector<std::vector<std::string>> papersToPrint() {
     papers.push_back(generated(*generator, 30));
     papers.push_back(generated(*generator, 11));
   }
+  papers.push_back(teacherWritten());
   return papers;
 }
 
@@ -320,11 +352,11 @@ class RenderTest : public testing::TestWithParam<FontCase> {
            quoted("file://" + (dir_ / page).string());
   }
 
-  // What prints sheets.html to sheets.pdf as a teacher's browser would, with its default
+  // What prints `name`.html to `name`.pdf as a teacher's browser would, with its default
   // header and footer setting unless `noHeaderFooter`.
-  std::string printing(bool noHeaderFooter) const {
-    return browser("sheets.html", std::string(noHeaderFooter ? "--no-pdf-header-footer " : "") +
-                                      "--print-to-pdf=sheets.pdf");
+  std::string printing(const std::string& name, bool noHeaderFooter) const {
+    return browser(name + ".html", std::string(noHeaderFooter ? "--no-pdf-header-footer " : "") +
+                                       "--print-to-pdf=" + name + ".pdf");
   }
 
   std::size_t pageCount() const { return 2 * papers_.size(); }
@@ -350,8 +382,8 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   std::string page = print_test::readFile(dir_ / "sheets.html");
   page.insert(page.rfind("</body>"), kOverflowCheck);
   print_test::writeFile(dir_ / "checked.html", page);
-  const auto outcome = run(
-      dir_, browser("checked.html", "--dump-dom") + " >dom.html & " + printing(true) + "; wait");
+  const auto outcome = run(dir_, browser("checked.html", "--dump-dom") + " >dom.html & " +
+                                     printing("sheets", true) + "; wait");
   ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
   const std::string dom = print_test::readFile(dir_ / "dom.html");
   ASSERT_NE(dom.find("</body>"), std::string::npos) << outcome.err;
@@ -388,12 +420,33 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
 }
 
 TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSettings) {
-  const auto outcome = run(dir_, printing(false));
+  // Beside the papers, one of the largest questions the reader takes, 64 nine-digit numbers
+  // each, which its key cannot show whole but which must keep to their pages all the same.
+  const std::array<const char*, 4> ops = {" * ", " + ", " / ", " - "};
+  std::vector<std::string> largest;
+  for (int q = 0; q < 30; ++q) {
+    std::string text = std::to_string(999999999 - q);
+    for (int t = 1; t < 64; ++t) {
+      text.append(ops.at((q + t) % 4)).append(std::to_string(999999999 - q - t));
+    }
+    largest.push_back(text + " = ?");
+  }
+  print_test::writeFile(dir_ / "largest/a.txt", paperText(largest));
+  const auto made =
+      run(dir_, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o largest.html largest");
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  const auto outcome =
+      run(dir_, printing("sheets", false) + " & " + printing("largest", false) + "; wait");
   ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "largest.pdf")) << outcome.err;
   const auto info = run(dir_, "pdfinfo sheets.pdf");
   EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
       << info.out;
+  const auto largestInfo = run(dir_, "pdfinfo -f 1 -l 10 largest.pdf");
+  EXPECT_NE(largestInfo.out.find("Pages:           2\n"), std::string::npos) << largestInfo.out;
+  EXPECT_EQ(count(largestInfo.out, "pts (A4)"), 2U) << largestInfo.out;
 
   // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
   const double margin = 10 / 25.4 * 72;
