@@ -298,6 +298,9 @@ Value::Interval Value::interval() const {
   if (interval_) {
     return *interval_;
   }
+  if (!exact_) {
+    throw std::logic_error("a settled value in an operation");
+  }
   const std::optional<Bounds<Wide>> b =
       quotientBounds<Wide>(exact_->numerator, exact_->denominator);
   if (!b) {
