@@ -23,8 +23,8 @@ namespace {
 // footer (date, title, address, page count) in that margin, so with none it has nowhere to put
 // them. The paper's margins are the padding of each page, which is 1 mm shorter than A4 so that
 // rounding never starts a sheet of its own. Each part of a page has a fixed height, and each
-// question a cell of fixed size that hides what could still overflow it, so that no text can
-// ever push the page over; the font steps below make the text fit its cell before that.
+// question a cell whose height in mm is worked out below from its text, all within the page;
+// a cell hides what could still overflow it, so that no text can ever push the page over.
 const char* const kStyle = R"(
 @page { size: A4 portrait; margin: 0; }
 html, body { margin: 0; padding: 0; }
@@ -219,6 +219,38 @@ std::string answerHtml(const std::string& text, std::vector<Run>& runs) {
   }
 }
 
+// Whether a line may wrap before each of `pieces`, the terms and operators of a question: before
+// an operator, except inside a pair of parentheses short enough to stay on one line, which
+// reads as one number.
+std::vector<bool> wrapsBefore(const std::vector<std::string>& pieces) {
+  // The width of each pair, from the piece that opens it to the one that closes it.
+  std::vector<double> pairEm(pieces.size(), 0);
+  std::vector<std::size_t> open;
+  std::vector<std::size_t> innermost(pieces.size(), pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (const char c : pieces[i]) {
+      if (c == '(') {
+        open.push_back(i);
+      }
+    }
+    for (const std::size_t start : open) {
+      pairEm[start] += emWidth(pieces[i]) + 0.3;
+    }
+    innermost[i] = open.empty() ? pieces.size() : open.back();
+    for (const char c : pieces[i]) {
+      if (c == ')' && !open.empty()) {
+        open.pop_back();
+      }
+    }
+  }
+  constexpr double kLongPairEm = 16;
+  std::vector<bool> wraps(pieces.size(), false);
+  for (std::size_t i = 1; i < pieces.size(); i += 2) {
+    wraps[i] = innermost[i] == pieces.size() || pairEm[innermost[i]] > kLongPairEm;
+  }
+  return wraps;
+}
+
 // One question laid out: its HTML and its runs.
 struct Cell {
   std::string html;
@@ -240,21 +272,21 @@ Cell cellOf(const Question& q, const SheetOptions& options, bool answer) {
     }
     start = blank + 1;
   }
+  const std::vector<bool> wraps = wrapsBefore(pieces);
   Cell cell;
   std::ostringstream out;
   // The tail, kept on one line: the last operator, the last term and what follows them.
   const std::size_t tail = pieces.size() >= 3 ? pieces.size() - 2 : 0;
   out << "<span class=\"q\">";
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i == tail) {
-      out << (i > 0 ? " " : "") << "<span class=\"tail\">" << escaped(pieces[i]);
-    } else {
-      out << (i == 0 ? "" : i % 2 == 1 ? " " : "&nbsp;") << escaped(pieces[i]);
-    }
-    if (i == 0 || i % 2 == 1) {
+    out << (i == 0     ? ""
+            : wraps[i] ? " "
+                       : "&nbsp;")
+        << (i == tail ? "<span class=\"tail\">" : "") << escaped(pieces[i]);
+    if (i == 0 || wraps[i]) {
       cell.runs.push_back({});
     }
-    cell.runs.back().em += emWidth(pieces[i]) + (i % 2 == 0 && i > 0 ? 0.3 : 0);
+    cell.runs.back().em += emWidth(pieces[i]) + (i > 0 && !wraps[i] ? 0.3 : 0);
   }
   if (!answer) {
     out << " = <span class=\"blank\"></span>";
