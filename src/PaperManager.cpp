@@ -21,24 +21,6 @@ const std::unordered_map<std::string, std::string> pinyinMap = {
     {"张", "zhang"}, {"三", "san"}, {"李", "li"}, {"四", "si"}, {"王", "wang"}, {"五", "wu"},
 };
 
-// The account's directory below the paper root, ending in "/". The directory name cannot step
-// out of the root: the separators '/' and '\\', and the NUL byte at which the system would cut
-// the path, become "user", and so do the names "." and "..".
-std::string accountDirectory(const std::string& username) {
-  std::string name;
-  for (const char c : simpleChineseToPinyin(username)) {
-    if (c == '/' || c == '\\' || c == '\0') {
-      name += "user";
-    } else {
-      name += c;
-    }
-  }
-  if (name == "." || name == "..") {
-    name = "user";
-  }
-  return kPaperRoot + platform::systemFolderName(name) + "/";
-}
-
 // `path` in double quotes, with a backslash before each double quote and backslash in it.
 std::string quoted(const std::string& path) {
   std::string result = "\"";
@@ -264,6 +246,21 @@ void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string
 }
 
 }  // namespace
+
+std::string accountDirectory(const std::string& username) {
+  std::string name;
+  for (const char c : simpleChineseToPinyin(username)) {
+    if (c == '/' || c == '\\' || c == '\0') {
+      name += "user";
+    } else {
+      name += c;
+    }
+  }
+  if (name == "." || name == "..") {
+    name = "user";
+  }
+  return kPaperRoot + platform::systemFolderName(name) + "/";
+}
 
 std::string getCurrntTimeString() {
   return timeStamp(platform::Env::real());
