@@ -55,25 +55,25 @@ bool isHelp(const std::string& argument) {
   return argument == "--help" || argument == "-h";
 }
 
-// The arguments after the program's name, as one mode: --check-users takes --wait and one file
-// name, --hash-password nothing; --help asked anywhere wins.
+// The arguments after the program's name, as one mode: --version, --check-users (with --wait
+// and one file name) or --hash-password, whichever comes first; --help asked anywhere wins.
 CommandLine commandLineOf(const std::vector<std::string>& arguments) {
   CommandLine line;
-  const auto has = [&arguments](const char* option) {
-    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
-  };
-  const bool check = has("--check-users");
-  const bool hash = has("--hash-password");
+  Request mode = Request::kDialogue;
+  bool help = false;
   bool fileGiven = false;
+  const bool check =
+      std::find(arguments.begin(), arguments.end(), "--check-users") != arguments.end();
   for (const std::string& argument : arguments) {
+    const bool free = mode == Request::kDialogue;
     if (isHelp(argument)) {
-      line.request = Request::kHelp;
-    } else if (argument == "--version" && !check && !hash) {
-      line.request = line.request == Request::kHelp ? line.request : Request::kVersion;
-    } else if (argument == "--check-users" && !hash && line.request != Request::kCheckUsers) {
-      line.request = line.request == Request::kHelp ? line.request : Request::kCheckUsers;
-    } else if (argument == "--hash-password" && !check && line.request != Request::kHashPassword) {
-      line.request = line.request == Request::kHelp ? line.request : Request::kHashPassword;
+      help = true;
+    } else if (argument == "--version" && free) {
+      mode = Request::kVersion;
+    } else if (argument == "--check-users" && free) {
+      mode = Request::kCheckUsers;
+    } else if (argument == "--hash-password" && free) {
+      mode = Request::kHashPassword;
     } else if (argument == "--wait" && check && !line.wait) {
       line.wait = true;
     } else if (check && !fileGiven && !argument.empty() && argument[0] != '-') {
@@ -85,6 +85,7 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
       return line;
     }
   }
+  line.request = help ? Request::kHelp : mode;
   return line;
 }
 
