@@ -188,11 +188,13 @@ std::string PasswordHash::argon2id(const std::string& password, const std::strin
                                    std::uint32_t passes, std::uint32_t memoryKiB,
                                    std::uint32_t lanes, std::size_t length,
                                    const std::string& secret, const std::string& data) {
-  if (!libraryReady()) {
+  // An unsigned long holds only 32 bits on Windows.
+  if (!libraryReady() || length == 0 || length > kMostHashBytes) {
     return "";
   }
   // libgcrypt's Argon2 parameters, in its order: tag length, passes, memory, lanes.
-  const std::array<unsigned long, 4> parameters = {length, passes, memoryKiB, lanes};
+  const std::array<unsigned long, 4> parameters = {static_cast<unsigned long>(length), passes,
+                                                   memoryKiB, lanes};
   gcry_kdf_hd_t handle = nullptr;
   if (gcry_kdf_open(&handle, GCRY_KDF_ARGON2, GCRY_KDF_ARGON2ID, parameters.data(),
                     parameters.size(), password.data(), password.size(), salt.data(), salt.size(),

@@ -220,11 +220,26 @@ TEST_P(UsersFileCheckTest, NamesEachProblemWithItsLine) {
   }
 }
 
+// "tab_in_GBK_with_CRLF".
+std::string caseName(
+    const testing::TestParamInfo<std::tuple<AccountFile, Encoding, const char*>>& info) {
+  std::string name = std::string(std::get<0>(info.param).name) + " in " +
+                     nameOf(std::get<1>(info.param)) +
+                     (std::string(std::get<2>(info.param)) == "\n" ? " with LF" : " with CRLF");
+  for (char& c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      c = '_';
+    }
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(NotepadFiles, UsersFileCheckTest,
                          testing::Combine(testing::ValuesIn(kFiles),
                                           testing::Values(Encoding::kUtf8, Encoding::kUtf8WithMark,
                                                           Encoding::kGbk, Encoding::kUtf16WithMark),
-                                          testing::Values("\n", "\r\n")));
+                                          testing::Values("\n", "\r\n")),
+                         caseName);
 
 TEST(UsersFileCheckTest, NamesTheGbkLevelWordOfAnAsciiAccount) {
   const UsersFileCheck check(toGbk("小学 teacher abc\n"));
