@@ -1,6 +1,7 @@
 #include "accounts/UsersFileCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iomanip>
 #include <set>
@@ -71,6 +72,13 @@ bool isGbk(const std::string& text) {
     }
   }
   return true;
+}
+
+// `text` with the ASCII capitals made small, as Windows compares folder names.
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
 bool hasControlCharacter(const std::string& text) {
@@ -277,7 +285,16 @@ void UsersFileCheck::checkAccounts() {
                 "，这一行不起作用。");
         break;
       }
-      if (!sharesFolder && above.name != account.name && accountDirectory(above.name) == folder) {
+      const std::string aboveFolder = accountDirectory(above.name);
+      if (!sharesFolder && above.name != account.name && aboveFolder != folder &&
+          lowerCase(aboveFolder) == lowerCase(folder)) {
+        sharesFolder = true;
+        add(account.line, false,
+            "账号" + shown(account.name) + "的试卷文件夹 " + folder + " 与第 " +
+                std::to_string(above.line) + " 行的 " + aboveFolder +
+                " 只差大小写：Windows 不分大小写，在 Windows 上两人共用一个文件夹。");
+      }
+      if (!sharesFolder && above.name != account.name && aboveFolder == folder) {
         sharesFolder = true;
         add(account.line, true,
             "账号" + shown(account.name) + "与第 " + std::to_string(above.line) + " 行的账号" +
