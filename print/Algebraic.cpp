@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -36,7 +35,7 @@ Algebraic Algebraic::squareRoot(int n) {
     throw std::logic_error("square root of a number below 1");
   }
   int outside = 1;
-  for (int f = 2; f * f <= n; ++f) {
+  for (int f = 2; static_cast<long long>(f) * f <= n; ++f) {
     while (n % (f * f) == 0) {
       n /= f * f;
       outside *= f;
@@ -97,9 +96,9 @@ Algebraic Algebraic::operator*(const Algebraic& other) const {
   for (const auto& [left, p] : terms_) {
     for (const auto& [right, q] : other.terms_) {
       // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
-      const int g = std::gcd(left.first, right.first);
+      const Integer g = boost::multiprecision::gcd(left.first, right.first);
       const Key key{(left.first / g) * (right.first / g), wrapTurn(left.second + right.second)};
-      product.add(key, p * q * g);
+      product.add(key, p * q * Rational(g));
     }
   }
   return product;
@@ -120,7 +119,7 @@ Algebraic::Terms Algebraic::canonical() const {
     return terms_;  // roots and whole numbers always are
   }
   Terms result;
-  std::map<int, std::vector<Rational>> byRoot;
+  std::map<Integer, std::vector<Rational>> byRoot;
   for (const auto& [key, q] : terms_) {
     auto& powers = byRoot[key.first];
     powers.resize(kTurn);

@@ -7,6 +7,7 @@
 #include <utility>
 
 using Rational = boost::multiprecision::cpp_rational;
+using Integer = boost::multiprecision::cpp_int;
 
 // An exact real number, a finite sum of terms q·√m·ζ^j with q rational, m square-free and
 // ζ = cos 1° + i·sin 1° (a 360th root of unity), 0 ≤ j < 360. Square roots of whole numbers and
@@ -41,7 +42,8 @@ class Algebraic {
 
  private:
   // (m, j) of the term q·√m·ζ^j.
-  using Key = std::pair<int, int>;
+  // The radicand is a product of the square-free parts of many numbers, so it is unbounded.
+  using Key = std::pair<Integer, int>;
   using Terms = std::map<Key, Rational>;
 
   explicit Algebraic(Terms terms);

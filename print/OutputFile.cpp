@@ -1,140 +1,48 @@
 #include "OutputFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <system_error>
+#include <utility>
 
+#include "platform/NewFile.h"
 #include "platform/Platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Env;
-using platform::FileResult;
-using platform::WritableFile;
+using platform::Status;
+using platform::WriteStep;
 
-std::string described(const fs::path& path, const std::string& what) {
-  return path.string() + ": " + what;
+[[noreturn]] void failExisting(const fs::path& path, Status reason) {
+  throw OutputError(path.string() + ": 已存在，加 --force 才会替换", std::move(reason));
 }
 
-[[noreturn]] void failWithErrno(const fs::path& path, const std::string& what) {
-  throw OutputError(described(path, what + "：" + std::strerror(errno)));
-}
-
-[[noreturn]] void failExisting(const fs::path& path) {
-  throw OutputError(described(path, "已存在，加 --force 才会替换"));
-}
-
-fs::path directoryOf(const fs::path& path) {
-  return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-// The temporary file beside the output, removed again unless it has been moved to its name. It
-// is created exclusively, under the first free name, so two runs never share one.
-class TemporaryFile {
- public:
-  TemporaryFile(Env& env, const fs::path& beside) : env_(env) {
-    const std::string stem = "." + beside.filename().string() + ".";
-    for (int n = 1;; ++n) {
-      path_ = directoryOf(beside) / (stem + std::to_string(n) + ".tmp");
-      const FileResult created = env_.createNewFile(path_, file_);
-      if (created == FileResult::kDone) {
-        return;
-      }
-      if (created != FileResult::kTaken) {
-        failWithErrno(beside, "无法在它的目录里建临时文件");
-      }
-    }
+[[noreturn]] void fail(const fs::path& path, const platform::WriteResult& result) {
+  if (result.status.kind() == Status::Kind::kTaken) {
+    failExisting(path, result.status);
   }
-
-  ~TemporaryFile() {
-    file_.reset();
-    if (!moved_) {
-      env_.removeFile(path_);
-    }
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // Writes, syncs and closes.
-  void fill(const std::string& content, const fs::path& shownAs) {
-    if (!file_->append(content) || !file_->sync()) {
-      failWithErrno(shownAs, "写入失败");
-    }
-    const bool closed = file_->close();
-    file_.reset();
-    if (!closed) {
-      failWithErrno(shownAs, "写入失败");
-    }
-  }
-
-  const fs::path& path() const { return path_; }
-  void markMoved() { moved_ = true; }
-
- private:
-  Env& env_;
-  fs::path path_;
-  std::unique_ptr<WritableFile> file_;
-  bool moved_ = false;
-};
-
-// Where the file system can neither link nor rename without replacing (FAT, exFAT): claim the
-// name with an exclusive create, then put the file over that empty claim.
-void claimAndRename(Env& env, const TemporaryFile& temporary, const fs::path& path) {
-  std::unique_ptr<WritableFile> claim;
-  const FileResult claimed = env.createNewFile(path, claim);
-  if (claimed == FileResult::kTaken) {
-    failExisting(path);
-  }
-  if (claimed != FileResult::kDone) {
-    failWithErrno(path, "无法创建");
-  }
-  claim->close();
-  claim.reset();
-  if (std::rename(temporary.path().c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    env.removeFile(path);
-    errno = saved;
-    failWithErrno(path, "无法改名到位");
-  }
-}
-
-// Moves the temporary file to `path` unless something is there; the test and the move are one
-// step of the file system, so nothing that appears meanwhile is replaced.
-void moveWithoutReplacing(Env& env, TemporaryFile& temporary, const fs::path& path) {
-  switch (env.publish(temporary.path(), path)) {
-    case FileResult::kDone:
-      temporary.markMoved();
-      return;
-    case FileResult::kTaken:
-      failExisting(path);
-    case FileResult::kFailed:
-      failWithErrno(path, "无法改名到位");
-    case FileResult::kUnsupported:
-      break;
-  }
-  claimAndRename(env, temporary, path);
-  temporary.markMoved();
+  const char* const what =
+      result.failed == WriteStep::kCreate ? "无法在它的目录里建文件" : "写入失败";
+  throw OutputError(path.string() + ": " + what + "：" + result.status.message(), result.status);
 }
 
 }  // namespace
 
 void writeWholeFile(const fs::path& path, const std::string& content, bool replace) {
-  Env& env = Env::real();
   std::error_code ec;
   if (!replace && fs::exists(fs::symlink_status(path, ec))) {
-    failExisting(path);  // the common case, told before anything is written
+    // The common case, told before anything is written.
+    failExisting(path, Status(Status::Kind::kTaken, 0, ""));
   }
-  TemporaryFile temporary(env, path);
-  temporary.fill(content, path);
-  if (!replace) {
-    moveWithoutReplacing(env, temporary, path);
-  } else if (std::rename(temporary.path().c_str(), path.c_str()) == 0) {
-    temporary.markMoved();
-  } else {
-    failWithErrno(path, "无法改名到位");
+  platform::NewFileOptions page;
+  page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  page.stem = path.filename();
+  page.replace = replace;
+  // Hidden, and never a name the page itself may take.
+  page.temporaryStem = ".";
+  page.temporaryStem += path.filename();
+  const platform::WriteResult written =
+      platform::writeNewFile(platform::Env::real(), page, content);
+  if (!written.ok()) {
+    fail(path, written);
   }
-  env.syncDirectory(directoryOf(path));
 }

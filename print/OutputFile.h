@@ -4,17 +4,29 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-// An output file that could not be written, or was not replaced; what() names it.
+#include "platform/Status.h"
+
+// An output file that could not be written, or was not replaced; what() names it and says why,
+// in the system's words where the system refused.
 class OutputError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // `reason` is the system's, or success where this program refused on its own.
+  explicit OutputError(const std::string& what, platform::Status reason = {})
+      : std::runtime_error(what), reason_(std::move(reason)) {}
+
+  // The system's reason: its kind (kTaken for a file that was kept), error number and text.
+  const platform::Status& reason() const { return reason_; }
+
+ private:
+  platform::Status reason_;
 };
 
-// Writes `content` to `path` as a whole: into a new temporary file beside it, flushed to the
-// disk, then moved to its name, so that the name never shows a part of it. Without `replace`
-// a file that exists at `path` is kept, also one that appears there while this runs. Throws
-// OutputError, leaving no temporary file behind.
+// Writes `content` to `path` as a whole and durably: the name never shows a part of it, and
+// once this returns, the file and its name are on the device. Without `replace` a file that
+// exists at `path` is kept, also one that appears there while this runs. Throws OutputError,
+// leaving no temporary file behind.
 void writeWholeFile(const std::filesystem::path& path, const std::string& content, bool replace);
 
 #endif  // MATHPAPER_PRINT_OUTPUTFILE_H_

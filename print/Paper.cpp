@@ -1,21 +1,31 @@
 #include "Paper.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <utility>
+
+#include "Messages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 [[noreturn]] void fail(const fs::path& path, std::size_t line, const std::string& what) {
   throw PaperError(path.string() + ":" + std::to_string(line) + ": " + what);
 }
 
+[[noreturn]] void failFile(const fs::path& path, const std::string& what) {
+  throw PaperError(path.string() + ": " + what);
+}
+
 // The number before the full stop of "n.question", or 0 when the line does not start so.
-std::size_t numberOf(const std::string& line) {
+std::size_t numberOf(std::string_view line) {
   const auto stop = line.find('.');
-  if (stop == std::string::npos || stop == 0 || stop > 2 || line[0] == '0') {
+  if (stop == std::string_view::npos || stop == 0 || stop > 2 || line[0] == '0') {
     return 0;
   }
   std::size_t n = 0;
@@ -28,6 +38,61 @@ std::size_t numberOf(const std::string& line) {
   return n;
 }
 
+// What a name that is not a regular file stands for, as the teacher would say it.
+std::string kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory:
+      return "是文件夹，不是试卷文件";
+    case fs::file_type::fifo:
+      return "是管道（FIFO），不是试卷文件，没有读它";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "是设备，不是试卷文件，没有读它";
+    case fs::file_type::socket:
+      return "是套接字，不是试卷文件，没有读它";
+    default:
+      return "不是普通文件，没有读它";
+  }
+}
+
+// Why a name cannot be read as a paper, or empty when it is a regular file of a paper's size.
+std::string refusalOf(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) {
+    return "无法打开：" + reasonText(ec);
+  }
+  if (status.type() != fs::file_type::regular) {
+    return kindOf(status.type());
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kMostPaperBytes) {
+    return "文件有 " + std::to_string(size) + " 字节，太大，不是试卷（试卷文件不超过 1 MiB）";
+  }
+  return {};
+}
+
+// What is wrong with the line itself, before its question is read; empty when nothing is.
+std::string lineFault(std::string_view line) {
+  if (line.find('\r') != std::string_view::npos) {
+    return "行尾是单独的回车（CR）：请把文件存成 LF 或 CRLF 换行";
+  }
+  if (line.size() > kMostLineBytes) {
+    return "这一行有 " + std::to_string(line.size()) + " 字节，超过 " +
+           std::to_string(kMostLineBytes) + " 字节，不是试卷的题目";
+  }
+  if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+    return "行尾有多余的空格：请删去";
+  }
+  for (const char c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      return "这一行有控制字符 " + escapedForTerminal(std::string(1, c)) +
+             "：试卷里只有文字、数字和空格";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Paper::Paper(fs::path path, std::vector<Question> questions)
@@ -38,22 +103,51 @@ Paper::Paper(fs::path path, std::vector<Question> questions)
 }
 
 Paper Paper::read(const fs::path& path) {
+  const std::string refusal = refusalOf(path);
+  if (!refusal.empty()) {
+    failFile(path, refusal);
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw PaperError(path.string() + ": 无法打开");
+    failFile(path, "无法打开：" + reasonText(std::error_code(errno, std::generic_category())));
+  }
+  // One byte more than a paper may have tells a file that has grown since it was measured.
+  std::string content(kMostPaperBytes + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) {
+    failFile(path, "读取失败");
+  }
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  if (content.size() > kMostPaperBytes) {
+    failFile(path, "文件太大，不是试卷（试卷文件不超过 1 MiB）");
+  }
+  return parse(path, content);
+}
+
+Paper Paper::parse(const fs::path& path, std::string_view content) {
+  if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    fail(path, 1, "文件以 BOM 开头：请存为 UTF-8");
   }
   std::vector<Question> questions;
-  std::string line;
-  for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
+  std::size_t lineNumber = 0;
+  while (!content.empty()) {
+    ++lineNumber;
+    const auto end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
     if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+      line.remove_suffix(1);
+    }
+    const std::string fault = lineFault(line);
+    if (!fault.empty()) {
+      fail(path, lineNumber, fault);
     }
     if (line.empty()) {
       continue;
     }
     const std::size_t n = numberOf(line);
     if (n == 0) {
-      fail(path, lineNumber, "这一行既不是“题号.题目”，也不是空行");
+      fail(path, lineNumber, "这一行“" + excerpt(line) + "”既不是“题号.题目”，也不是空行");
     }
     if (n != questions.size() + 1) {
       fail(path, lineNumber,
@@ -63,22 +157,66 @@ Paper Paper::read(const fs::path& path) {
       fail(path, lineNumber, "一张试卷最多 " + std::to_string(kMostQuestions) + " 道题");
     }
     try {
-      questions.emplace_back(line.substr(line.find('.') + 1));
+      questions.emplace_back(std::string(line.substr(line.find('.') + 1)));
     } catch (const std::invalid_argument& e) {
       fail(path, lineNumber,
-           std::string("第 ") + std::to_string(n) + " 题不是试卷的题目：" + e.what());
+           "第 " + std::to_string(n) + " 题不是试卷的题目：" + withExcerpts(e.what()));
     }
   }
-  if (in.bad()) {
-    throw PaperError(path.string() + ": 读取失败");
-  }
   if (questions.empty()) {
-    throw PaperError(path.string() + ": 没有题目，不是试卷");
+    failFile(path, "没有题目，不是试卷");
   }
   return {path, std::move(questions)};
 }
 
-std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments) {
+namespace {
+
+// Why the directory entry `entry` is no paper to print, or empty when it is one.
+std::string skipReason(const fs::directory_entry& entry) {
+  std::error_code ec;
+  const fs::file_status target = fs::status(entry.path(), ec);
+  if (ec) {
+    std::error_code linkError;
+    const bool link = fs::is_symlink(fs::symlink_status(entry.path(), linkError));
+    return (link ? "链接打不开：" : "无法打开：") + reasonText(ec);
+  }
+  if (target.type() != fs::file_type::regular) {
+    return kindOf(target.type());
+  }
+  return {};
+}
+
+std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::string>& skipped) {
+  std::vector<fs::path> inside;
+  std::error_code ec;
+  fs::directory_iterator it(directory, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".txt") {
+      continue;
+    }
+    const std::string reason = skipReason(*it);
+    if (reason.empty()) {
+      inside.push_back(it->path());
+    } else {
+      skipped.push_back("跳过 " + it->path().string() + "：" + reason);
+    }
+  }
+  if (ec) {
+    failFile(directory, "无法列出目录：" + reasonText(ec));
+  }
+  if (inside.empty()) {
+    failFile(directory, "目录里没有 .txt 试卷");
+  }
+  std::sort(inside.begin(), inside.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  return inside;
+}
+
+}  // namespace
+
+std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments,
+                                 std::vector<std::string>& skipped) {
   std::vector<fs::path> files;
   for (const std::string& argument : arguments) {
     const fs::path path(argument);
@@ -87,21 +225,7 @@ std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments) {
       files.push_back(path);
       continue;
     }
-    std::vector<fs::path> inside;
-    for (const auto& entry : fs::directory_iterator(path, ec)) {
-      if (entry.path().extension() == ".txt" && entry.is_regular_file(ec)) {
-        inside.push_back(entry.path());
-      }
-    }
-    if (ec) {
-      throw PaperError(argument + ": 无法列出目录：" + ec.message());
-    }
-    if (inside.empty()) {
-      throw PaperError(argument + ": 目录里没有 .txt 试卷");
-    }
-    std::sort(inside.begin(), inside.end(), [](const fs::path& a, const fs::path& b) {
-      return a.filename().string() < b.filename().string();
-    });
+    const std::vector<fs::path> inside = papersIn(path, skipped);
     files.insert(files.end(), inside.begin(), inside.end());
   }
   return files;

@@ -4,13 +4,15 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Level.h"
 #include "Question.h"
 
 // A file or directory that cannot be printed; what() names the file, the line when there is
-// one, and what is wrong, as in "a.txt:3: 题号应为 2".
+// one, and what is wrong, as in "a.txt:3: 题号应为 2". Quoted input in it is a short escaped
+// excerpt.
 class PaperError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -18,14 +20,24 @@ class PaperError : public std::runtime_error {
 
 // The most questions a paper holds, and the most that fit on one printed sheet.
 constexpr std::size_t kMostQuestions = 30;
+// The largest paper file and the longest line of one. A paper of 30 questions is a few KiB and
+// a question line about a hundred bytes; anything far beyond is not a paper, and is refused
+// before it costs memory or time.
+constexpr std::size_t kMostPaperBytes = 1024 * 1024;
+constexpr std::size_t kMostLineBytes = 4096;
 
 // A paper file read back: lines "n.question" numbered 1, 2, 3... in order, empty lines between
 // them, a carriage return before a line feed belonging to the line end.
 class Paper {
  public:
   // Reads and solves the paper at `path`. Throws PaperError for a file that cannot be read or
-  // is not a paper of 1 to 30 questions.
+  // is not a paper of 1 to 30 questions; anything but a regular file of at most
+  // kMostPaperBytes (a folder, a FIFO, a device) is refused without being opened or read.
   static Paper read(const std::filesystem::path& path);
+
+  // Reads and solves the paper whose bytes are `content`, named `path` in the messages. Throws
+  // PaperError as read() does.
+  static Paper parse(const std::filesystem::path& path, std::string_view content);
 
   const std::filesystem::path& path() const { return path_; }
   const std::vector<Question>& questions() const { return questions_; }
@@ -41,8 +53,11 @@ class Paper {
 };
 
 // The paper files that `arguments` name: a file as it is, a directory as all its ".txt" files
-// in the byte order of their names. Throws PaperError for a name that is neither, or a
-// directory without a ".txt" file.
-std::vector<std::filesystem::path> paperFiles(const std::vector<std::string>& arguments);
+// in the byte order of their names. A ".txt" entry of a directory that is not a regular file or
+// a link to one (a folder, a broken or looping link) is left out wherever it is listed, with a
+// line for the teacher in `skipped`. Throws PaperError for a directory that cannot be listed or
+// holds no ".txt" paper.
+std::vector<std::filesystem::path> paperFiles(const std::vector<std::string>& arguments,
+                                              std::vector<std::string>& skipped);
 
 #endif  // MATHPAPER_PRINT_PAPER_H_

@@ -160,13 +160,6 @@ Question::Question(const std::string& text, const std::vector<Token>& tokens)
     : text_(text), level_(checkedLevel(tokens)), value_(Parser(tokens).solve()) {}
 
 std::string Question::expression(bool schoolSigns) const {
-  std::string out = leftSide(text_);
-  if (!schoolSigns) {
-    return out;
-  }
-  std::string signs;
-  for (const char c : out) {
-    signs += c == '*' ? std::string("×") : c == '/' ? std::string("÷") : std::string(1, c);
-  }
-  return signs;
+  const std::string out = leftSide(text_);
+  return schoolSigns ? withSchoolSigns(out) : out;
 }

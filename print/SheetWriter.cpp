@@ -98,7 +98,7 @@ void writeQuestion(std::ostream& out, const Question& q, const SheetOptions& opt
     // An irrational answer reads "≈ 4.9466", which stands in place of the "=".
     const Value& v = q.value();
     out << (v.hasValue() && !v.exact() ? " " : " = ") << "<span class=\"answer\">"
-        << escaped(v.answerText()) << "</span>";
+        << escaped(v.answerText(options.schoolSigns)) << "</span>";
   }
   out << "</span></span>";
 }

@@ -1,6 +1,10 @@
 #include "Value.h"
 
+#include <algorithm>
+#include <array>
 #include <boost/math/constants/constants.hpp>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -16,11 +20,92 @@ cpp_int powerOfTen(int exponent) {
   return boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(exponent));
 }
 
-cpp_int roundedScaled(const Rational& magnitude, int places) {
-  const cpp_int scale = powerOfTen(places);
-  const cpp_int top = boost::multiprecision::numerator(magnitude) * scale;
-  const cpp_int bottom = boost::multiprecision::denominator(magnitude);
+// magnitude · 10^shift rounded half away from zero, for magnitude ≥ 0.
+cpp_int roundedScaled(const Rational& magnitude, int shift) {
+  cpp_int top = boost::multiprecision::numerator(magnitude);
+  cpp_int bottom = boost::multiprecision::denominator(magnitude);
+  if (shift >= 0) {
+    top *= powerOfTen(shift);
+  } else {
+    bottom *= powerOfTen(-shift);
+  }
   return (2 * top + bottom) / (2 * bottom);
+}
+
+// Whether magnitude ≥ 10^exponent.
+bool atLeastPowerOfTen(const Rational& magnitude, int exponent) {
+  const cpp_int& top = boost::multiprecision::numerator(magnitude);
+  const cpp_int& bottom = boost::multiprecision::denominator(magnitude);
+  return exponent >= 0 ? top >= bottom * powerOfTen(exponent)
+                       : top * powerOfTen(-exponent) >= bottom;
+}
+
+// The e with 10^e ≤ magnitude < 10^(e+1), for magnitude > 0: first from the bit lengths, which
+// miss it by at most one or two, then exactly.
+int decimalExponent(const Rational& magnitude) {
+  const auto bits = static_cast<double>(msb(boost::multiprecision::numerator(magnitude))) -
+                    static_cast<double>(msb(boost::multiprecision::denominator(magnitude)));
+  auto exponent = static_cast<int>(std::floor(bits * std::log10(2.0)));
+  while (!atLeastPowerOfTen(magnitude, exponent)) {
+    --exponent;
+  }
+  while (atLeastPowerOfTen(magnitude, exponent + 1)) {
+    ++exponent;
+  }
+  return exponent;
+}
+
+// `digits` with a decimal point before its last `places` digits: 5, 2 -> 0.05.
+std::string withPoint(const cpp_int& digits, int places) {
+  std::string text = digits.str();
+  const auto shown = static_cast<std::size_t>(places);
+  if (text.size() <= shown) {
+    text.insert(0, shown + 1 - text.size(), '0');
+  }
+  if (shown > 0) {
+    text.insert(text.size() - shown, ".");
+  }
+  return text;
+}
+
+std::string superscript(int exponent) {
+  static const std::array<const char*, 10> kDigits = {"⁰", "¹", "²", "³", "⁴",
+                                                      "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string text = exponent < 0 ? "⁻" : "";
+  for (const char c : std::to_string(std::abs(exponent))) {
+    text += kDigits.at(static_cast<std::size_t>(c - '0'));
+  }
+  return text;
+}
+
+// Two significant digits times a power of ten: 9.5 × 10⁻⁷. A carry to 100 moves the exponent,
+// so 0.000999 is 1.0 × 10⁻³, never 10 × 10⁻⁴.
+Decimal scientific(const Rational& magnitude) {
+  int exponent = decimalExponent(magnitude);
+  cpp_int digits = roundedScaled(magnitude, 1 - exponent);
+  if (digits == 100) {
+    digits = 10;
+    ++exponent;
+  }
+  const Rational shown = exponent >= 1 ? Rational(digits * powerOfTen(exponent - 1))
+                                       : Rational(digits, powerOfTen(1 - exponent));
+  const bool exact = shown == magnitude;
+  const std::string mantissa =
+      exact && digits % 10 == 0 ? cpp_int(digits / 10).str() : withPoint(digits, 1);
+  return {mantissa + " × 10" + superscript(exponent), exact};
+}
+
+// At least `places` decimals, and more where they give fewer than two significant digits
+// (0.0050). The final zeros stay when they are rounded, and go when the decimal is the value.
+Decimal fixed(const Rational& magnitude, int places) {
+  int shown = std::max(places, 1 - decimalExponent(magnitude));
+  cpp_int digits = roundedScaled(magnitude, shown);
+  const bool exact = Rational(digits, powerOfTen(shown)) == magnitude;
+  while (exact && shown > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --shown;
+  }
+  return {withPoint(digits, shown), exact};
 }
 
 }  // namespace
@@ -41,7 +126,8 @@ Value Value::whole(int n) {
 }
 
 Value Value::squared(int n) {
-  return whole(n * n);
+  const Rational square = Rational(n) * n;
+  return {Algebraic::rational(square), Algebraic::rational(Rational(1)), Approximation(square)};
 }
 
 Value Value::squareRoot(int n) {
@@ -113,51 +199,39 @@ std::optional<Rational> Value::exact() const {
   return numerator_.ratioTo(denominator_);
 }
 
-std::string Value::answerText() const {
+std::string Value::answerText(bool schoolSigns) const {
   if (!hasValue()) {
-    return "无解（" + reason_ + "）";
+    return "无解（" + (schoolSigns ? withSchoolSigns(reason_) : reason_) + "）";
   }
   const std::optional<Rational> q = exact();
   if (!q) {
-    return "≈ " + decimalText(Rational(approximation_), 4);
+    return "≈ " + decimalOf(Rational(approximation_), 4).text;
   }
   if (boost::multiprecision::denominator(*q) == 1) {
     return boost::multiprecision::numerator(*q).str();
   }
-  bool complete = false;
-  const std::string decimal = decimalText(*q, 2, &complete);
+  const Decimal decimal = decimalOf(*q, 2);
   // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
-  return q->str() + (complete ? " = " : " ≈ ") + decimal;
+  return q->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text;
 }
 
-std::string decimalText(const Rational& value, int places, bool* complete) {
+std::string withSchoolSigns(const std::string& text) {
+  std::string signs;
+  for (const char c : text) {
+    signs += c == '*' ? std::string("×") : c == '/' ? std::string("÷") : std::string(1, c);
+  }
+  return signs;
+}
+
+Decimal decimalOf(const Rational& value, int places) {
+  if (value == 0) {
+    return {"0", true};
+  }
   const Rational magnitude = abs(value);
-  int shown = places;
-  cpp_int digits = roundedScaled(magnitude, shown);
-  if (digits == 0 && magnitude != 0) {
-    // Bounded: the smallest magnitude a question reaches is about 10^-16.
-    while (digits < 10 && shown < 60) {
-      ++shown;
-      digits = roundedScaled(magnitude, shown);
-    }
+  const bool textbook = magnitude < Rational(1, 1000) || magnitude >= Rational(powerOfTen(9));
+  Decimal decimal = textbook ? scientific(magnitude) : fixed(magnitude, places);
+  if (value < 0) {
+    decimal.text.insert(0, "-");
   }
-  const bool whole = Rational(digits, powerOfTen(shown)) == magnitude;
-  if (complete != nullptr) {
-    *complete = whole;
-  }
-  // Final zeros say nothing beyond the places asked for, nor when the decimal is the value
-  // itself: 0.0000000000000001, not ...10; 0.5, not 0.50.
-  const int kept = whole ? 0 : places;
-  while (shown > kept && digits != 0 && digits % 10 == 0) {
-    digits /= 10;
-    --shown;
-  }
-  std::string text = digits.str();
-  if (text.size() <= static_cast<std::size_t>(shown)) {
-    text.insert(0, static_cast<std::size_t>(shown) + 1 - text.size(), '0');
-  }
-  if (shown > 0) {
-    text.insert(text.size() - static_cast<std::size_t>(shown), ".");
-  }
-  return (value < 0 && digits != 0 ? "-" : "") + text;
+  return decimal;
 }

@@ -40,8 +40,9 @@ class Value {
   const Approximation& approximation() const { return approximation_; }
 
   // The answer as a key prints it: 622; -6563/39 ≈ -168.28; 1/2 = 0.5; ≈ 6.0828;
-  // 无解（tan90° 不存在）.
-  std::string answerText() const;
+  // 1/1050 ≈ 9.5 × 10⁻⁴; 无解（除数 (2 × 3 - 6) 等于 0）, with × and ÷ in the reason when
+  // `schoolSigns` holds, as the question shows them.
+  std::string answerText(bool schoolSigns = true) const;
 
  private:
   Value(Algebraic numerator, Algebraic denominator, Approximation approximation);
@@ -53,10 +54,20 @@ class Value {
   std::string reason_;
 };
 
-// `value` in decimal with `places` decimals, rounded half away from zero; when that would show
-// no digit other than 0, with as many decimals as give two significant digits (1/30000 is
-// 0.000033, not 0.00). No final zeros past `places`, nor any when the decimal is the value
-// itself (0.5); `complete`, when given, tells whether it is.
-std::string decimalText(const Rational& value, int places, bool* complete = nullptr);
+// A decimal as a key shows it, and whether it is the value itself or only near it.
+struct Decimal {
+  std::string text;
+  bool exact = false;
+};
+
+// `value` in decimal, one rule for every answer: `places` decimals (rounded half away from
+// zero), more where that leaves fewer than two significant digits (0.0050, 0.033); a value below
+// 0.001 or from 10⁹ on, in size, as a textbook writes it, two significant digits times a power
+// of ten (9.5 × 10⁻⁴). Final zeros only where the decimal is rounded (0.0050, but 0.5 and
+// 1 × 10⁻¹⁶ for the values themselves).
+Decimal decimalOf(const Rational& value, int places);
+
+// `text` with × and ÷ for * and /.
+std::string withSchoolSigns(const std::string& text);
 
 #endif  // MATHPAPER_PRINT_VALUE_H_

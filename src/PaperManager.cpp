@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/FolderName.h"
+#include "platform/NewFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,142 +32,6 @@ std::string quoted(const std::string& path) {
     result += c;
   }
   return result + "\"";
-}
-
-// The n-th path for a paper whose path without extension is `stem`: the stem itself, then
-// stem_2, stem_3 and so on, each followed by `extension`.
-std::string numbered(const std::string& stem, int n, const char* extension) {
-  return n == 1 ? stem + extension : stem + "_" + std::to_string(n) + extension;
-}
-
-// True when anything, even a dangling symbolic link, stands at `path`.
-bool taken(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(fs::u8path(path), ec));
-}
-
-// The first number from `from` on whose numbered name of `stem` is free. The names this program
-// takes run without gaps, so doubling the step and then halving the interval finds it with a
-// logarithmic number of tests, which keeps many papers within one second cheap. Where files
-// were removed from the middle of a run it may find a later free name, never a taken one.
-int freeNumber(const std::string& stem, int from, const char* extension) {
-  if (!taken(numbered(stem, from, extension))) {
-    return from;
-  }
-  int low = from;  // taken
-  int high = from + 1;
-  while (taken(numbered(stem, high, extension))) {
-    low = high;
-    high = from + 2 * (high - from);
-  }
-  while (high - low > 1) {  // low is taken, high is free
-    const int middle = low + (high - low) / 2;
-    (taken(numbered(stem, middle, extension)) ? low : high) = middle;
-  }
-  return high;
-}
-
-enum class Written { kWritten, kNotCreated, kNotWritten };
-
-// Writes `text` into `file`, makes it last on the device and closes it. False when any of the
-// three failed; the file is closed either way.
-bool fillAndClose(platform::WritableFile& file, const std::string& text) {
-  const bool synced = file.append(text) && file.sync();
-  const bool closed = file.close();
-  return synced && closed;
-}
-
-// Creates the first free numbered name of `stem` with `extension` exclusively, writes `text`
-// into it and syncs it, setting `path` to the name. kNotCreated when no file could be created;
-// kNotWritten when the writing failed, after which the file has been removed again.
-Written writeNewFile(platform::Env& env, const std::string& stem, const char* extension,
-                     const std::string& text, std::string& path) {
-  // After a name turned out taken (by another process since the test) the search goes on
-  // past it, so that it ends even where the test cannot see what stands there.
-  for (int n = 1;; ++n) {
-    n = freeNumber(stem, n, extension);
-    path = numbered(stem, n, extension);
-    std::unique_ptr<platform::WritableFile> file;
-    const platform::FileResult created = env.createNewFile(fs::u8path(path), file);
-    if (created == platform::FileResult::kTaken) {
-      continue;
-    }
-    if (created != platform::FileResult::kDone) {
-      return Written::kNotCreated;
-    }
-    if (fillAndClose(*file, text)) {
-      return Written::kWritten;
-    }
-    env.removeFile(fs::u8path(path));
-    return Written::kNotWritten;
-  }
-}
-
-// Moves the written file at `temporary` to the first free numbered ".txt" name of `stem`,
-// never replacing a file, and sets `path` to that name. The temporary is left where it is
-// unless the result is kDone.
-platform::FileResult publish(platform::Env& env, const std::string& temporary,
-                             const std::string& stem, std::string& path) {
-  for (int n = 1;; ++n) {  // past a name taken since the test, as in writeNewFile
-    n = freeNumber(stem, n, ".txt");
-    path = numbered(stem, n, ".txt");
-    const platform::FileResult result = env.publish(fs::u8path(temporary), fs::u8path(path));
-    if (result != platform::FileResult::kTaken) {
-      return result;
-    }
-  }
-}
-
-// Writes the paper `text` under the first free numbered ".txt" name of `stem` and sets `path`
-// to it; the name appears only once the paper is complete and synced, where the filesystem can
-// rename without replacing or link. The temporary name does not end in ".txt", so a login
-// never reads it as history.
-Written writePaper(platform::Env& env, const std::string& stem, const std::string& text,
-                   std::string& path) {
-  std::string temporary;
-  const Written staged = writeNewFile(env, stem, ".tmp", text, temporary);
-  if (staged != Written::kWritten) {
-    return staged;
-  }
-  const platform::FileResult published = publish(env, temporary, stem, path);
-  if (published == platform::FileResult::kDone) {
-    return Written::kWritten;
-  }
-  env.removeFile(fs::u8path(temporary));
-  if (published != platform::FileResult::kUnsupported) {
-    return Written::kNotWritten;
-  }
-  // exFAT, FAT and many network shares: the paper is written under its final name directly,
-  // which is still created exclusively, so no other paper is ever replaced.
-  return writeNewFile(env, stem, ".txt", text, path) == Written::kWritten ? Written::kWritten
-                                                                          : Written::kNotWritten;
-}
-
-enum class Directory { kReady, kNotCreated, kNotSynced };
-
-// Makes the directory `dir` (given without a final separator) and every missing parent. The
-// directory that receives a new one is synced, so that the papers synced into it later survive
-// a power cut with it; a new directory whose entry could not be synced is removed again, so
-// that the next save tries anew.
-Directory makeDirectories(platform::Env& env, const fs::path& dir) {
-  std::error_code ec;
-  if (dir.empty() || fs::is_directory(dir, ec)) {
-    return Directory::kReady;
-  }
-  const fs::path parent = dir.parent_path();
-  const Directory above = makeDirectories(env, parent);
-  if (above != Directory::kReady) {
-    return above;
-  }
-  if (!fs::create_directory(dir, ec)) {
-    // Without an error it was made by another process since the test.
-    return ec ? Directory::kNotCreated : Directory::kReady;
-  }
-  if (!env.syncDirectory(parent.empty() ? fs::path(".") : parent)) {
-    fs::remove(dir, ec);
-    return Directory::kNotSynced;
-  }
-  return Directory::kReady;
 }
 
 // The account directory path without its final separators, as a path of this system.
@@ -348,27 +213,29 @@ std::string PaperManager::nextQuestion() {
 
 int PaperManager::savePaperToFile() {
   const std::string floderPath = accountDirectory(username);
-  const Directory directory = makeDirectories(env, directoryPath(floderPath));
-  if (directory == Directory::kNotCreated) {
+  const fs::path directory = directoryPath(floderPath);
+  const platform::WriteResult made = platform::makeDirectories(env, directory);
+  if (made.failed == platform::WriteStep::kMakeDirectory) {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
-  // The directory and the time stamp: the paper path without its number and extension.
-  const std::string stem = floderPath + timeStamp(env);
-  const std::string filename = stem + ".txt";
-  std::string path;
-  const Written written = directory == Directory::kReady
-                              ? writePaper(env, stem, paperText(questions), path)
-                              : Written::kNotWritten;
-  if (written == Written::kNotCreated) {
+  const std::string stamp = timeStamp(env);
+  const std::string filename = floderPath + stamp + ".txt";
+  platform::WriteResult written = made;
+  if (made.ok()) {
+    platform::NewFileOptions paper;
+    paper.directory = directory;
+    paper.stem = fs::u8path(stamp);
+    paper.extension = ".txt";
+    paper.naming = platform::Naming::kNextFree;
+    // The temporary is named stamp.tmp, not ".txt", so that a login never reads it as history.
+    written = platform::writeNewFile(env, paper, paperText(questions));
+  }
+  if (written.failed == platform::WriteStep::kCreate) {
     diagnostics << "Unable to open file " << filename << std::endl;
     return -1;
   }
-  // The paper is reported saved only once its name, too, is on the device.
-  if (written != Written::kWritten || !env.syncDirectory(fs::u8path(floderPath))) {
-    if (written == Written::kWritten) {
-      env.removeFile(fs::u8path(path));
-    }
+  if (!written.ok()) {
     diagnostics << "Unable to write file " << filename << std::endl;
     return -1;
   }

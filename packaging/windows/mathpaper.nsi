@@ -1,8 +1,8 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> mathpaper.nsi
-; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt and README.txt, as in
-; the zip.
+; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt and
+; LICENSE.txt, as in the zip.
 ;
 ; The program reads users.txt from its working directory and writes papers to ..\paper\, so the
 ; installation is laid out around a working folder:
@@ -46,6 +46,7 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" ""
   试卷位置：$INSTDIR\paper$\r$\n$\r$\n\
   升级时保留已有的 users.txt。"
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
@@ -70,6 +71,7 @@ Section "mathpaper"
   File "${STAGE}\libgcrypt-20.dll"
   File "${STAGE}\libgpg-error-0.dll"
   File "${STAGE}\README.txt"
+  File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The sample accounts are only a start: once the teacher has a users.txt it stays as it is.
@@ -111,6 +113,7 @@ Section "Uninstall"
   Delete "$INSTDIR\libgcrypt-20.dll"
   Delete "$INSTDIR\libgpg-error-0.dll"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Without /r: the folder goes only when nothing of the teacher's is left in it.
   RMDir "$INSTDIR"

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
@@ -23,6 +25,24 @@ auto retryOnInterrupt(Call call) {
   }
 }
 
+// The failure that the system's error number `error` stands for, with the system's text.
+Status failure(int error) {
+  if (error == EDQUOT) {  // a full quota is a full device to the user
+    return {Status::Kind::kNoSpace, error, std::system_category().message(error)};
+  }
+  return Status::fromErrorCode(std::error_code(error, std::system_category()));
+}
+
+// The failure that errno names now.
+Status lastFailure() {
+  return failure(errno);
+}
+
+// A write that took no byte without an error: what the system would say for a full device.
+Status nothingWritten() {
+  return failure(ENOSPC);
+}
+
 class PosixWritableFile : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
@@ -34,27 +54,30 @@ class PosixWritableFile : public WritableFile {
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
-  bool append(std::string_view data) override {
+  Status append(std::string_view data) override {
     while (!data.empty()) {
       const ssize_t n = retryOnInterrupt([&] { return ::write(fd_, data.data(), data.size()); });
-      if (n <= 0) {
-        return false;
+      if (n < 0) {
+        return lastFailure();
+      }
+      if (n == 0) {
+        return nothingWritten();
       }
       data.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return {};
   }
 
-  bool sync() override {
-    return retryOnInterrupt([&] { return ::fsync(fd_); }) == 0;
+  Status sync() override {
+    return retryOnInterrupt([&] { return ::fsync(fd_); }) == 0 ? Status() : lastFailure();
   }
 
-  bool close() override {
+  Status close() override {
     // No retry after EINTR: on Linux the descriptor is released either way, and a second
     // close could hit a descriptor another part of the process has just been given.
     const int result = ::close(fd_);
     fd_ = -1;
-    return result == 0;
+    return result == 0 ? Status() : lastFailure();
   }
 
  private:
@@ -70,69 +93,118 @@ bool noHardLinks(int error) {
          error == EXDEV || error == EMLINK;
 }
 
+// The failure of a way to publish that this filesystem or kernel does not offer, with the
+// system's reason.
+Status unsupported(int error) {
+  return {Status::Kind::kUnsupported, error, std::system_category().message(error)};
+}
+
 // Renames without replacing where the kernel and the filesystem can: kUnsupported where the
-// kernel lacks renameat2 (ENOSYS) or the filesystem the flag (EINVAL).
-FileResult renameNoReplace(const char* from, const char* to) {
+// kernel lacks renameat2 (ENOSYS) or the filesystem the flag (EINVAL), or with the link's error
+// `linkError` where the system has no such rename.
+Status renameNoReplace(const char* from, const char* to, int linkError) {
 #ifdef RENAME_NOREPLACE
+  static_cast<void>(linkError);
   if (retryOnInterrupt(
           [&] { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); }) == 0) {
-    return FileResult::kDone;
+    return {};
   }
-  if (errno == EEXIST) {
-    return FileResult::kTaken;
-  }
-  return errno == EINVAL || noHardLinks(errno) ? FileResult::kUnsupported : FileResult::kFailed;
+  return errno == EINVAL || noHardLinks(errno) ? unsupported(errno) : lastFailure();
 #else
   static_cast<void>(from);
   static_cast<void>(to);
-  return FileResult::kUnsupported;
+  return unsupported(linkError);
 #endif
+}
+
+// Reads what is left of the open file `fd` to its end onto `bytes`.
+Status readToEnd(int fd, std::string& bytes) {
+  std::array<char, 1 << 16> buffer{};
+  for (;;) {
+    const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.data(), buffer.size()); });
+    if (n < 0) {
+      return lastFailure();
+    }
+    if (n == 0) {
+      return {};
+    }
+    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  }
 }
 
 class PosixEnv : public Env {
  public:
-  FileResult createNewFile(const std::filesystem::path& path,
-                           std::unique_ptr<WritableFile>& file) override {
+  Status createNewFile(const std::filesystem::path& path,
+                       std::unique_ptr<WritableFile>& file) override {
     // O_EXCL also refuses a dangling symbolic link instead of creating its target.
     const int fd = retryOnInterrupt(
         [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
     if (fd < 0) {
-      return errno == EEXIST ? FileResult::kTaken : FileResult::kFailed;
+      return lastFailure();
     }
     file = std::make_unique<PosixWritableFile>(fd);
-    return FileResult::kDone;
+    return {};
   }
 
-  FileResult publish(const std::filesystem::path& from, const std::filesystem::path& to) override {
+  Status publish(const std::filesystem::path& from, const std::filesystem::path& to) override {
     // A hard link fails when the name is taken, where rename() would replace the file. Should
     // the old name then fail to go, the file is whole under its new one all the same.
     if (retryOnInterrupt([&] { return ::link(from.c_str(), to.c_str()); }) == 0) {
       ::unlink(from.c_str());
-      return FileResult::kDone;
-    }
-    if (errno == EEXIST) {
-      return FileResult::kTaken;
+      return {};
     }
     if (!noHardLinks(errno)) {
-      return FileResult::kFailed;
+      return lastFailure();
     }
-    return renameNoReplace(from.c_str(), to.c_str());
+    return renameNoReplace(from.c_str(), to.c_str(), errno);
   }
 
-  bool syncDirectory(const std::filesystem::path& dir) override {
+  Status replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? Status() : lastFailure();
+  }
+
+  Status syncDirectory(const std::filesystem::path& dir) override {
     const int fd =
         retryOnInterrupt([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
-      return false;
+      return lastFailure();
     }
-    // EINVAL: a filesystem that cannot sync a directory on its own, which leaves nothing to do.
-    const bool synced = retryOnInterrupt([&] { return ::fsync(fd); }) == 0 || errno == EINVAL;
-    const bool closed = ::close(fd) == 0;
-    return synced && closed;
+    Status synced;
+    if (retryOnInterrupt([&] { return ::fsync(fd); }) != 0) {
+      // EINVAL: a filesystem that cannot sync a directory on its own.
+      synced = errno == EINVAL ? unsupported(errno) : lastFailure();
+    }
+    if (::close(fd) != 0 && synced.ok()) {
+      synced = lastFailure();
+    }
+    return synced;
   }
 
-  bool removeFile(const std::filesystem::path& path) override {
-    return ::unlink(path.c_str()) == 0;
+  Status removeFile(const std::filesystem::path& path) override {
+    return ::unlink(path.c_str()) == 0 ? Status() : lastFailure();
+  }
+
+  Status readFile(const std::filesystem::path& path, std::string& bytes) override {
+    bytes.clear();
+    const int fd = retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (fd < 0) {
+      return lastFailure();
+    }
+    struct stat about {};
+    Status read;
+    if (::fstat(fd, &about) != 0) {
+      read = lastFailure();
+    } else if (S_ISDIR(about.st_mode)) {
+      read = failure(EISDIR);
+    } else {
+      // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
+      if (S_ISREG(about.st_mode) && about.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(about.st_size));
+      }
+      read = readToEnd(fd, bytes);
+    }
+    ::close(fd);
+    return read;
   }
 
   bool localTime(LocalTime& now) override {

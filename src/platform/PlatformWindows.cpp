@@ -1,10 +1,86 @@
 #include <windows.h>
 
+#include <array>
+#include <string>
+
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
 
 namespace platform {
 namespace {
+
+// The system's own text for the error `error`, in UTF-8, in the user's language.
+std::string systemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message;
+  if (length != 0) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                         nullptr, nullptr);
+    message.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size, nullptr,
+                        nullptr);
+  }
+  LocalFree(text);
+  return message.empty() ? "Windows error " + std::to_string(error) : message;
+}
+
+Status::Kind kindOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return Status::Kind::kTaken;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+      return Status::Kind::kUnsupported;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return Status::Kind::kNotFound;
+    case ERROR_DIRECTORY:
+      return Status::Kind::kNotADirectory;
+    case ERROR_ACCESS_DENIED:
+      return Status::Kind::kPermissionDenied;
+    case ERROR_WRITE_PROTECT:
+      return Status::Kind::kReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return Status::Kind::kNoSpace;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return Status::Kind::kNameTooLong;
+    default:
+      return Status::Kind::kOther;
+  }
+}
+
+Status failure(DWORD error) {
+  return {kindOf(error), static_cast<long long>(error), systemMessage(error)};
+}
+
+// Whether a directory stands at `path`: for a directory at the name, the system reports only
+// "access denied".
+bool directoryAt(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The failure GetLastError() names for an operation on `path`, with "access denied" for a
+// directory at `path` told as `directoryKind`.
+Status failureAt(const std::filesystem::path& path, Status::Kind directoryKind) {
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && directoryAt(path)) {
+    return {directoryKind, static_cast<long long>(error), systemMessage(error)};
+  }
+  return failure(error);
+}
+
+Status lastFailure() {
+  return failure(GetLastError());
+}
 
 class WindowsWritableFile : public WritableFile {
  public:
@@ -17,75 +93,105 @@ class WindowsWritableFile : public WritableFile {
   WindowsWritableFile(const WindowsWritableFile&) = delete;
   WindowsWritableFile& operator=(const WindowsWritableFile&) = delete;
 
-  bool append(std::string_view data) override {
+  Status append(std::string_view data) override {
     while (!data.empty()) {
       const DWORD chunk = data.size() < (1U << 30) ? static_cast<DWORD>(data.size()) : (1U << 30);
       DWORD written = 0;
-      if (WriteFile(handle_, data.data(), chunk, &written, nullptr) == 0 || written == 0) {
-        return false;
+      if (WriteFile(handle_, data.data(), chunk, &written, nullptr) == 0) {
+        return lastFailure();
+      }
+      if (written == 0) {
+        return failure(ERROR_DISK_FULL);
       }
       data.remove_prefix(written);
     }
-    return true;
+    return {};
   }
 
-  bool sync() override { return FlushFileBuffers(handle_) != 0; }
+  Status sync() override { return FlushFileBuffers(handle_) != 0 ? Status() : lastFailure(); }
 
-  bool close() override {
+  Status close() override {
     const bool closed = CloseHandle(handle_) != 0;
     handle_ = INVALID_HANDLE_VALUE;
-    return closed;
+    return closed ? Status() : lastFailure();
   }
 
  private:
   HANDLE handle_;
 };
 
-// Whether a directory stands at `path`: a file at the name is reported as existing, a
-// directory only as "access denied".
-bool directoryAt(const std::filesystem::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-FileResult failure(DWORD error, const std::filesystem::path& path) {
-  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-      (error == ERROR_ACCESS_DENIED && directoryAt(path))) {
-    return FileResult::kTaken;
+// Reads the open file `handle` from where it stands to its end onto `bytes`.
+Status readToEnd(HANDLE handle, std::string& bytes) {
+  std::array<char, 1 << 16> buffer{};
+  for (;;) {
+    DWORD read = 0;
+    if (ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) == 0) {
+      return lastFailure();
+    }
+    if (read == 0) {
+      return {};
+    }
+    bytes.append(buffer.data(), read);
   }
-  return FileResult::kFailed;
 }
 
 class WindowsEnv : public Env {
  public:
-  FileResult createNewFile(const std::filesystem::path& path,
-                           std::unique_ptr<WritableFile>& file) override {
+  Status createNewFile(const std::filesystem::path& path,
+                       std::unique_ptr<WritableFile>& file) override {
     // CREATE_NEW tests and creates in one step. The handle writes bytes as they are: there is
     // no text mode below the C runtime, so papers keep their "\n" line ends.
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      return failure(GetLastError(), path);
+      return failureAt(path, Status::Kind::kTaken);
     }
     file = std::make_unique<WindowsWritableFile>(handle);
-    return FileResult::kDone;
+    return {};
   }
 
-  FileResult publish(const std::filesystem::path& from, const std::filesystem::path& to) override {
+  Status publish(const std::filesystem::path& from, const std::filesystem::path& to) override {
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a taken name, on FAT volumes too,
     // which have no hard links; WRITE_THROUGH returns only once the move is on the device.
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
-      return FileResult::kDone;
+      return {};
     }
-    return failure(GetLastError(), to);
+    return failureAt(to, Status::Kind::kTaken);
   }
 
-  // The file systems of Windows keep their directory entries by themselves, and the move above
-  // has written its own through; there is no handle to sync a directory by.
-  bool syncDirectory(const std::filesystem::path& /*dir*/) override { return true; }
+  Status replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+        0) {
+      return {};
+    }
+    return failureAt(to, Status::Kind::kIsADirectory);
+  }
 
-  bool removeFile(const std::filesystem::path& path) override {
-    return DeleteFileW(path.c_str()) != 0;
+  // The file systems of Windows keep their directory entries by themselves, and the moves above
+  // have written theirs through; there is no handle to sync a directory by.
+  Status syncDirectory(const std::filesystem::path& /*dir*/) override { return {}; }
+
+  Status removeFile(const std::filesystem::path& path) override {
+    return DeleteFileW(path.c_str()) != 0 ? Status() : lastFailure();
+  }
+
+  Status readFile(const std::filesystem::path& path, std::string& bytes) override {
+    bytes.clear();
+    // Shared with writers, as the C runtime opens a file for reading.
+    HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      return failureAt(path, Status::Kind::kIsADirectory);
+    }
+    // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(handle, &size) != 0 && size.QuadPart > 0) {
+      bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    Status read = readToEnd(handle, bytes);
+    CloseHandle(handle);
+    return read;
   }
 
   // The system's own clock and zone, never TZ: the C runtime reads TZ only in its old POSIX

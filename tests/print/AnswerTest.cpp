@@ -75,21 +75,46 @@ const std::vector<Known> kKnown = {
     {"tan90° / cos90° = ?", "无解（tan90° 不存在）"},
     {"cos90° / 7 = ?", "0"},
     {"(3 - 3) / 5 = ?", "0"},
-    // The largest and smallest magnitudes.
+    // The largest and smallest magnitudes; below 0.001 and from 10⁹ on a value that is not whole
+    // is written as a textbook does, whole numbers stay whole.
     {"100² * 100² * 100² * 100² * 100² = ?", "100000000000000000000"},
-    {"100² / 100² / 100² / 100² / 100² = ?", "1/1000000000000 = 0.000000000001"},
-    {"1 / 100² / 100² / 100² / 100² = ?", "1/10000000000000000 = 0.0000000000000001"},
+    {"100² / 100² / 100² / 100² / 100² = ?", "1/1000000000000 = 1 × 10⁻¹²"},
+    {"1 / 100² / 100² / 100² / 100² = ?", "1/10000000000000000 = 1 × 10⁻¹⁶"},
     {"100 * 100 * 100 * 100 * 100 = ?", "10000000000"},
-    {"1 / 100 / 100 / 100 / 100 = ?", "1/100000000 = 0.00000001"},
-    {"√99 * 100² * 100² * 100² * 100² = ?", "≈ 99498743710661995.4734"},
-    {"sin1° / 100 / 100 / 100 / 100 = ?", "≈ 0.00000000017"},
+    {"1 / 100 / 100 / 100 / 100 = ?", "1/100000000 = 1 × 10⁻⁸"},
+    {"√99 * 100² * 100² * 100² * 100² = ?", "≈ 9.9 × 10¹⁶"},
+    {"sin1° / 100 / 100 / 100 / 100 = ?", "≈ 1.7 × 10⁻¹⁰"},
     {"tan89° * tan89° * tan89° * tan89° * tan89° = ?", "≈ 617152733.5247"},
+    {"100² * 100² * 100² / 7 = ?", "1000000000000/7 ≈ 1.4 × 10¹¹"},
+    // Small decimals keep two significant digits, also where the rounding carries.
+    {"1 / 21 / 50 = ?", "1/1050 ≈ 9.5 × 10⁻⁴"},
+    {"95 / 100 / 100 / 100 / 100 = ?", "19/20000000 = 9.5 × 10⁻⁷"},
+    {"36 / 53 / 43 / 16 = ?", "9/9116 ≈ 9.9 × 10⁻⁴"},
+    {"1 / 13 / 77 = ?", "1/1001 ≈ 1.0 × 10⁻³"},
+    {"100 / 13 / 77 = ?", "100/1001 ≈ 0.100"},
+    {"1 / 2 / 100 = ?", "1/200 = 0.005"},
+    {"1 / 3 / 67 = ?", "1/201 ≈ 0.0050"},
+    {"1 / 30 = ?", "1/30 ≈ 0.033"},
+    {"1 / 10 / 100 = ?", "1/1000 = 0.001"},
+    // Products of roots whose radicand is beyond a machine word.
+    {"√97 * √89 * √83 * √79 * √73 = ?", "≈ 64282.8158"},
+    {"√97 * √89 * √83 * √79 * √71 = ?", "≈ 63396.1138"},
+    {"√97 * √89 * √83 * √79 * √97 = ?", "≈ 74100.1913"},
+    {"97² * 89² * 83² * 79² * 73² = ?", "17075741411663450569"},
 };
 
 TEST(AnswerTest, GivesTheKnownAnswers) {
   for (const Known& k : kKnown) {
-    EXPECT_EQ(Question(k.question).value().answerText(), k.answer) << k.question;
+    EXPECT_EQ(Question(k.question).value().answerText(true), k.answer) << k.question;
   }
+}
+
+TEST(AnswerTest, ShowsTheDivisorOfANoValueReasonAsTheQuestionShowsIt) {
+  const Value v = Question("5 / (2 * 3 - 6) = ?").value();
+  EXPECT_EQ(v.answerText(true), "无解（除数 (2 × 3 - 6) 等于 0）");
+  EXPECT_EQ(v.answerText(false), "无解（除数 (2 * 3 - 6) 等于 0）");
+  EXPECT_EQ(Question("7 / (8 / 4 - 2) = ?").value().answerText(true),
+            "无解（除数 (8 ÷ 4 - 2) 等于 0）");
 }
 
 // An independent calculation in long double: a two-stack evaluation of the text, apart from
@@ -178,6 +203,41 @@ Independent independently(const std::string& question) {
   return result;
 }
 
+// A decimal as a key shows it, 7.5498 or 9.9 × 10¹⁶, and half a unit of its last digit.
+struct Shown {
+  long double value = 0;
+  long double halfUnit = 0;
+};
+
+Shown shownDecimal(const std::string& text) {
+  const std::string times = " × 10";
+  const auto cut = text.find(times);
+  const std::string mantissa = text.substr(0, cut);
+  const auto point = mantissa.find('.');
+  const int places = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  int exponent = 0;
+  if (cut != std::string::npos) {
+    // Superscript digits are two or three bytes each: ⁰ ¹ ² ³ ⁴ ... and ⁻.
+    const std::vector<std::string> digits = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string rest = text.substr(cut + times.size());
+    const bool negative = rest.rfind("⁻", 0) == 0;
+    if (negative) {
+      rest.erase(0, std::string("⁻").size());
+    }
+    while (!rest.empty()) {
+      int digit = 0;
+      while (rest.rfind(digits.at(static_cast<std::size_t>(digit)), 0) != 0) {
+        ++digit;
+      }
+      exponent = exponent * 10 + digit;
+      rest.erase(0, digits.at(static_cast<std::size_t>(digit)).size());
+    }
+    exponent = negative ? -exponent : exponent;
+  }
+  const long double scale = std::pow(10.0L, exponent);
+  return {std::stold(mantissa) * scale, 0.5L * std::pow(10.0L, -places) * scale};
+}
+
 TEST(AnswerTest, AgreesWithAnIndependentCalculationOnGeneratedQuestions) {
   PrimaryGenerator primary;
   MiddleGenerator middle;
@@ -198,10 +258,11 @@ TEST(AnswerTest, AgreesWithAnIndependentCalculationOnGeneratedQuestions) {
         EXPECT_NEAR(exact, expected.value, 1e-12L * scale) << text;
         continue;
       }
-      const std::string answer = v.answerText();
+      const std::string answer = v.answerText(true);
       ASSERT_EQ(answer.rfind("≈ ", 0), 0U) << text << " " << answer;
-      // Four decimals, rounded; long double carries about 19 digits.
-      EXPECT_NEAR(std::stold(answer.substr(4)), expected.value, 0.00005L + 1e-15L * scale)
+      // Rounded to its last digit; long double carries about 19 digits.
+      const Shown shown = shownDecimal(answer.substr(4));
+      EXPECT_NEAR(shown.value, expected.value, shown.halfUnit + 1e-15L * scale)
           << text << " " << answer;
     }
   }
@@ -250,7 +311,7 @@ TEST(AnswerTest, KeepsARootExactExactlyForAPerfectSquare) {
     const Value root = Question("√" + std::to_string(n) + " = ?").value();
     const int whole = static_cast<int>(std::lround(std::sqrt(n)));
     if (whole * whole == n) {
-      EXPECT_EQ(root.answerText(), std::to_string(whole)) << n;
+      EXPECT_EQ(root.answerText(true), std::to_string(whole)) << n;
     } else {
       EXPECT_FALSE(root.exact().has_value()) << n;
       EXPECT_NEAR(root.approximation().convert_to<long double>(), std::sqrt(n * 1.0L), 1e-17L) << n;
@@ -258,29 +319,40 @@ TEST(AnswerTest, KeepsARootExactExactlyForAPerfectSquare) {
   }
 }
 
-TEST(AnswerTest, RoundsDecimalsHalfAwayFromZeroWithTwoDigitsOfTinyValues) {
+TEST(AnswerTest, RoundsDecimalsHalfAwayFromZeroToTwoSignificantDigitsAtLeast) {
   struct Case {
     Rational value;
     int places;
     const char* text;
-    bool complete;
+    bool exact;
   };
   const std::vector<Case> cases = {
       {Rational(-6563, 39), 2, "-168.28", false},
       {Rational(81, 40), 2, "2.03", false},
       {Rational(-1, 8), 2, "-0.13", false},
-      {Rational(1, 200), 2, "0.01", false},
-      {Rational(1, 30000), 2, "0.000033", false},
-      {Rational(-1, 30000), 2, "-0.000033", false},
+      {Rational(1, 200), 2, "0.005", true},
+      {Rational(1, 201), 2, "0.0050", false},
+      {Rational(-1, 201), 2, "-0.0050", false},
       {Rational(1, 2), 2, "0.5", true},
       {Rational(2, 3), 4, "0.6667", false},
       {Rational(7), 2, "7", true},
       {Rational(1, 400), 2, "0.0025", true},
+      {Rational(2999, 1000), 2, "3.00", false},
+      {Rational(999, 1000000), 2, "1.0 × 10⁻³", false},
+      {Rational(-1, 30000), 2, "-3.3 × 10⁻⁵", false},
+      {Rational(1, 1000), 2, "0.001", true},
+      {Rational(1, 1001), 4, "1.0 × 10⁻³", false},
+      {Rational(999999999, 1000), 2, "1000000.00", false},
+      {Rational(1999999999, 2), 2, "999999999.5", true},
+      {Rational(2000000001, 2), 2, "1.0 × 10⁹", false},
+      {Rational(99999999999, 10), 2, "1.0 × 10¹⁰", false},
+      {Rational(25, 10), 2, "2.5", true},
+      {Rational(0), 2, "0", true},
   };
   for (const Case& c : cases) {
-    bool complete = !c.complete;
-    EXPECT_EQ(decimalText(c.value, c.places, &complete), c.text) << c.value;
-    EXPECT_EQ(complete, c.complete) << c.value;
+    const Decimal d = decimalOf(c.value, c.places);
+    EXPECT_EQ(d.text, c.text) << c.value << " to " << c.places;
+    EXPECT_EQ(d.exact, c.exact) << c.value << " to " << c.places;
   }
 }
 

@@ -1,11 +1,14 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Messages.h"
 #include "OutputFile.h"
 #include "Paper.h"
 #include "PrintTestSupport.h"
@@ -68,6 +71,153 @@ TEST(PaperTest, NamesTheFileAndTheLineOfWhatIsNotAPaper) {
   EXPECT_THROW(Paper::read(dir / "missing.txt"), PaperError);
 }
 
+// Whether `text` could go to a terminal as it is: UTF-8 without a control byte but line feeds.
+// Checked byte by byte here, apart from the code that escapes the messages.
+bool isPrintable(const std::string& text) {
+  const auto at = [&text](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0U;
+  };
+  const auto continues = [&at](std::size_t i) { return at(i) >= 0x80 && at(i) < 0xC0; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned byte = at(i);
+    const bool control = (byte < 0x20 && byte != '\n') || byte == 0x7F;
+    const bool c1 = byte == 0xC2 && at(i + 1) >= 0x80 && at(i + 1) < 0xA0;
+    const bool neverInUtf8 = byte == 0xC0 || byte == 0xC1 || byte >= 0xF5;
+    const bool stray = continues(i) && (i == 0 || at(i - 1) < 0x80);
+    const bool cutShort = byte >= 0xC2 && !continues(i + 1);
+    if (control || c1 || neverInUtf8 || stray || cutShort) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string messageOf(const std::filesystem::path& path) {
+  try {
+    Paper::read(path);
+  } catch (const PaperError& e) {
+    return e.what();
+  }
+  return "(read)";
+}
+
+// What an editor or a stray byte does to a paper, and the words that tell the teacher what to
+// fix; whatever the input, the message is one short printable line.
+TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
+  struct Case {
+    std::string content;
+    std::string where;
+    std::string says;
+  };
+  const std::string longTerm = "1.37 + " + std::string(4000, '4') + " = ?\n";
+  const std::vector<Case> cases = {
+      {"\xEF\xBB\xBF"
+       "1.37 + 4 = ?\n",
+       "p.txt:1: ", "文件以 BOM 开头：请存为 UTF-8"},
+      {"1.37 + 4 = ? \n", "p.txt:1: ", "行尾有多余的空格"},
+      {"1.37 + 4 = ?\n\n2.1 + 1 = ?\t\r\n", "p.txt:3: ", "行尾有多余的空格"},
+      {"1.37 + 4 = ?\r\r2.1 + 1 = ?\r", "p.txt:1: ", "单独的回车（CR）"},
+      {"1.37 + 4 = ?\n" + std::string(5000, '1') + "\n", "p.txt:2: ", "超过 4096 字节"},
+      {"1.37 + 4\x1b[2J = ?\n", "p.txt:1: ", "控制字符 \\x1b"},
+      {std::string("1.37 + 4\0 = ?\n", 14), "p.txt:1: ", "控制字符 \\x00"},
+      {"1.37 + 4\xC2\x9B"
+       "2J = ?\n",
+       "p.txt:1: ", "“4\\u009b2J”"},
+      {"1.37 + \xff\xfe = ?\n", "p.txt:1: ", "“\\xff\\xfe”"},
+      {"1.37 + 4\xE4\xB8 = ?\n", "p.txt:1: ", "“4\\xe4\\xb8”"},
+      {longTerm, "p.txt:1: ", "“" + std::string(24, '4') + "…”"},
+      {"hello\n", "p.txt:1: ", "“hello”既不是"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    writeFile(dir / "p.txt", c.content);
+    const std::string message = messageOf(dir / "p.txt");
+    const std::string shown = "\nfor: " + escapedForTerminal(c.content.substr(0, 60));
+    EXPECT_EQ(message.rfind((dir / c.where).string(), 0), 0U) << message << shown;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message << shown;
+    EXPECT_TRUE(isPrintable(message)) << escapedForTerminal(message) << shown;
+    EXPECT_LT(message.size(), dir.path().string().size() + 250) << message << shown;
+  }
+}
+
+TEST(PaperTest, RefusesAnythingButARegularFileOfAPapersSizeWithoutReadingIt) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.txt");
+  std::filesystem::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+  std::filesystem::create_symlink(dir / "loop.txt", dir / "loop.txt");
+  const std::string question = "1.1 + 1 = ?\n";
+  writeFile(dir / "largest.txt", question + std::string(kMostPaperBytes - question.size(), '\n'));
+  writeFile(dir / "large.txt", question + std::string(kMostPaperBytes + 1 - question.size(), '\n'));
+  struct Case {
+    std::filesystem::path path;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {dir / "fifo.txt", "是管道（FIFO）"},  // opened, it would wait for a writer forever
+      {dir / "folder.txt", "是文件夹"},
+      {"/dev/zero", "是设备"},
+      {"/dev/null", "是设备"},
+      {dir / "missing.txt", "无法打开：不存在"},
+      {dir / "dangling.txt", "无法打开：不存在"},
+      {dir / "loop.txt", "链接成环"},
+      {dir / "large.txt", "1048577 字节，太大"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = messageOf(c.path);
+    EXPECT_EQ(message.rfind(c.path.string() + ": ", 0), 0U) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+  EXPECT_EQ(Paper::read(dir / "largest.txt").questions().size(), 1U);
+}
+
+TEST(PaperTest, TellsTheCommonSystemReasonsInChineseAndTheRestWithTheSystemsText) {
+  EXPECT_EQ(reasonText(std::make_error_code(std::errc::permission_denied)), "没有权限");
+  EXPECT_EQ(reasonText(std::make_error_code(std::errc::no_such_file_or_directory)), "不存在");
+  EXPECT_EQ(reasonText(std::make_error_code(std::errc::no_space_on_device)), "磁盘已满");
+  const std::error_code rare = std::make_error_code(std::errc::protocol_error);
+  EXPECT_EQ(reasonText(rare), "系统报错（" + rare.message() + "）");
+}
+
+// Broken links and entries that are no files are left out with a word, wherever the listing
+// puts them: the folders hold the same entries, made in opposite orders.
+TEST(PaperTest, SkipsWhatIsNoPaperTheSameWhereverTheFolderListsIt) {
+  ScratchDir dir;
+  const std::vector<std::string> names = {"0-dangling.txt", "a-folder.txt", "m.txt", "y-fifo.txt",
+                                          "z-loop.txt"};
+  for (const char* folder : {"forward", "backward"}) {
+    const auto at = dir / folder;
+    std::filesystem::create_directory(at);
+    std::vector<std::string> order = names;
+    if (std::string(folder) == "backward") {
+      std::reverse(order.begin(), order.end());
+    }
+    for (const std::string& name : order) {
+      if (name == "0-dangling.txt") {
+        std::filesystem::create_symlink(at / "nowhere.txt", at / name);
+      } else if (name == "a-folder.txt") {
+        std::filesystem::create_directory(at / name);
+      } else if (name == "y-fifo.txt") {
+        ASSERT_EQ(mkfifo((at / name).c_str(), 0644), 0);
+      } else if (name == "z-loop.txt") {
+        std::filesystem::create_symlink(at / name, at / name);
+      } else {
+        writeFile(at / name, "1.1 + 1 = ?\n\n");
+      }
+    }
+    std::vector<std::string> skipped;
+    const auto files = paperFiles({at.string()}, skipped);
+    ASSERT_EQ(files.size(), 1U) << folder;
+    EXPECT_EQ(files[0], at / "m.txt");
+    ASSERT_EQ(skipped.size(), 4U) << folder;
+    std::sort(skipped.begin(), skipped.end());
+    for (std::size_t i = 0; i < skipped.size(); ++i) {
+      const std::string& name = names[i < 2 ? i : i + 1];
+      EXPECT_EQ(skipped[i].rfind("跳过 " + (at / name).string() + "：", 0), 0U) << skipped[i];
+    }
+  }
+}
+
 TEST(PaperTest, TakesTheTxtFilesOfADirectoryInNameOrder) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "papers");
@@ -76,13 +226,16 @@ TEST(PaperTest, TakesTheTxtFilesOfADirectoryInNameOrder) {
        {"2025-9-28-8-0-0.txt", "2025-10-1-8-0-0.txt", "notes.TXT", "a.txt.bak"}) {
     writeFile(dir / ("papers/" + std::string(name)), "1.1 + 1 = ?\n\n");
   }
-  const auto files = paperFiles({(dir / "papers").string(), (dir / "one.txt").string()});
+  std::vector<std::string> skipped;
+  const auto files = paperFiles({(dir / "papers").string(), (dir / "one.txt").string()}, skipped);
   ASSERT_EQ(files.size(), 3U);
   EXPECT_EQ(files[0].filename(), "2025-10-1-8-0-0.txt");
   EXPECT_EQ(files[1].filename(), "2025-9-28-8-0-0.txt");
   EXPECT_EQ(files[2], dir / "one.txt");
+  ASSERT_EQ(skipped.size(), 1U);
+  EXPECT_NE(skipped[0].find("sub.txt：是文件夹"), std::string::npos) << skipped[0];
   std::filesystem::create_directory(dir / "empty");
-  EXPECT_THROW(paperFiles({(dir / "empty").string()}), PaperError);
+  EXPECT_THROW(paperFiles({(dir / "empty").string()}, skipped), PaperError);
 }
 
 TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {

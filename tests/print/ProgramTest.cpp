@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PaperManager.h"
+#include "PrintCommand.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 
@@ -132,6 +135,157 @@ TEST(ProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
     EXPECT_NE(outcome.err, "") << args;
   }
   EXPECT_EQ(entries(dir), 0U);
+}
+
+// The entry that every launcher calls: its arguments come without the program's name, and
+// nothing goes to the process's own streams.
+TEST(ProgramTest, RunsInProcessOnTheStreamsItIsGiven) {
+  ScratchDir dir;
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runPrintCommand({"--version"}, out, err), kPrintDone);
+  EXPECT_EQ(out.str().rfind("mathpaper-print ", 0), 0U) << out.str();
+  out.str("");
+  EXPECT_EQ(runPrintCommand({"--answers", (dir / "a.txt").string()}, out, err), kPrintDone)
+      << err.str();
+  EXPECT_EQ(out.str(), (dir / "a.html").string() + "\n");
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(runPrintCommand({(dir / "a.txt").string()}, out, err), kPrintFault);
+  EXPECT_NE(err.str().find("a.html"), std::string::npos) << err.str();
+  err.str("");
+  EXPECT_EQ(runPrintCommand({"--colour", (dir / "a.txt").string()}, out, err), kPrintUsage);
+  EXPECT_NE(err.str(), "");
+}
+
+// Each row sets up the scratch directory, runs the program there under a time limit (a FIFO
+// opened for reading would wait forever) and must be refused with the words of `says`.
+TEST(ProgramTest, NeverWritesOverAPaperOrThroughWhatIsNoRegularFile) {
+  struct Row {
+    std::string setUp;
+    std::string arguments;
+    std::string says;
+  };
+  const std::vector<Row> rows = {
+      {"", "--force -o a.txt a.txt", "就是要打印的试卷"},
+      {"mkdir sub", "--force -o sub/../a.txt a.txt", "就是要打印的试卷"},
+      {"ln -s a.txt link.html", "--force -o link.html a.txt", "就是要打印的试卷"},
+      {"ln a.txt hard.html", "--force -o hard.html a.txt", "就是要打印的试卷"},
+      {"mkdir folder", "-o folder a.txt", "是一个文件夹：请在 -o 后写网页的文件名"},
+      {"mkdir folder", "--force -o folder a.txt", "是一个文件夹"},
+      {"mkfifo pipe.html", "--force -o pipe.html a.txt", "是管道（FIFO）"},
+      {"ln -s nowhere dangling.html", "--force -o dangling.html a.txt", "是一个链接"},
+      {"", "--force -o /dev/null a.txt", "在设备目录 /dev 里"},
+      {"", "--force -o /dev/stdout a.txt", "在设备目录 /dev 里"},
+      {"", "/dev/stdin <a.txt", "试卷在设备目录 /dev 里"},
+      {"", "/dev/zero", "是设备"},
+      {"mkfifo fifo.txt", "fifo.txt", "是管道（FIFO）"},
+  };
+  for (const Row& row : rows) {
+    ScratchDir dir;
+    const std::string paper = paperText(kPrimary);
+    writeFile(dir / "a.txt", paper);
+    if (!row.setUp.empty()) {
+      ASSERT_EQ(run(dir, row.setUp).status, 0) << row.setUp;
+    }
+    const std::size_t before = entries(dir);
+    const auto outcome = run(dir, "timeout 10 " + kProgram + " " + row.arguments);
+    EXPECT_EQ(outcome.status, 1) << row.arguments << "\n" << outcome.err;
+    EXPECT_NE(outcome.err.find(row.says), std::string::npos) << row.arguments << "\n"
+                                                             << outcome.err;
+    EXPECT_EQ(readFile(dir / "a.txt"), paper) << row.arguments;
+    EXPECT_EQ(entries(dir), before) << row.arguments;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("/dev/stdin.html")));
+}
+
+TEST(ProgramTest, ReplacesWithForceOnlyARegularFileThatIsNoPaper) {
+  ScratchDir dir;
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  writeFile(dir / "old.html", "an old page");
+  const auto outcome = run(dir, kProgram + " --force -o old.html a.txt");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(readFile(dir / "old.html").find("<!DOCTYPE html>"), std::string::npos);
+}
+
+// A paper of hostile bytes gets one short printable line, however long or strange the input.
+TEST(ProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
+  const std::vector<std::string> contents = {
+      "1.37 + 4\x1b[2J = ?\n",
+      std::string("1.37 + 4\0 = ?\n", 14),
+      "1.37 + \xff = ?\n",
+      "1.37 + " + std::string(4000, '7') + " = ?\n",
+      "1." + std::string(std::size_t{10} * 1000 * 1000, '7') + "\n",
+  };
+  for (const std::string& content : contents) {
+    ScratchDir dir;
+    writeFile(dir / "p.txt", content);
+    const auto outcome = run(dir, kProgram + " p.txt");
+    EXPECT_EQ(outcome.status, 1) << content.substr(0, 20);
+    EXPECT_EQ(outcome.err.rfind("mathpaper-print: p.txt:", 0), 0U) << outcome.err;
+    EXPECT_LT(outcome.err.size(), 300U) << outcome.err.substr(0, 300);
+    for (const char c : outcome.err) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 || c == '\n') << "byte " << static_cast<int>(byte);
+      EXPECT_TRUE(byte != 0xff && byte != 0x7f) << "byte " << static_cast<int>(byte);
+    }
+    EXPECT_EQ(entries(dir), 1U);
+  }
+}
+
+TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "papers");
+  std::filesystem::create_symlink(dir / "nowhere.txt", dir / "papers/0.txt");
+  writeFile(dir / "papers/m.txt", paperText(kPrimary));
+  std::filesystem::create_symlink(dir / "papers/z.txt", dir / "papers/z.txt");
+  const auto outcome = run(dir, kProgram + " -o out.html papers");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find("跳过 papers/0.txt：链接打不开：不存在"), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("跳过 papers/z.txt：链接打不开：链接套链接太多层，或链接成环"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_NE(readFile(dir / "out.html").find("m.txt"), std::string::npos);
+}
+
+TEST(ProgramTest, FailsWhenStandardOutputCannotBeWritten) {
+  ScratchDir dir;
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  for (const char* arguments : {"a.txt", "--help", "--version"}) {
+    const auto outcome = run(dir, kProgram + " " + arguments + " >/dev/full");
+    EXPECT_EQ(outcome.status, 1) << arguments;
+    EXPECT_NE(outcome.err.find("无法写到标准输出：磁盘已满"), std::string::npos)
+        << arguments << ": " << outcome.err;
+  }
+}
+
+// CLI11's own words never reach the teacher alone: every line of help and of a command-line
+// error says something in Chinese, and none of CLI11's English phrases is left.
+TEST(ProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
+  ScratchDir dir;
+  std::vector<std::string> texts = {run(dir, kProgram + " --help").out};
+  for (const char* args : {"", "--colour a.txt", "--level 大学 a.txt", "--answers --key-only a.txt",
+                           "a.txt -o", "--title"}) {
+    const auto outcome = run(dir, kProgram + " " + args);
+    EXPECT_EQ(outcome.status, 2) << args;
+    texts.push_back(outcome.err);
+  }
+  for (const std::string& text : texts) {
+    for (const char* english :
+         {"Usage", "OPTIONS", "Options", "Positionals", "REQUIRED", "TEXT", "Excludes", "required",
+          "expected", "excludes", "Run with", "help message", "Display", "not in"}) {
+      EXPECT_EQ(text.find(english), std::string::npos) << english << " in:\n" << text;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      const bool chinese = std::any_of(
+          line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE4; });
+      EXPECT_TRUE(line.empty() || chinese) << line;
+    }
+  }
 }
 
 }  // namespace

@@ -40,6 +40,16 @@ std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
   return out << c.name;
 }
 
+// An input/output error of the device, as the system would report it.
+platform::Status deviceError() {
+  return {platform::Status::Kind::kOther, 5, "Input/output error"};
+}
+
+// `real`, or a device error when `fault` is the one that is to fail as `operation`.
+platform::Status failIf(platform::Status real, Fault operation, Fault fault) {
+  return fault == operation ? deviceError() : std::move(real);
+}
+
 // Passes the file operations on to the real file, failing the one named by `fault`.
 class FaultyFile : public platform::WritableFile {
  public:
@@ -47,17 +57,17 @@ class FaultyFile : public platform::WritableFile {
              std::vector<std::string>& log)
       : file_(std::move(file)), fault_(fault), log_(log) {}
 
-  bool append(std::string_view data) override {
+  platform::Status append(std::string_view data) override {
     log_.emplace_back("append");
-    return file_->append(data) && fault_ != Fault::kAppend;
+    return failIf(file_->append(data), Fault::kAppend, fault_);
   }
-  bool sync() override {
+  platform::Status sync() override {
     log_.emplace_back("sync");
-    return file_->sync() && fault_ != Fault::kSync;
+    return failIf(file_->sync(), Fault::kSync, fault_);
   }
-  bool close() override {
+  platform::Status close() override {
     log_.emplace_back("close");
-    return file_->close() && fault_ != Fault::kClose;
+    return failIf(file_->close(), Fault::kClose, fault_);
   }
 
  private:
@@ -75,10 +85,10 @@ class FaultyEnv : public platform::EnvWrapper {
   void heal() { case_.fault = Fault::kNone; }
   const std::vector<std::string>& log() const { return log_; }
 
-  platform::FileResult createNewFile(const fs::path& path,
-                                     std::unique_ptr<platform::WritableFile>& file) override {
-    const platform::FileResult result = target().createNewFile(path, file);
-    if (result == platform::FileResult::kDone) {
+  platform::Status createNewFile(const fs::path& path,
+                                 std::unique_ptr<platform::WritableFile>& file) override {
+    platform::Status result = target().createNewFile(path, file);
+    if (result.ok()) {
       log_.push_back("create " + path.filename().string());
       const bool faulty = endsWith(path.string(), case_.suffix);
       file =
@@ -87,18 +97,18 @@ class FaultyEnv : public platform::EnvWrapper {
     return result;
   }
 
-  platform::FileResult publish(const fs::path& from, const fs::path& to) override {
+  platform::Status publish(const fs::path& from, const fs::path& to) override {
     log_.push_back("publish " + to.filename().string());
     if (case_.fault == Fault::kPublish) {
-      return platform::FileResult::kFailed;
+      return deviceError();
     }
     if (case_.linksUnsupported) {
-      return platform::FileResult::kUnsupported;
+      return {platform::Status::Kind::kUnsupported, 1, "Operation not permitted"};
     }
     return target().publish(from, to);
   }
 
-  bool syncDirectory(const fs::path& dir) override {
+  platform::Status syncDirectory(const fs::path& dir) override {
     std::string name = dir.lexically_normal().generic_string();
     if (name.size() > 1 && name.back() == '/') {
       name.pop_back();
@@ -106,7 +116,7 @@ class FaultyEnv : public platform::EnvWrapper {
     log_.push_back("sync directory " + name);
     const bool account = name.rfind(kAccountDir, 0) == 0;
     const Fault fails = account ? Fault::kAccountSync : Fault::kParentSync;
-    return target().syncDirectory(dir) && case_.fault != fails;
+    return failIf(target().syncDirectory(dir), fails, case_.fault);
   }
 
   bool localTime(platform::LocalTime& now) override {

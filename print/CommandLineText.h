@@ -1,0 +1,15 @@
+#ifndef MATHPAPER_PRINT_COMMANDLINETEXT_H_
+#define MATHPAPER_PRINT_COMMANDLINETEXT_H_
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+// The Chinese of CLI11's own words: the labels of --help ("用法", "选项") and a message for each
+// kind of command-line error. Call before the options are added, so that they join the
+// Chinese option group.
+void speakChinese(CLI::App& app);
+
+// The message of a command-line error `e`, in Chinese, ending with where to find the usage.
+std::string commandLineMessage(const CLI::Error& e);
+
+#endif  // MATHPAPER_PRINT_COMMANDLINETEXT_H_

@@ -1,0 +1,166 @@
+#include "Messages.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+std::string hexEscape(unsigned char byte) {
+  std::array<char, 5> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "\\x%02x", byte);
+  return buffer.data();
+}
+
+std::string controlEscape(unsigned char byte) {
+  switch (byte) {
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      return hexEscape(byte);
+  }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text` and its code point, or 0
+// when it is not one (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t sequenceAt(std::string_view text, char32_t& codePoint) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    least = 0x80;
+    codePoint = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    least = 0x800;
+    codePoint = lead & 0x0FU;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    least = 0x10000;
+    codePoint = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0U) != 0x80U) {
+      return 0;
+    }
+    codePoint = (codePoint << 6U) | (next & 0x3FU);
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  return codePoint < least || surrogate || codePoint > 0x10FFFF ? 0 : length;
+}
+
+// Calls `each` with the shown form of every character of `text` in turn until it returns false.
+template <typename Each>
+void forEachShown(std::string_view text, Each each) {
+  while (!text.empty()) {
+    char32_t codePoint = 0;
+    const std::size_t length = sequenceAt(text, codePoint);
+    std::string shown;
+    if (length == 0) {
+      shown = hexEscape(static_cast<unsigned char>(text[0]));
+    } else if (codePoint < 0x20 || codePoint == 0x7F) {
+      shown = controlEscape(static_cast<unsigned char>(text[0]));
+    } else if (codePoint >= 0x80 && codePoint < 0xA0) {
+      std::array<char, 7> buffer{};
+      std::snprintf(buffer.data(), buffer.size(), "\\u%04x", static_cast<unsigned>(codePoint));
+      shown = buffer.data();
+    } else {
+      shown = std::string(text.substr(0, length));
+    }
+    if (!each(shown)) {
+      return;
+    }
+    text.remove_prefix(length == 0 ? 1 : length);
+  }
+}
+
+constexpr std::string_view kOpenQuote = "“";
+constexpr std::string_view kCloseQuote = "”";
+
+}  // namespace
+
+std::string escapedForTerminal(std::string_view text) {
+  std::string out;
+  forEachShown(text, [&out](const std::string& shown) {
+    out += shown;
+    return true;
+  });
+  return out;
+}
+
+std::string excerpt(std::string_view text) {
+  std::string out;
+  std::size_t characters = 0;
+  bool cut = false;
+  forEachShown(text, [&](const std::string& shown) {
+    if (characters == kMostQuotedCharacters) {
+      cut = true;
+      return false;
+    }
+    out += shown;
+    ++characters;
+    return true;
+  });
+  return cut ? out + "…" : out;
+}
+
+std::string withExcerpts(std::string_view message) {
+  std::string out;
+  for (;;) {
+    const auto open = message.find(kOpenQuote);
+    const auto close =
+        open == std::string_view::npos ? open : message.find(kCloseQuote, open + kOpenQuote.size());
+    if (close == std::string_view::npos) {
+      return out + escapedForTerminal(message);
+    }
+    const auto inner = open + kOpenQuote.size();
+    out += escapedForTerminal(message.substr(0, inner));
+    out += excerpt(message.substr(inner, close - inner));
+    out += kCloseQuote;
+    message.remove_prefix(close + kCloseQuote.size());
+  }
+}
+
+std::string reasonText(const std::error_code& error) {
+  struct Reason {
+    std::errc condition;
+    const char* text;
+  };
+  static const std::array<Reason, 14> kReasons = {{
+      {std::errc::no_such_file_or_directory, "不存在"},
+      {std::errc::permission_denied, "没有权限"},
+      {std::errc::operation_not_permitted, "没有权限"},
+      {std::errc::no_space_on_device, "磁盘已满"},
+      {std::errc::read_only_file_system, "所在的盘只能读、不能写"},
+      {std::errc::is_a_directory, "是一个文件夹"},
+      {std::errc::not_a_directory, "路径中有一段不是文件夹"},
+      {std::errc::filename_too_long, "文件名太长"},
+      {std::errc::file_exists, "已存在"},
+      {std::errc::too_many_symbolic_link_levels, "链接套链接太多层，或链接成环"},
+      {std::errc::io_error, "读写磁盘出错"},
+      {std::errc::file_too_large, "文件太大"},
+      {std::errc::too_many_files_open, "打开的文件太多"},
+      {std::errc::device_or_resource_busy, "正被占用"},
+  }};
+  for (const Reason& reason : kReasons) {
+    if (error == reason.condition) {
+      return reason.text;
+    }
+  }
+  return "系统报错（" + escapedForTerminal(error.message()) + "）";
+}

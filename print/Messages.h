@@ -1,0 +1,31 @@
+#ifndef MATHPAPER_PRINT_MESSAGES_H_
+#define MATHPAPER_PRINT_MESSAGES_H_
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// How the messages of mathpaper-print show what came from outside (a file's bytes, a name) and
+// why the system refused something, so that a teacher's terminal only ever receives printable
+// UTF-8 and a reason in Chinese.
+
+// The most characters of the input a message quotes.
+constexpr std::size_t kMostQuotedCharacters = 24;
+
+// `text` with every byte that a terminal would act on or could not show written as an escape:
+// control characters as \n, \r, \t or \xNN, C1 controls as \u0085 and the like, bytes that are
+// not UTF-8 as \xNN. Everything else, Chinese included, stays as it is.
+std::string escapedForTerminal(std::string_view text);
+
+// At most kMostQuotedCharacters characters of `text`, escaped, with "…" where it was cut.
+std::string excerpt(std::string_view text);
+
+// `message` escaped, with every part quoted in “ and ” cut to an excerpt, so that however long
+// a term of a question is, its message stays one short line.
+std::string withExcerpts(std::string_view message);
+
+// Why the system refused, in Chinese: a few words for the common reasons, the system's own text
+// in parentheses after a general phrase for the rest.
+std::string reasonText(const std::error_code& error);
+
+#endif  // MATHPAPER_PRINT_MESSAGES_H_

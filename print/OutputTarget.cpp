@@ -1,0 +1,71 @@
+#include "OutputTarget.h"
+
+#include <string>
+
+#include "OutputFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void refuse(const fs::path& output, const std::string& why) {
+  throw OutputError(output.string() + ": " + why);
+}
+
+fs::path folderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Whether `folder`, wherever its links lead, is the device folder or inside it. Nothing in it is
+// a page's place, and a file made there by root would stand beside or over a device.
+bool isInDeviceFolder(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) {
+    return false;
+  }
+  auto part = real.begin();
+  return part != real.end() && ++part != real.end() && *part == "dev";
+}
+
+std::string kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::symlink:
+      return "是一个链接";
+    case fs::file_type::fifo:
+      return "是管道（FIFO）";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "是设备";
+    case fs::file_type::socket:
+      return "是套接字";
+    default:
+      return "不是普通文件";
+  }
+}
+
+}  // namespace
+
+void checkOutputTarget(const fs::path& output, const std::vector<fs::path>& papers, bool chosen) {
+  if (isInDeviceFolder(folderOf(output))) {
+    refuse(output, chosen ? "在设备目录 /dev 里，网页不写在那里：请在 -o 后写别处的文件名"
+                          : "试卷在设备目录 /dev 里，网页不写在它旁边：请用 -o 指定网页的文件名");
+  }
+  std::error_code ec;
+  const fs::file_status here = fs::symlink_status(output, ec);
+  if (ec || here.type() == fs::file_type::not_found) {
+    return;  // a free name, or one the writer will report on
+  }
+  for (const fs::path& paper : papers) {
+    if (fs::equivalent(output, paper, ec)) {
+      refuse(output, "就是要打印的试卷 " + paper.string() +
+                         "：网页不能替换试卷，请用 -o 给网页另起一个名字");
+    }
+  }
+  if (here.type() == fs::file_type::directory) {
+    refuse(output, "是一个文件夹：请在 -o 后写网页的文件名，如 " + (output / "试卷.html").string());
+  }
+  if (here.type() != fs::file_type::regular) {
+    refuse(output, kindOf(here.type()) + "，不是普通文件：网页只写成新文件，或替换普通文件");
+  }
+}

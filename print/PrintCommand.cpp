@@ -1,0 +1,120 @@
+#include "PrintCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "CommandLineText.h"
+#include "Messages.h"
+#include "OutputFile.h"
+#include "OutputTarget.h"
+#include "Paper.h"
+#include "SheetWriter.h"
+
+#ifndef MATHPAPER_VERSION
+#define MATHPAPER_VERSION "unknown"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Command {
+  std::vector<std::string> papers;
+  std::string output;
+  std::string level;
+  bool answers = false;
+  bool keyOnly = false;
+  bool ascii = false;
+  bool force = false;
+  SheetOptions sheet;
+};
+
+void describe(CLI::App& app, Command& command) {
+  speakChinese(app);
+  app.description(
+      "把 mathpaper 出的试卷文件排成可以打印的 HTML 网页（A4，每份试卷一页），需要时附上参考答案。"
+      "用浏览器打开网页再打印。");
+  app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹")->required();
+  app.add_option("-o,--output", command.output,
+                 "要写的网页文件（不写时：第一份试卷的名字，扩展名改为 .html）")
+      ->type_name("文件");
+  app.add_flag("--answers", command.answers, "每份试卷后附一页参考答案");
+  app.add_flag("--key-only", command.keyOnly, "只印参考答案")
+      ->excludes(app.get_option("--answers"));
+  app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
+  app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
+      ->check(CLI::IsMember({"小学", "初中", "高中"}).description(""))
+      ->type_name("小学|初中|高中");
+  app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
+  app.add_flag("--force", command.force, "网页文件已存在时替换它（只替换普通文件，不替换试卷）");
+  app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION,
+                       "显示版本后退出");
+}
+
+// Whether everything written to `out` so far has reached it; a message on `err` when not, with
+// the reason the failed write left in errno (cleared by the caller before the writing).
+bool delivered(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) {
+    return true;
+  }
+  const int saved = errno;
+  err << "mathpaper-print: 无法写到标准输出"
+      << (saved != 0 ? "：" + reasonText(std::error_code(saved, std::generic_category())) : "")
+      << std::endl;
+  return false;
+}
+
+int print(Command& command, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> skipped;
+  const std::vector<fs::path> files = paperFiles(command.papers, skipped);
+  for (const std::string& line : skipped) {
+    err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
+  }
+  std::vector<Paper> papers;
+  papers.reserve(files.size());
+  for (const fs::path& file : files) {
+    papers.push_back(Paper::read(file));
+  }
+  const bool chosen = !command.output.empty();
+  fs::path output = command.output;
+  if (!chosen) {
+    output = papers.front().path();
+    output.replace_extension(".html");
+  }
+  checkOutputTarget(output, files, chosen);
+  command.sheet.sheets = !command.keyOnly;
+  command.sheet.keys = command.answers || command.keyOnly;
+  command.sheet.schoolSigns = !command.ascii;
+  command.sheet.level = levelNamed(command.level);
+  writeWholeFile(output, renderSheets(papers, command.sheet), command.force);
+  errno = 0;
+  out << output.string() << "\n";
+  return delivered(out, err) ? kPrintDone : kPrintFault;
+}
+
+}  // namespace
+
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err) {
+  try {
+    CLI::App app("mathpaper-print", "mathpaper-print");
+    Command command;
+    describe(app, command);
+    try {
+      // CLI11 takes a vector of arguments last one first.
+      app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+    } catch (const CLI::ParseError& e) {
+      errno = 0;
+      const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
+      return delivered(out, err) ? status : kPrintFault;
+    }
+    return print(command, out, err);
+  } catch (const std::exception& e) {
+    err << "mathpaper-print: " << escapedForTerminal(e.what()) << std::endl;
+  }
+  return kPrintFault;
+}

@@ -1,0 +1,20 @@
+#ifndef MATHPAPER_PRINT_PRINTCOMMAND_H_
+#define MATHPAPER_PRINT_PRINTCOMMAND_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Exit statuses of mathpaper-print: 0 written (or help or version shown), 1 a paper or the
+// output is at fault, 2 the command line is wrong.
+constexpr int kPrintDone = 0;
+constexpr int kPrintFault = 1;
+constexpr int kPrintUsage = 2;
+
+// Runs mathpaper-print on `arguments`, the command line as UTF-8 strings without the program's
+// name. The written page's name, help and version go to `out`; every message to `err`. Returns
+// the exit status; throws nothing.
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err);
+
+#endif  // MATHPAPER_PRINT_PRINTCOMMAND_H_

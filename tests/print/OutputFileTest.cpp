@@ -1,0 +1,83 @@
+// A page that cannot be written: the message names the page and the system's own reason.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "OutputFile.h"
+#include "PrintTestSupport.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+using print_test::ScratchDir;
+using Kind = platform::Status::Kind;
+
+// The system's text for the error number `error`, as the C library words it.
+std::string systemText(int error) {
+  return std::generic_category().message(error);
+}
+
+// The OutputError that writing `content` to `path` throws; a failure when it throws none.
+OutputError failedWrite(const std::filesystem::path& path, const std::string& content) {
+  try {
+    writeWholeFile(path, content, false);
+  } catch (const OutputError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "written: " << path;
+  return OutputError("");
+}
+
+TEST(OutputFileReasonTest, NamesTheSystemsReasonForAMissingDirectory) {
+  ScratchDir dir;
+  const auto target = dir / "no/such/out.html";
+  const OutputError e = failedWrite(target, "page");
+  EXPECT_EQ(e.reason().kind(), Kind::kNotFound);
+  const std::string what = e.what();
+  EXPECT_EQ(what.rfind(target.string(), 0), 0U) << what;
+  EXPECT_NE(what.find(systemText(ENOENT)), std::string::npos) << what;
+}
+
+// A tmpfs of a few pages, mounted for the test and gone after it.
+class SmallTmpfs {
+ public:
+  explicit SmallTmpfs(const ScratchDir& dir) : dir_(dir) {
+    mounted_ =
+        print_test::run(dir, "mkdir small && mount -t tmpfs -o size=16k tmpfs small").status == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted_) {
+      print_test::run(dir_, "umount small");
+    }
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  const ScratchDir& dir_;
+  bool mounted_ = false;
+};
+
+TEST(OutputFileReasonTest, NamesTheSystemsReasonForAFullDeviceAndLeavesNothing) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  }
+  ScratchDir dir;
+  const SmallTmpfs small(dir);
+  if (!small.mounted()) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  const OutputError e = failedWrite(dir / "small/out.html", std::string(1 << 20, 'p'));
+  EXPECT_EQ(e.reason().kind(), Kind::kNoSpace);
+  const std::string what = e.what();
+  EXPECT_NE(what.find(systemText(ENOSPC)), std::string::npos) << what;
+  EXPECT_EQ(test_support::entryNames(dir / "small").size(), 0U);
+}
+
+}  // namespace
