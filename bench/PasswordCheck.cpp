@@ -18,6 +18,7 @@ void BM_HashedPasswordCheck(benchmark::State& state) {
     return;
   }
   const std::string field = hash->text();
+  state.SetLabel("m=19456,t=2,p=1");
   for (auto _ : state) {
     benchmark::DoNotOptimize(accounts::passwordMatches(field, "horse"));
   }
@@ -30,6 +31,7 @@ void BM_DearestAllowedCheck(benchmark::State& state) {
   const std::string field =
       "$argon2id$v=19$m=65536,t=4,p=1$bWF0aHBhcGVyLXNhbHQxNg$"
       "EjgqizKtDENoGyCz9WvBdnG7ukXqTJ/i4tmahdhigoA";
+  state.SetLabel("m=65536,t=4,p=1");
   for (auto _ : state) {
     benchmark::DoNotOptimize(accounts::passwordMatches(field, "horse"));
   }

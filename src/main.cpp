@@ -105,13 +105,13 @@ bool readSecret(Console& console, const char* prompt, bool hidden, std::string& 
 // Asks for a password, twice on a console (where it is not shown), once from a pipe or a file,
 // and prints its hash as the password field of users.txt. 0 when printed, 1 otherwise.
 int hashPassword(Console& console) {
-  const bool hidden = console.hideTyping(true);
+  const bool hidden = Console::hideTyping(true);
   std::string password;
   std::string again;
   const bool read = readSecret(console, "请输入密码（输入时不显示）：", hidden, password) &&
                     (!hidden || readSecret(console, "请再输入一次：", hidden, again));
   if (hidden) {
-    console.hideTyping(false);
+    Console::hideTyping(false);
   }
   std::ostream& err = console.err();
   if (!read) {

@@ -1,6 +1,7 @@
 #include "accounts/UsersFileCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <iomanip>
@@ -23,10 +24,10 @@ const char* const kByteOrderMark = "\xEF\xBB\xBF";
 const char* const kIdeographicSpace = "\xE3\x80\x80";  // U+3000, the IME's full-width space
 const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
 const char* const kReplacement = "\xEF\xBF\xBD";       // U+FFFD
-const char* const kLevelWords[] = {"小学", "初中", "高中"};
+const std::array<const char*, 3> kLevelWords = {"小学", "初中", "高中"};
 // The same words as a Chinese Windows writes them in its ANSI code page, GBK.
-const char* const kGbkLevelWords[][2] = {
-    {"\xD0\xA1\xD1\xA7", "小学"}, {"\xB3\xF5\xD6\xD0", "初中"}, {"\xB8\xDF\xD6\xD0", "高中"}};
+const std::array<std::array<const char*, 2>, 3> kGbkLevelWords = {
+    {{"\xD0\xA1\xD1\xA7", "小学"}, {"\xB3\xF5\xD6\xD0", "初中"}, {"\xB8\xDF\xD6\xD0", "高中"}}};
 
 const char* const kNotepadFix =
     "修复：用记事本打开 users.txt，点“文件”→“另存为”，“编码”选“UTF-8”，保存。";
@@ -110,18 +111,15 @@ std::string shown(const std::string& text) {
 }
 
 bool isLevelWord(const std::string& word) {
-  return std::any_of(std::begin(kLevelWords), std::end(kLevelWords),
+  return std::any_of(kLevelWords.begin(), kLevelWords.end(),
                      [&word](const char* level) { return word == level; });
 }
 
 // The level word that `word` is in GBK, or empty.
 std::string gbkLevelWord(const std::string& word) {
-  for (const auto& pair : kGbkLevelWords) {
-    if (word == pair[0]) {
-      return pair[1];
-    }
-  }
-  return "";
+  const auto found = std::find_if(kGbkLevelWords.begin(), kGbkLevelWords.end(),
+                                  [&word](const auto& pair) { return word == pair[0]; });
+  return found == kGbkLevelWords.end() ? "" : (*found)[1];
 }
 
 enum class Encoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian, kBinary, kGbk, kOther };
@@ -289,10 +287,11 @@ void UsersFileCheck::checkAccounts() {
       if (!sharesFolder && above.name != account.name && aboveFolder != folder &&
           lowerCase(aboveFolder) == lowerCase(folder)) {
         sharesFolder = true;
-        add(account.line, false,
-            "账号" + shown(account.name) + "的试卷文件夹 " + folder + " 与第 " +
-                std::to_string(above.line) + " 行的 " + aboveFolder +
-                " 只差大小写：Windows 不分大小写，在 Windows 上两人共用一个文件夹。");
+        std::ostringstream text;
+        text << "账号" << shown(account.name) << "的试卷文件夹 " << folder << " 与第 " << above.line
+             << " 行的 " << aboveFolder
+             << " 只差大小写：Windows 不分大小写，在 Windows 上两人共用一个文件夹。";
+        add(account.line, false, text.str());
       }
       if (!sharesFolder && above.name != account.name && aboveFolder == folder) {
         sharesFolder = true;
@@ -371,7 +370,7 @@ int UsersFileCheck::run(const fs::path& path, const std::string& shownName, std:
   }
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kMostBytes) {
-    err << "账号文件 " << shownName << " 超过 " << kMostBytes / (1024 * 1024)
+    err << "账号文件 " << shownName << " 超过 " << kMostBytes / (std::size_t{1024} * 1024)
         << " MB，不像账号文件（是不是选错了文件？）。" << std::endl;
     return 1;
   }

@@ -15,7 +15,7 @@ namespace accounts {
 class UsersFileCheck {
  public:
   // The most an account file is read of; anything longer is no account file.
-  static constexpr std::size_t kMostBytes = 1024 * 1024;
+  static constexpr std::size_t kMostBytes = std::size_t{1024} * 1024;
 
   // Checks the content `bytes` of an account file, as a login reads it (with the line ends the
   // C++ runtime's text mode gives).

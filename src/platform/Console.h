@@ -25,7 +25,7 @@ class Console {
   // Stops (`hidden` true) or restarts (false) the echo of what is typed, when the input is a
   // terminal or a console; lines are still read whole, as in(). True when the input is one and
   // its echo was changed; false for a pipe or a file, which shows nothing anyway.
-  bool hideTyping(bool hidden);
+  static bool hideTyping(bool hidden);
 
  private:
   class Streams;

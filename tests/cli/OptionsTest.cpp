@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -165,11 +166,9 @@ TEST_F(AccountOptionsTest, CheckUsersReadsUsersTxtByDefaultAndChangesNothing) {
       outcome.output.substr(outcome.output.rfind('\n', outcome.output.size() - 2) + 1);
   EXPECT_EQ(last.rfind("共 2 行：1 个账号没有问题，2 处问题", 0), 0U) << outcome.output;
   EXPECT_EQ(test_support::readFile(directory / "users.txt"), content);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) {
-    ++entries;
-  }
-  EXPECT_EQ(entries, 1U);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(AccountOptionsTest, CheckUsersTellsAMissingFileOnStandardError) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -105,7 +106,7 @@ std::ostream& operator<<(std::ostream& out, const AccountFile& file) {
   return out << file.name;
 }
 
-const AccountFile kFiles[] = {
+const std::vector<AccountFile> kFiles = {
     {"sample",
      {"小学 张三 123", "初中 李四 456", "高中 王五 789", "小学 teacher abc"},
      {{"第 1 行：（提示）密码是明文。", false}, {"有 4 个明文密码", true}},
@@ -167,7 +168,9 @@ class UsersFileCheckTest
     : public testing::TestWithParam<std::tuple<AccountFile, Encoding, const char*>> {};
 
 TEST_P(UsersFileCheckTest, NamesEachProblemWithItsLine) {
-  const auto& [file, encoding, lineEnd] = GetParam();
+  const AccountFile& file = std::get<0>(GetParam());
+  const Encoding encoding = std::get<1>(GetParam());
+  const char* const lineEnd = std::get<2>(GetParam());
   TempWorkDir dir;
   TempWorkDir::writeFile("users.txt", fileBytes(file.lines, lineEnd, encoding));
   std::ostringstream out;
@@ -287,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "ELF\x02\x01\x01\0\0\0\xFF\xFE",
                                          12),
                              "不是文本文件"},
-                    BadInput{"UTF-16BE", "\xFE\xFF\0a", "Unicode big endian"},
+                    BadInput{"UTF-16BE", std::string("\xFE\xFF\0a", 4), "Unicode big endian"},
                     BadInput{"UTF-16LE without its mark", std::string("a\0b\0 \0c\0", 8), "UTF-16"},
                     BadInput{"invalid UTF-8 that is no GBK", "小学 a \xC3\x28\xFF\n",
                              "第 1 行：含有不是 UTF-8 的字节"},
@@ -305,10 +308,10 @@ TEST(UsersFileCheckTest, TellsAMissingFileADirectoryAndAnOversizedFile) {
   TempWorkDir dir;
   std::filesystem::create_directory("folder");
   TempWorkDir::writeFile("big.txt", std::string(UsersFileCheck::kMostBytes + 1, 'a'));
-  const std::pair<const char*, const char*> cases[] = {
-      {"missing.txt", "找不到账号文件 missing.txt"},
-      {"folder", "folder 是一个文件夹"},
-      {"big.txt", "账号文件 big.txt 超过 1 MB"}};
+  const std::array<std::pair<const char*, const char*>, 3> cases = {
+      {{"missing.txt", "找不到账号文件 missing.txt"},
+       {"folder", "folder 是一个文件夹"},
+       {"big.txt", "账号文件 big.txt 超过 1 MB"}}};
   for (const auto& [path, message] : cases) {
     std::ostringstream out;
     std::ostringstream err;
