@@ -15,14 +15,89 @@ constexpr int kDegree = 96;
 // taken at x^12) set to zero. Pairs of (power, coefficient).
 constexpr std::array<std::pair<int, int>, 6> kHighestPower = {
     {{84, -1}, {60, 1}, {48, 1}, {36, 1}, {12, -1}, {0, -1}}};
+// Trial division by the primes below this finds the square-free part of every whole number a
+// question can hold (up to nine digits), and of larger ones whose rest has at most two primes.
+constexpr unsigned kTrialLimit = 31623;
 
-int wrapTurn(int j) {
-  return ((j % kTurn) + kTurn) % kTurn;
+int wrapTurn(long long j) {
+  return static_cast<int>(((j % kTurn) + kTurn) % kTurn);
+}
+
+// The primes below kTrialLimit, found once.
+const std::vector<unsigned>& smallPrimes() {
+  static const std::vector<unsigned> primes = [] {
+    std::vector<bool> composite(kTrialLimit, false);
+    std::vector<unsigned> found;
+    for (unsigned p = 2; p < kTrialLimit; ++p) {
+      if (composite[p]) {
+        continue;
+      }
+      found.push_back(p);
+      for (unsigned multiple = p * p; multiple < kTrialLimit; multiple += p) {
+        composite[multiple] = true;
+      }
+    }
+    return found;
+  }();
+  return primes;
+}
+
+// n = outside² · free with free square-free, when trial division can tell.
+struct SquareFree {
+  Integer outside = 1;
+  Integer free = 1;
+};
+
+std::optional<SquareFree> squareFreeOf(Integer n) {
+  SquareFree result;
+  bool exhausted = true;
+  for (const unsigned p : smallPrimes()) {
+    if (Integer(p) * p > n) {
+      exhausted = false;
+      break;
+    }
+    if (n % p != 0) {
+      continue;
+    }
+    int exponent = 0;
+    while (n % p == 0) {
+      n /= p;
+      ++exponent;
+    }
+    result.outside *= boost::multiprecision::pow(Integer(p), static_cast<unsigned>(exponent / 2));
+    if (exponent % 2 == 1) {
+      result.free *= p;
+    }
+  }
+  // What is left has no prime factor below the limit: one prime when the loop stopped early,
+  // otherwise a square, one prime or two different ones below the limit's cube, or unknown.
+  const Integer root = boost::multiprecision::sqrt(n);
+  if (root * root == n) {
+    result.outside *= root;
+    return result;
+  }
+  const Integer limit(kTrialLimit);
+  if (exhausted && n >= limit * limit * limit) {
+    return std::nullopt;
+  }
+  result.free *= n;
+  return result;
+}
+
+// √p for p = 2, 3, 5 as a sum of powers of ζ: 2·cos 45°, 2·cos 30°, 4·cos 36° - 1.
+std::vector<std::pair<int, int>> rootAsPowers(unsigned p) {
+  if (p == 2) {
+    return {{45, 1}, {315, 1}};
+  }
+  if (p == 3) {
+    return {{30, 1}, {330, 1}};
+  }
+  return {{36, 2}, {324, 2}, {0, -1}};
 }
 
 }  // namespace
 
-Algebraic::Algebraic(Terms terms) : terms_(std::move(terms)) {}
+Algebraic::Algebraic(Terms terms, bool angles) : terms_(std::move(terms)), angles_(angles) {}
 
 Algebraic Algebraic::rational(const Rational& q) {
   Algebraic a;
@@ -30,44 +105,40 @@ Algebraic Algebraic::rational(const Rational& q) {
   return a;
 }
 
-Algebraic Algebraic::squareRoot(int n) {
-  if (n < 1) {
-    throw std::logic_error("square root of a number below 1");
+std::optional<Algebraic> Algebraic::squareRoot(const Integer& n) {
+  if (n < 0) {
+    throw std::logic_error("square root of a negative number");
   }
-  int outside = 1;
-  for (int f = 2; static_cast<long long>(f) * f <= n; ++f) {
-    while (n % (f * f) == 0) {
-      n /= f * f;
-      outside *= f;
-    }
+  const std::optional<SquareFree> parts = squareFreeOf(n);
+  if (!parts) {
+    return std::nullopt;
   }
   Algebraic a;
-  a.add({n, 0}, Rational(outside));
+  a.add({parts->free, 0}, Rational(parts->outside));
   return a;
 }
 
 // sin x = (ζ^x - ζ^-x) / 2i, and 1/i = ζ^270.
-Algebraic Algebraic::sine(int degrees) {
+Algebraic Algebraic::sine(long long degrees) {
   Algebraic a;
-  a.add({1, wrapTurn(degrees + 270)}, Rational(1, 2));
-  a.add({1, wrapTurn(270 - degrees)}, Rational(-1, 2));
+  a.angles_ = true;
+  a.add({1, wrapTurn(degrees % kTurn + 270)}, Rational(1, 2));
+  a.add({1, wrapTurn(270 - degrees % kTurn)}, Rational(-1, 2));
   return a;
 }
 
 // cos x = (ζ^x + ζ^-x) / 2.
-Algebraic Algebraic::cosine(int degrees) {
+Algebraic Algebraic::cosine(long long degrees) {
   Algebraic a;
+  a.angles_ = true;
   a.add({1, wrapTurn(degrees)}, Rational(1, 2));
-  a.add({1, wrapTurn(-degrees)}, Rational(1, 2));
+  a.add({1, wrapTurn(-(degrees % kTurn))}, Rational(1, 2));
   return a;
 }
 
 void Algebraic::add(const Key& key, const Rational& q) {
   if (q == 0) {
     return;
-  }
-  if (key.first != 1 && key.second != 0) {
-    throw std::logic_error("a square root and an angle in one number");
   }
   auto [it, inserted] = terms_.try_emplace(key, q);
   if (inserted) {
@@ -79,7 +150,37 @@ void Algebraic::add(const Key& key, const Rational& q) {
   }
 }
 
+Algebraic Algebraic::withAngles() const {
+  Algebraic result;
+  result.angles_ = true;
+  for (const auto& [key, q] : terms_) {
+    Integer rest = key.first;
+    // The factors 2, 3 and 5 of the radicand become powers of ζ.
+    std::map<int, Rational> powers{{key.second, q}};
+    for (const unsigned p : {2U, 3U, 5U}) {
+      if (rest % p != 0) {
+        continue;
+      }
+      rest /= p;
+      std::map<int, Rational> times;
+      for (const auto& [power, coefficient] : powers) {
+        for (const auto& [extra, factor] : rootAsPowers(p)) {
+          times[wrapTurn(power + extra)] += coefficient * factor;
+        }
+      }
+      powers = std::move(times);
+    }
+    for (const auto& [power, coefficient] : powers) {
+      result.add({rest, power}, coefficient);
+    }
+  }
+  return result;
+}
+
 Algebraic Algebraic::operator+(const Algebraic& other) const {
+  if (angles_ != other.angles_) {
+    return angles_ ? *this + other.withAngles() : withAngles() + other;
+  }
   Algebraic sum = *this;
   for (const auto& [key, q] : other.terms_) {
     sum.add(key, q);
@@ -92,7 +193,11 @@ Algebraic Algebraic::operator-(const Algebraic& other) const {
 }
 
 Algebraic Algebraic::operator*(const Algebraic& other) const {
+  if (angles_ != other.angles_) {
+    return angles_ ? *this * other.withAngles() : withAngles() * other;
+  }
   Algebraic product;
+  product.angles_ = angles_;
   for (const auto& [left, p] : terms_) {
     for (const auto& [right, q] : other.terms_) {
       // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
@@ -106,6 +211,7 @@ Algebraic Algebraic::operator*(const Algebraic& other) const {
 
 Algebraic Algebraic::scaled(const Rational& factor) const {
   Algebraic result;
+  result.angles_ = angles_;
   for (const auto& [key, q] : terms_) {
     result.add(key, q * factor);
   }
@@ -149,7 +255,29 @@ bool Algebraic::isZero() const {
   return canonical().empty();
 }
 
+bool Algebraic::isOne() const {
+  return terms_.size() == 1 && terms_.begin()->first == Key{1, 0} && terms_.begin()->second == 1;
+}
+
+std::size_t Algebraic::bits() const {
+  std::size_t most = 0;
+  const auto measure = [&most](const Integer& n) {
+    if (n != 0) {
+      most = std::max(most, static_cast<std::size_t>(msb(abs(n))) + 1);
+    }
+  };
+  for (const auto& [key, q] : terms_) {
+    measure(key.first);
+    measure(boost::multiprecision::numerator(q));
+    measure(boost::multiprecision::denominator(q));
+  }
+  return most;
+}
+
 std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor) const {
+  if (angles_ != divisor.angles_) {
+    return angles_ ? ratioTo(divisor.withAngles()) : withAngles().ratioTo(divisor);
+  }
   const Terms top = canonical();
   const Terms bottom = divisor.canonical();
   if (bottom.empty()) {
@@ -159,7 +287,7 @@ std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor) const {
   const auto match = top.find(key);
   const Rational ratio = match == top.end() ? Rational(0) : match->second / q;
   // Both sides are canonical, so the difference is zero exactly when no term is left.
-  if (!(Algebraic(top) - Algebraic(bottom).scaled(ratio)).terms_.empty()) {
+  if (!(Algebraic(top, angles_) - Algebraic(bottom, angles_).scaled(ratio)).terms_.empty()) {
     return std::nullopt;
   }
   return ratio;

@@ -2,6 +2,7 @@
 #define MATHPAPER_PRINT_ALGEBRAIC_H_
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <utility>
@@ -11,25 +12,27 @@ using Integer = boost::multiprecision::cpp_int;
 
 // An exact real number, a finite sum of terms q·√m·ζ^j with q rational, m square-free and
 // ζ = cos 1° + i·sin 1° (a 360th root of unity), 0 ≤ j < 360. Square roots of whole numbers and
-// the sine and cosine of whole degrees are all of this form, so a question's answer is known
-// exactly and "is it rational?" has a definite answer instead of a guess from a rounded
-// decimal (√2 * √2 is 2, tan10° * tan80° is 1).
+// the sine and cosine of whole degrees, and every sum, difference and product of them, are of
+// this form, so "is it rational?" and "is it zero?" have definite answers instead of guesses
+// from a rounded decimal (√2 * √2 is 2, tan10° * tan80° is 1, √2 * sin45° is 1).
 //
-// Roots and angles are never mixed in one number: the canonical form used for comparisons
-// relies on {√m} and {ζ^j : j < 96} each being a basis over the rationals, which does not hold
-// for the products of both (√2 is itself a sum of powers of ζ). A question has roots or
-// angles, never both, and multiplying the two kinds throws std::logic_error.
+// Two forms keep the comparison exact. Without angles, the terms are q·√m and the roots of the
+// square-free numbers are a basis over the rationals. With angles, √2, √3 and √5 are themselves
+// sums of powers of ζ (√2 = ζ^45 + ζ^-45), so m keeps only primes other than 2, 3 and 5, and
+// {√m·ζ^j : j < 96} is a basis, ζ having degree 96. A number without angles takes the second
+// form when it meets one with angles.
 class Algebraic {
  public:
   // Zero.
   Algebraic() = default;
 
   static Algebraic rational(const Rational& q);
-  // √n for n ≥ 1, as k·√m with m square-free.
-  static Algebraic squareRoot(int n);
-  // sin and cos of `degrees` degrees, exactly.
-  static Algebraic sine(int degrees);
-  static Algebraic cosine(int degrees);
+  // √n for n ≥ 0, as k·√m with m square-free, when the square-free part can be found by trial
+  // division (always for n below 3·10¹³); nothing when it cannot.
+  static std::optional<Algebraic> squareRoot(const Integer& n);
+  // sin and cos of `degrees` degrees, exactly, for any whole number of degrees.
+  static Algebraic sine(long long degrees);
+  static Algebraic cosine(long long degrees);
 
   Algebraic operator+(const Algebraic& other) const;
   Algebraic operator-(const Algebraic& other) const;
@@ -37,22 +40,40 @@ class Algebraic {
   Algebraic scaled(const Rational& factor) const;
 
   bool isZero() const;
+  // Whether it is the rational 1 as it stands (a quotient's denominator usually is).
+  bool isOne() const;
   // The rational q with *this == q·divisor, when there is one. `divisor` must not be zero.
   std::optional<Rational> ratioTo(const Algebraic& divisor) const;
 
+  // How many terms it has, and the most bits of any numerator, denominator or radicand in them:
+  // the measures that bound the work of the next operation.
+  std::size_t size() const { return terms_.size(); }
+  std::size_t bits() const;
+
+  // Calls visit(q, m, j) for every term q·√m·ζ^j. The number is real, so it is the sum of
+  // q·√m·cos(j°) over its terms.
+  template <class Visit>
+  void forEachTerm(Visit visit) const {
+    for (const auto& [key, q] : terms_) {
+      visit(q, key.first, key.second);
+    }
+  }
+
  private:
   // (m, j) of the term q·√m·ζ^j.
-  // The radicand is a product of the square-free parts of many numbers, so it is unbounded.
   using Key = std::pair<Integer, int>;
   using Terms = std::map<Key, Rational>;
 
-  explicit Algebraic(Terms terms);
+  Algebraic(Terms terms, bool angles);
   void add(const Key& key, const Rational& q);
-  // The same number with every power of ζ below 96, the degree of ζ over the rationals; two
-  // numbers are equal exactly when their canonical terms are.
+  // The same number in the form with angles.
+  Algebraic withAngles() const;
+  // The same number with every power of ζ below 96; two numbers are equal exactly when their
+  // canonical terms are.
   Terms canonical() const;
 
   Terms terms_;
+  bool angles_ = false;
 };
 
 #endif  // MATHPAPER_PRINT_ALGEBRAIC_H_

@@ -1,165 +1,203 @@
 #include "Question.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "Token.h"
 
 namespace {
 
-const std::string kTail = " = ?";
+// The most √ before, or ² after, one term.
+constexpr int kMostDecorations = 32;
 
+// The left side of "left = ?" ("？" as well, blanks around "=" allowed).
 std::string leftSide(const std::string& text) {
-  if (text.size() <= kTail.size() ||
-      text.compare(text.size() - kTail.size(), kTail.size(), kTail) != 0) {
+  const auto equals = text.rfind('=');
+  std::string rest = equals == std::string::npos ? std::string() : text.substr(equals + 1);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
+    rest.erase(0, 1);
+  }
+  if (rest != "?" && rest != "？") {
     throw std::invalid_argument("题目不以“ = ?”结尾");
   }
-  return text.substr(0, text.size() - kTail.size());
+  return text.substr(0, equals);
 }
 
-bool isRootOrSquare(Decoration d) {
-  return d == Decoration::Square || d == Decoration::Root;
-}
-
-bool isAngle(Decoration d) {
-  return d == Decoration::Sine || d == Decoration::Cosine || d == Decoration::Tangent;
-}
-
-// Where the parentheses of a question stand, by the index of the term they touch; -1 for none.
-struct Parentheses {
-  int open = -1;
-  int close = -1;
-};
-
-void checkParentheses(const Parentheses& p, int terms) {
-  if ((p.open < 0) != (p.close < 0)) {
-    throw std::invalid_argument("括号不成对");
-  }
-  if (p.open >= 0 && (p.open >= p.close || terms < 3)) {
-    throw std::invalid_argument("括号要括住两个以上的数，且只出现在三个以上的数之间");
-  }
-}
-
-// The level of the question, after checking that it is one of that level.
-Level checkedLevel(const std::vector<Token>& tokens) {
-  bool rootOrSquare = false;
-  bool angle = false;
-  int terms = 0;
-  Parentheses p;
+Level levelOf(const std::vector<Token>& tokens) {
+  Level level = Level::Primary;
   for (const Token& t : tokens) {
-    if (t.kind == Token::Kind::Term) {
-      rootOrSquare = rootOrSquare || isRootOrSquare(t.decoration);
-      angle = angle || isAngle(t.decoration);
-      ++terms;
+    if (t.kind == Token::Kind::Sine || t.kind == Token::Kind::Cosine ||
+        t.kind == Token::Kind::Tangent) {
+      return Level::High;
     }
-    if (t.kind == Token::Kind::Open || t.kind == Token::Kind::Close) {
-      int& side = t.kind == Token::Kind::Open ? p.open : p.close;
-      if (side >= 0) {
-        throw std::invalid_argument("括号多于一对");
-      }
-      side = t.kind == Token::Kind::Open ? terms : terms - 1;
+    if (t.kind == Token::Kind::Root || t.kind == Token::Kind::Square) {
+      level = Level::Middle;
     }
   }
-  if (rootOrSquare && angle) {
-    throw std::invalid_argument("一道题里不会既有平方或根号，又有三角函数");
-  }
-  const Level level = angle ? Level::High : rootOrSquare ? Level::Middle : Level::Primary;
-  const int fewest = level == Level::Primary ? 2 : 1;
-  if (terms < fewest || terms > 5) {
-    throw std::invalid_argument("题目有 " + std::to_string(terms) + " 个数，" + levelName(level) +
-                                "的题目有 " + std::to_string(fewest) + " 到 5 个");
-  }
-  if (level != Level::Primary && p.open >= 0) {
-    throw std::invalid_argument("只有小学的题目带括号");
-  }
-  checkParentheses(p, terms);
   return level;
 }
 
-// A part of the question solved, with its text for the reason of a division by zero.
+// A part of the question solved, with its text as a key writes it, for the reason of a division
+// by zero and for the key's copy of the question.
 struct Solved {
   Value value;
   std::string text;
 };
 
-// Recursive descent over tokens already checked for the grammar, one function per precedence.
+// Recursive descent, one function per precedence. Only a parenthesis recurses, and never more
+// than kDeepestParentheses deep, so the stack stays small on any input.
 class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : tokens_(tokens) {}
 
-  Value solve() { return sum().value; }
+  Solved solve() {
+    if (tokens_.empty()) {
+      throw std::invalid_argument("“=”前面没有算式");
+    }
+    Solved whole = sum();
+    if (position_ < tokens_.size()) {
+      throw std::invalid_argument(misplaced(tokens_[position_].kind));
+    }
+    return whole;
+  }
 
  private:
   Solved sum() {
     Solved left = product();
-    while (next() == "+" || next() == "-") {
-      const std::string op = tokens_[position_++].text;
+    while (next(Token::Kind::Plus) || next(Token::Kind::Minus)) {
+      const bool plus = tokens_[position_++].kind == Token::Kind::Plus;
       const Solved right = product();
-      left.value = op == "+" ? left.value.plus(right.value) : left.value.minus(right.value);
-      left.text += " " + op + " " + right.text;
+      left.value = plus ? left.value.plus(right.value) : left.value.minus(right.value);
+      left.text += (plus ? " + " : " - ") + right.text;
     }
     return left;
   }
 
-  // A divisor is a single term, or at 小学 a parenthesised sum of whole numbers, which is an
-  // exact rational. Of the terms, only cos90° is zero, and exactly so; every other one is at
-  // least sin1° ≈ 0.0175 away from zero. With every value exact, the test for a zero divisor is
-  // exact too, so no rounded value near zero is ever divided by or mistaken for zero.
   Solved product() {
     Solved left = factor();
-    while (next() == "*" || next() == "/") {
-      const std::string op = tokens_[position_++].text;
+    while (next(Token::Kind::Times) || next(Token::Kind::Divide)) {
+      const bool times = tokens_[position_++].kind == Token::Kind::Times;
       const Solved right = factor();
       left.value =
-          op == "*" ? left.value.times(right.value) : left.value.dividedBy(right.value, right.text);
-      left.text += " " + op + " " + right.text;
+          times ? left.value.times(right.value) : left.value.dividedBy(right.value, right.text);
+      left.text += (times ? " * " : " / ") + right.text;
     }
     return left;
   }
 
+  // √ binds less tightly than ²: √9² is √(9²).
   Solved factor() {
+    int roots = 0;
+    for (; next(Token::Kind::Root); ++position_) {
+      if (++roots > kMostDecorations) {
+        throw std::invalid_argument("一项前面最多 " + std::to_string(kMostDecorations) + " 个 √");
+      }
+    }
+    Solved solved = primary();
+    for (int squares = 0; next(Token::Kind::Square); ++position_) {
+      if (++squares > kMostDecorations) {
+        throw std::invalid_argument("一项后面最多 " + std::to_string(kMostDecorations) + " 个 ²");
+      }
+      solved = {solved.value.times(solved.value), solved.text + "²"};
+    }
+    for (; roots > 0; --roots) {
+      solved = {solved.value.squareRoot(solved.text), "√" + solved.text};
+    }
+    return solved;
+  }
+
+  Solved primary() {
+    if (position_ == tokens_.size()) {
+      throw std::invalid_argument("算式最后少了一项");
+    }
     const Token& t = tokens_[position_++];
-    if (t.kind == Token::Kind::Open) {
-      Solved inner = sum();
-      ++position_;  // the ")" that the grammar check has seen
-      return {inner.value, "(" + inner.text + ")"};
+    switch (t.kind) {
+      case Token::Kind::Number:
+        return {Value::whole(t.number), std::to_string(t.number)};
+      case Token::Kind::Sine:
+      case Token::Kind::Cosine:
+      case Token::Kind::Tangent:
+        return angle(t.kind);
+      case Token::Kind::Open:
+        return group();
+      default:
+        --position_;
+        throw std::invalid_argument(misplaced(t.kind));
     }
-    return {termValue(t), t.text};
   }
 
-  static Value termValue(const Token& t) {
-    switch (t.decoration) {
-      case Decoration::Square:
-        return Value::squared(t.number);
-      case Decoration::Root:
-        return Value::squareRoot(t.number);
-      case Decoration::Sine:
-        return Value::sine(t.number);
-      case Decoration::Cosine:
-        return Value::cosine(t.number);
-      case Decoration::Tangent:
-        return Value::tangent(t.number, t.text);
-      case Decoration::None:
-        break;
+  Solved angle(Token::Kind function) {
+    const char* name = function == Token::Kind::Sine     ? "sin"
+                       : function == Token::Kind::Cosine ? "cos"
+                                                         : "tan";
+    if (!next(Token::Kind::Number) || position_ + 1 >= tokens_.size() ||
+        tokens_[position_ + 1].kind != Token::Kind::Degree) {
+      throw std::invalid_argument(std::string(name) + " 后面应是整数的度数，如 " + name + "30°");
     }
-    return Value::whole(t.number);
+    const int degrees = tokens_[position_].number;
+    position_ += 2;
+    const std::string text = name + std::to_string(degrees) + "°";
+    if (function == Token::Kind::Sine) {
+      return {Value::sine(degrees), text};
+    }
+    if (function == Token::Kind::Cosine) {
+      return {Value::cosine(degrees), text};
+    }
+    return {Value::tangent(degrees, text), text};
   }
 
-  std::string next() const {
-    return position_ < tokens_.size() && tokens_[position_].kind == Token::Kind::Operator
-               ? tokens_[position_].text
-               : std::string();
+  Solved group() {
+    if (++depth_ > kDeepestParentheses) {
+      throw std::invalid_argument("括号最多套 " + std::to_string(kDeepestParentheses) + " 层");
+    }
+    Solved inner = sum();
+    if (!next(Token::Kind::Close)) {
+      throw std::invalid_argument("括号不成对");
+    }
+    ++position_;
+    --depth_;
+    return {inner.value, "(" + inner.text + ")"};
+  }
+
+  // What is wrong where a token of `kind` stands that the grammar has no place for.
+  static std::string misplaced(Token::Kind kind) {
+    switch (kind) {
+      case Token::Kind::Close:
+        return "括号不成对，或括号里少了一项";
+      case Token::Kind::Plus:
+      case Token::Kind::Minus:
+      case Token::Kind::Times:
+      case Token::Kind::Divide:
+        return "运算符前后都要有一项";
+      case Token::Kind::Degree:
+        return "“°”只写在 sin、cos、tan 的度数后面";
+      case Token::Kind::Square:
+        return "“²”只写在一项后面";
+      default:
+        return "两项之间少了运算符";
+    }
+  }
+
+  bool next(Token::Kind kind) const {
+    return position_ < tokens_.size() && tokens_[position_].kind == kind;
   }
 
   const std::vector<Token>& tokens_;
   std::size_t position_ = 0;
+  std::size_t depth_ = 0;
 };
 
 }  // namespace
 
-Question::Question(const std::string& text) : Question(text, tokenize(leftSide(text))) {}
-
-Question::Question(const std::string& text, const std::vector<Token>& tokens)
-    : text_(text), level_(checkedLevel(tokens)), value_(Parser(tokens).solve()) {}
+Question::Question(const std::string& text) : text_(text) {
+  const std::vector<Token> tokens = tokenize(leftSide(text));
+  level_ = levelOf(tokens);
+  Solved solved = Parser(tokens).solve();
+  expression_ = std::move(solved.text);
+  value_ = solved.value.settled();
+}
 
 std::string Question::expression(bool schoolSigns) const {
-  const std::string out = leftSide(text_);
-  return schoolSigns ? withSchoolSigns(out) : out;
+  return schoolSigns ? withSchoolSigns(expression_) : expression_;
 }

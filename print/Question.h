@@ -2,34 +2,35 @@
 #define MATHPAPER_PRINT_QUESTION_H_
 
 #include <string>
-#include <vector>
 
 #include "Level.h"
-#include "Token.h"
 #include "Value.h"
 
-// One question of a paper, read and solved. Precedence as taught: a decoration belongs to its
-// number, then * and /, then + and -, each left to right, parentheses first.
+// One question of a paper, read and solved. Whole numbers, + - * / (or × ÷), parentheses to
+// any depth up to 32, √ on a number, a term or a parenthesised group, ² after one, and sin, cos
+// and tan of whole degrees ("sin30°"), with the usual precedence: ² first, then √, then * and /,
+// then + and -, each left to right, parentheses before all.
 class Question {
  public:
-  // Reads `text` ("37 + 4 = ?"). Throws std::invalid_argument with the reason, in Chinese,
-  // when it is not a question of one of the three levels: 2 to 5 whole numbers from 1 to 100
-  // with at most one pair of parentheses around two or more of them (小学); 1 to 5 with at
-  // least one squared or under a root (初中), or with sin, cos or tan in degrees (高中).
+  // Reads `text` ("37 + 4 = ?", "√(16 + 9) = ?"). Throws std::invalid_argument with the reason,
+  // in Chinese, for anything else, and for a question beyond the limits: numbers of up to nine
+  // digits, at most 64 of them, parentheses nested at most 32 deep, numbers within the size the
+  // arithmetic allows.
   explicit Question(const std::string& text);
 
   const std::string& text() const { return text_; }
+  // 高中 with sin, cos or tan, otherwise 初中 with ² or √, otherwise 小学.
   Level level() const { return level_; }
   const Value& value() const { return value_; }
 
-  // The part before " = ?", with × and ÷ for * and / when `schoolSigns` holds.
+  // The part before "=" as a key writes it: one blank around each operator, none inside a term
+  // or a pair of parentheses, and × and ÷ for * and / when `schoolSigns` holds. A question as
+  // the generator writes it reads the same.
   std::string expression(bool schoolSigns) const;
 
  private:
-  // Checks and solves the question of `text`, whose left side is `tokens`.
-  Question(const std::string& text, const std::vector<Token>& tokens);
-
   std::string text_;
+  std::string expression_;
   Level level_ = Level::Primary;
   Value value_;
 };

@@ -5,103 +5,103 @@
 
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+struct Spelling {
+  const char* text;
+  Token::Kind kind;
+};
+
+// Every way of writing a piece other than a number; a teacher may type the school signs and
+// the full-width parentheses of a Chinese input method as well as the ASCII ones.
+const std::array<Spelling, 16> kSpellings = {{
+    {"(", Token::Kind::Open},
+    {"（", Token::Kind::Open},
+    {")", Token::Kind::Close},
+    {"）", Token::Kind::Close},
+    {"+", Token::Kind::Plus},
+    {"-", Token::Kind::Minus},
+    {"*", Token::Kind::Times},
+    {"×", Token::Kind::Times},
+    {"/", Token::Kind::Divide},
+    {"÷", Token::Kind::Divide},
+    {"√", Token::Kind::Root},
+    {"²", Token::Kind::Square},
+    {"°", Token::Kind::Degree},
+    {"sin", Token::Kind::Sine},
+    {"cos", Token::Kind::Cosine},
+    {"tan", Token::Kind::Tangent},
+}};
+
+bool spelledAt(const std::string& text, std::size_t at, const char* spelling) {
+  return text.compare(at, std::char_traits<char>::length(spelling), spelling) == 0;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// 1 to 100 in plain decimal; 0 for anything else.
-int numberIn(const std::string& digits) {
-  if (digits.empty() || digits.size() > 3 || digits[0] == '0') {
-    return 0;
+// The word around `at`, between blanks, to quote in a message. The reader of the message
+// escapes what it quotes, so no control byte or broken UTF-8 reaches a terminal.
+std::string wordAround(const std::string& text, std::size_t at) {
+  const auto before = text.find_last_of(" \t", at);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const auto after = text.find_first_of(" \t", at);
+  return text.substr(start, (after == std::string::npos ? text.size() : after) - start);
+}
+
+// The number whose digits start at `at`; moves `at` past them.
+int numberAt(const std::string& text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && isDigit(text[at])) {
+    ++at;
   }
-  int n = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') {
-      return 0;
-    }
-    n = n * 10 + (c - '0');
+  const std::string digits = text.substr(start, at - start);
+  if (digits.size() > kMostDigits) {
+    throw std::invalid_argument("“" + digits + "”超过 " + std::to_string(kMostDigits) +
+                                " 位：题目里的数最多 " + std::to_string(kMostDigits) + " 位");
   }
-  return n <= 100 ? n : 0;
-}
-
-// The first form whose prefix and suffix `text` has decides; the rest must be a number.
-Token termOf(const std::string& text) {
-  struct Form {
-    const char* prefix;
-    const char* suffix;
-    Decoration decoration;
-  };
-  static const std::array<Form, 6> kForms = {{
-      {"√", "", Decoration::Root},
-      {"sin", "°", Decoration::Sine},
-      {"cos", "°", Decoration::Cosine},
-      {"tan", "°", Decoration::Tangent},
-      {"", "²", Decoration::Square},
-      {"", "", Decoration::None},
-  }};
-  for (const Form& form : kForms) {
-    const std::string prefix = form.prefix;
-    const std::string suffix = form.suffix;
-    if (text.size() < prefix.size() + suffix.size() || !startsWith(text, prefix) ||
-        !endsWith(text, suffix)) {
-      continue;
-    }
-    const int n = numberIn(text.substr(prefix.size(), text.size() - prefix.size() - suffix.size()));
-    if (n == 0) {
-      break;
-    }
-    return {Token::Kind::Term, text, n, form.decoration};
+  if (digits.size() > 1 && digits[0] == '0') {
+    throw std::invalid_argument("“" + digits + "”：数不以 0 开头");
   }
-  throw std::invalid_argument("“" + text +
-                              "”不是 1 到 100 的数，也不是 37²、√37、sin37° 这样的一项");
-}
-
-bool isOperator(const std::string& piece) {
-  return piece == "+" || piece == "-" || piece == "*" || piece == "/";
+  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+    throw std::invalid_argument("题目里的数都是整数");
+  }
+  return std::stoi(digits);
 }
 
 }  // namespace
 
 std::vector<Token> tokenize(const std::string& expression) {
   std::vector<Token> tokens;
-  std::string::size_type start = 0;
-  for (std::size_t index = 0;; ++index) {
-    const auto blank = expression.find(' ', start);
-    std::string piece = expression.substr(start, blank - start);
-    if (piece.empty()) {
-      throw std::invalid_argument("多了或少了空格，或少了一项");
+  std::size_t numbers = 0;
+  for (std::size_t at = 0; at < expression.size();) {
+    if (expression[at] == ' ' || expression[at] == '\t') {
+      ++at;
+      continue;
     }
-    if (index % 2 == 1) {
-      if (!isOperator(piece)) {
-        throw std::invalid_argument("“" + piece + "”不是运算符 + - * /");
+    if (tokens.size() >= kMostTokens) {
+      throw std::invalid_argument("题目太长");
+    }
+    if (isDigit(expression[at])) {
+      if (++numbers > kMostTerms) {
+        throw std::invalid_argument("一道题最多 " + std::to_string(kMostTerms) + " 个数");
       }
-      tokens.push_back({Token::Kind::Operator, piece, 0, Decoration::None});
-    } else {
-      const bool open = piece.front() == '(';
-      const bool close = piece.size() > 1 && piece.back() == ')';
-      if (open) {
-        tokens.push_back({Token::Kind::Open, "(", 0, Decoration::None});
-        piece.erase(0, 1);
-      }
-      if (close) {
-        piece.pop_back();
-      }
-      tokens.push_back(termOf(piece));
-      if (close) {
-        tokens.push_back({Token::Kind::Close, ")", 0, Decoration::None});
+      tokens.push_back({Token::Kind::Number, numberAt(expression, at)});
+      continue;
+    }
+    const Spelling* found = nullptr;
+    for (const Spelling& s : kSpellings) {
+      if (spelledAt(expression, at, s.text)) {
+        found = &s;
+        break;
       }
     }
-    if (blank == std::string::npos) {
-      if (index % 2 == 1) {
-        throw std::invalid_argument("运算符后面少了一项");
-      }
-      return tokens;
+    if (found == nullptr) {
+      throw std::invalid_argument("“" + wordAround(expression, at) +
+                                  "”里有题目不用的字符：只用整数、+ - * / × ÷、括号、√ ² "
+                                  "sin cos tan 和 °");
     }
-    start = blank + 1;
+    tokens.push_back({found->kind, 0});
+    at += std::char_traits<char>::length(found->text);
   }
+  return tokens;
 }

@@ -5,15 +5,102 @@
 #include <boost/math/constants/constants.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace {
 
-using Approximation = Value::Approximation;
 using boost::multiprecision::cpp_int;
+using Narrow = Value::Approximation;
+// Enough for four decimals of any result whose exact form is within the size bound: its terms
+// stay below 2^2048 (about 10^617), so even a cancellation down to the last of them leaves
+// some 80 digits.
+using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<700>>;
 
-Approximation radians(int degrees) {
-  return boost::math::constants::pi<Approximation>() * degrees / 180;
+constexpr std::size_t kMostBits = 2048;
+// Beyond this many terms in a product the exact form gives way to the interval.
+constexpr std::size_t kMostProductTerms = 4096;
+constexpr int kTurn = 360;
+
+[[noreturn]] void tooLarge() {
+  throw std::invalid_argument("算式里的数太大（超过约 600 位），超出了能算的范围");
+}
+
+// [mid - radius, mid + radius], which holds the value. Every operation widens the radius by what
+// the rounding of its result and of the radius itself may have lost.
+template <class Real>
+struct Bounds {
+  Real mid;
+  Real radius;
+
+  static Real unit() { return std::numeric_limits<Real>::epsilon() * 4; }
+  static Bounds of(const Real& mid, const Real& radius) {
+    return {mid, (radius + abs(mid) * unit()) * (1 + unit())};
+  }
+
+  Bounds operator+(const Bounds& b) const { return of(mid + b.mid, radius + b.radius); }
+  Bounds operator-(const Bounds& b) const { return of(mid - b.mid, radius + b.radius); }
+  Bounds operator*(const Bounds& b) const {
+    return of(mid * b.mid, abs(mid) * b.radius + abs(b.mid) * radius + radius * b.radius);
+  }
+  bool holdsZero() const { return abs(mid) <= radius; }
+  // `b` must not hold zero.
+  Bounds operator/(const Bounds& b) const {
+    const Real low = abs(b.mid) - b.radius;
+    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * low));
+  }
+  // Its lower end must be above zero: |√x - √m| = |x - m| / (√x + √m).
+  Bounds root() const {
+    const Real m = sqrt(mid);
+    return of(m, radius / (sqrt(mid - radius) + m));
+  }
+  Real low() const { return mid - radius; }
+  Real high() const { return mid + radius; }
+};
+
+template <class Real>
+Bounds<Real> boundsOf(const Integer& n) {
+  return Bounds<Real>::of(Real(n), Real(0));
+}
+
+// cos j° for j < 360, worked out once per precision by turning ζ = cos 1° + i·sin 1° step by
+// step; each step may lose a few units of the last place, which the radii allow for.
+template <class Real>
+const std::array<Bounds<Real>, kTurn>& cosines() {
+  static const std::array<Bounds<Real>, kTurn> table = [] {
+    std::array<Bounds<Real>, kTurn> result{};
+    const Real degree = boost::math::constants::pi<Real>() / 180;
+    const Real c = cos(degree);
+    const Real s = sin(degree);
+    Real re = 1;
+    Real im = 0;
+    for (int j = 0; j < kTurn; ++j) {
+      result.at(static_cast<std::size_t>(j)) = {re, Bounds<Real>::unit() * 8 * (j + 2)};
+      const Real next = re * c - im * s;
+      im = re * s + im * c;
+      re = next;
+    }
+    return result;
+  }();
+  return table;
+}
+
+template <class Real>
+Bounds<Real> evaluate(const Algebraic& a) {
+  Bounds<Real> sum{Real(0), Real(0)};
+  a.forEachTerm([&sum](const Rational& q, const Integer& m, int j) {
+    Bounds<Real> term = boundsOf<Real>(boost::multiprecision::numerator(q)) /
+                        boundsOf<Real>(boost::multiprecision::denominator(q));
+    if (m != 1) {
+      term = term * boundsOf<Real>(m).root();
+    }
+    if (j != 0) {
+      term = term * cosines<Real>().at(static_cast<std::size_t>(j));
+    }
+    sum = sum + term;
+  });
+  return sum;
 }
 
 cpp_int powerOfTen(int exponent) {
@@ -110,55 +197,138 @@ Decimal fixed(const Rational& magnitude, int places) {
 
 }  // namespace
 
-Value::Value(Algebraic numerator, Algebraic denominator, Approximation approximation)
-    : numerator_(std::move(numerator)),
-      denominator_(std::move(denominator)),
-      approximation_(std::move(approximation)) {}
+struct Value::Exact {
+  Algebraic numerator;
+  Algebraic denominator;  // never zero
+};
+
+struct Value::Interval {
+  Bounds<Wide> bounds;
+};
+
+struct Value::Answer {
+  std::optional<Rational> rational;
+  std::string text;
+};
+
+namespace {
+
+// The shown decimal of a value within `b`, when every value in it shows the same.
+template <class Real>
+std::optional<std::string> shownWithin(const Bounds<Real>& b, int places) {
+  const std::string low = decimalOf(Rational(b.low()), places).text;
+  if (low != decimalOf(Rational(b.high()), places).text) {
+    return std::nullopt;
+  }
+  return low;
+}
+
+template <class Real>
+std::optional<Bounds<Real>> quotientBounds(const Algebraic& numerator,
+                                           const Algebraic& denominator) {
+  const Bounds<Real> bottom = evaluate<Real>(denominator);
+  if (bottom.holdsZero()) {
+    return std::nullopt;
+  }
+  return evaluate<Real>(numerator) / bottom;
+}
+
+}  // namespace
+
+Value::Value() : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1)})) {}
+
+Value::Value(std::shared_ptr<const Exact> exact) : exact_(std::move(exact)) {}
+
+Value::Value(std::shared_ptr<const Interval> interval) : interval_(std::move(interval)) {
+  static const Wide kLargest = pow(Wide(10), 1200);
+  if (abs(interval_->bounds.mid) > kLargest) {
+    tooLarge();
+  }
+}
 
 Value Value::without(const std::string& reason) {
-  Value v(Algebraic(), Algebraic::rational(Rational(1)), Approximation(0));
+  Value v;
+  v.exact_ = nullptr;
   v.reason_ = reason;
   return v;
 }
 
+// The size bound, checked on every exact result so that no operation starts on numbers beyond it.
+Value Value::checked(Algebraic numerator, Algebraic denominator) {
+  if (numerator.bits() > kMostBits || denominator.bits() > kMostBits) {
+    tooLarge();
+  }
+  return Value(std::make_shared<const Exact>(Exact{std::move(numerator), std::move(denominator)}));
+}
+
 Value Value::whole(int n) {
-  return {Algebraic::rational(Rational(n)), Algebraic::rational(Rational(1)), Approximation(n)};
+  return Value(
+      std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1)}));
 }
 
-Value Value::squared(int n) {
-  const Rational square = Rational(n) * n;
-  return {Algebraic::rational(square), Algebraic::rational(Rational(1)), Approximation(square)};
+Value Value::sine(long long degrees) {
+  return Value(
+      std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1)}));
 }
 
-Value Value::squareRoot(int n) {
-  return {Algebraic::squareRoot(n), Algebraic::rational(Rational(1)), sqrt(Approximation(n))};
+Value Value::cosine(long long degrees) {
+  return Value(
+      std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1)}));
 }
 
-Value Value::sine(int degrees) {
-  return {Algebraic::sine(degrees), Algebraic::rational(Rational(1)), sin(radians(degrees))};
-}
-
-Value Value::cosine(int degrees) {
-  return {Algebraic::cosine(degrees), Algebraic::rational(Rational(1)), cos(radians(degrees))};
-}
-
-Value Value::tangent(int degrees, const std::string& text) {
-  const Algebraic bottom = Algebraic::cosine(degrees);
-  if (bottom.isZero()) {
+// The cosine is zero exactly at 90° and 270° of each turn.
+Value Value::tangent(long long degrees, const std::string& text) {
+  if (((degrees % 180) + 180) % 180 == 90) {
     return without(text + " 不存在");
   }
-  return {Algebraic::sine(degrees), bottom, tan(radians(degrees))};
+  return Value(
+      std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::cosine(degrees)}));
 }
 
+Value::Interval Value::interval() const {
+  if (interval_) {
+    return *interval_;
+  }
+  const std::optional<Bounds<Wide>> b =
+      quotientBounds<Wide>(exact_->numerator, exact_->denominator);
+  if (!b) {
+    throw std::invalid_argument("算式里的数太接近 0，算不准");
+  }
+  return {*b};
+}
+
+namespace {
+
+// The first of two operands that has no value, if one has none.
+template <class V>
+const V* withoutValue(const V& a, const V& b) {
+  return !a.hasValue() ? &a : !b.hasValue() ? &b : nullptr;
+}
+
+bool productFits(const Algebraic& a, const Algebraic& b) {
+  return a.size() * b.size() <= kMostProductTerms;
+}
+
+}  // namespace
+
 Value Value::plus(const Value& other) const {
-  if (!hasValue()) {
-    return *this;
+  if (const Value* none = withoutValue(*this, other)) {
+    return *none;
   }
-  if (!other.hasValue()) {
-    return other;
+  if (exact_ && other.exact_) {
+    const Exact& a = *exact_;
+    const Exact& b = *other.exact_;
+    if (a.denominator.isOne() && b.denominator.isOne()) {
+      return checked(a.numerator + b.numerator, b.denominator);
+    }
+    if (productFits(a.numerator, b.denominator) && productFits(b.numerator, a.denominator) &&
+        productFits(a.denominator, b.denominator)) {
+      return checked(a.numerator * b.denominator + b.numerator * a.denominator,
+                     a.denominator * b.denominator);
+    }
   }
-  return {numerator_ * other.denominator_ + other.numerator_ * denominator_,
-          denominator_ * other.denominator_, approximation_ + other.approximation_};
+  return Value(
+      std::make_shared<const Interval>(Interval{interval().bounds + other.interval().bounds}));
 }
 
 Value Value::minus(const Value& other) const {
@@ -166,53 +336,125 @@ Value Value::minus(const Value& other) const {
 }
 
 Value Value::times(const Value& other) const {
-  if (!hasValue()) {
-    return *this;
+  if (const Value* none = withoutValue(*this, other)) {
+    return *none;
   }
-  if (!other.hasValue()) {
-    return other;
+  if (exact_ && other.exact_ && productFits(exact_->numerator, other.exact_->numerator) &&
+      productFits(exact_->denominator, other.exact_->denominator)) {
+    return checked(exact_->numerator * other.exact_->numerator,
+                   exact_->denominator * other.exact_->denominator);
   }
-  return {numerator_ * other.numerator_, denominator_ * other.denominator_,
-          approximation_ * other.approximation_};
+  return Value(
+      std::make_shared<const Interval>(Interval{interval().bounds * other.interval().bounds}));
 }
 
-// The zero test is exact: the approximation never decides, so a divisor is refused exactly
-// when it is zero, never because it is small.
+// The zero test of an exact divisor is exact, so a divisor is refused exactly when it is zero,
+// never because it is small; only a divisor known within an interval is judged by it.
 Value Value::dividedBy(const Value& divisor, const std::string& divisorText) const {
+  if (const Value* none = withoutValue(*this, divisor)) {
+    return *none;
+  }
+  if (divisor.exact_ && divisor.exact_->numerator.isZero()) {
+    return without("除数 " + divisorText + " 等于 0");
+  }
+  if (exact_ && divisor.exact_ && productFits(exact_->numerator, divisor.exact_->denominator) &&
+      productFits(exact_->denominator, divisor.exact_->numerator)) {
+    return checked(exact_->numerator * divisor.exact_->denominator,
+                   exact_->denominator * divisor.exact_->numerator);
+  }
+  const Bounds<Wide> bottom = divisor.interval().bounds;
+  if (bottom.holdsZero()) {
+    throw std::invalid_argument("除数 " + divisorText + " 与 0 相差不到 10⁻⁶⁰⁰，算不出它是不是 0");
+  }
+  return Value(std::make_shared<const Interval>(Interval{interval().bounds / bottom}));
+}
+
+Value Value::squareRoot(const std::string& text) const {
   if (!hasValue()) {
     return *this;
   }
-  if (!divisor.hasValue()) {
-    return divisor;
+  const std::string negative = "根号下的 " + text + " 小于 0";
+  if (const std::optional<Rational> q = exact()) {
+    if (*q < 0) {
+      return without(negative);
+    }
+    // √(a/b) = √(a·b) / b.
+    const Integer& bottom = boost::multiprecision::denominator(*q);
+    if (const auto root = Algebraic::squareRoot(boost::multiprecision::numerator(*q) * bottom)) {
+      return checked(*root, Algebraic::rational(Rational(bottom)));
+    }
   }
-  if (divisor.numerator_.isZero()) {
-    return without("除数 " + divisorText + " 等于 0");
+  const Bounds<Wide> b = interval().bounds;
+  if (b.high() < 0) {
+    return without(negative);
   }
-  return {numerator_ * divisor.denominator_, denominator_ * divisor.numerator_,
-          approximation_ / divisor.approximation_};
+  if (b.low() <= 0) {
+    throw std::invalid_argument("根号下的 " + text + " 与 0 相差不到 10⁻⁶⁰⁰，算不出它是否小于 0");
+  }
+  return Value(std::make_shared<const Interval>(Interval{b.root()}));
 }
 
 std::optional<Rational> Value::exact() const {
-  if (!hasValue()) {
+  if (answer_) {
+    return answer_->rational;
+  }
+  if (!hasValue() || !exact_) {
     return std::nullopt;
   }
-  return numerator_.ratioTo(denominator_);
+  return exact_->numerator.ratioTo(exact_->denominator);
+}
+
+Value::Approximation Value::approximation() const {
+  if (!hasValue()) {
+    return 0;
+  }
+  if (exact_) {
+    if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
+      return b->mid;
+    }
+  }
+  return Narrow(interval().bounds.mid);
+}
+
+// An irrational value to four decimals: from 50 digits where they settle the rounding, which
+// they almost always do, otherwise from the wide interval.
+Value::Answer Value::answer() const {
+  const std::optional<Rational> q = exact();
+  if (q) {
+    if (boost::multiprecision::denominator(*q) == 1) {
+      return {q, boost::multiprecision::numerator(*q).str()};
+    }
+    const Decimal decimal = decimalOf(*q, 2);
+    // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
+    return {q, q->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text};
+  }
+  constexpr int kPlaces = 4;
+  if (exact_) {
+    if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
+      if (const auto text = shownWithin(*b, kPlaces)) {
+        return {std::nullopt, "≈ " + *text};
+      }
+    }
+  }
+  const Bounds<Wide> b = interval().bounds;
+  const std::optional<std::string> text = shownWithin(b, kPlaces);
+  return {std::nullopt, "≈ " + (text ? *text : decimalOf(Rational(b.mid), kPlaces).text)};
+}
+
+Value Value::settled() const {
+  if (!hasValue()) {
+    return *this;
+  }
+  Value v = *this;
+  v.answer_ = std::make_shared<const Answer>(answer());
+  return v;
 }
 
 std::string Value::answerText(bool schoolSigns) const {
   if (!hasValue()) {
     return "无解（" + (schoolSigns ? withSchoolSigns(reason_) : reason_) + "）";
   }
-  const std::optional<Rational> q = exact();
-  if (!q) {
-    return "≈ " + decimalOf(Rational(approximation_), 4).text;
-  }
-  if (boost::multiprecision::denominator(*q) == 1) {
-    return boost::multiprecision::numerator(*q).str();
-  }
-  const Decimal decimal = decimalOf(*q, 2);
-  // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
-  return q->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text;
+  return answer_ ? answer_->text : answer().text;
 }
 
 std::string withSchoolSigns(const std::string& text) {

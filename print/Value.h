@@ -2,42 +2,61 @@
 #define MATHPAPER_PRINT_VALUE_H_
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "Algebraic.h"
 
-// The value of a question or of part of one: exact, as a quotient of two Algebraic numbers, and
-// beside it a 50-digit approximation that only ever serves for printing an irrational answer,
-// never for a decision. Or no value at all, with the reason (a division by zero, tan90°).
+// The value of a question or of part of one, or no value at all with the reason (a division by
+// zero, tan90°, the root of a negative number).
 //
-// Fifty digits rather than a long double: the largest irrational answers reach about 10^17
-// (√99 * 100² * 100² * 100² * 100²), where a long double has no fourth decimal left.
+// A value is exact wherever the exact forms hold it: a quotient of two Algebraic numbers, so
+// that a rational answer is known as one and a zero divisor is known to be zero, never guessed
+// from a rounded decimal. A root of an irrational number (√(1 + √2)), or a number too tangled
+// for the exact forms, is known only within a narrow interval computed to 700 digits: it is
+// answered in decimals and never claimed exact, and a division by it is refused when the
+// interval holds 0.
+//
+// Sizes are bounded, so that a hostile question cannot make the arithmetic run away: a result
+// with a number of more than 2048 bits in its exact form, or beyond 10^1200 in size, is refused
+// by throwing std::invalid_argument with the reason in Chinese.
 class Value {
  public:
   using Approximation = boost::multiprecision::cpp_bin_float_50;
 
-  static Value whole(int n);
-  static Value squared(int n);
-  static Value squareRoot(int n);
-  static Value sine(int degrees);
-  static Value cosine(int degrees);
-  // No value where the cosine is zero; `text` names the term in the reason.
-  static Value tangent(int degrees, const std::string& text);
+  Value();
 
-  // Left to right: an operand without a value gives the result its reason, the left one first.
+  static Value whole(int n);
+  // sin and cos of any whole number of degrees.
+  static Value sine(long long degrees);
+  static Value cosine(long long degrees);
+  // No value where the cosine is zero; `text` names the term in the reason.
+  static Value tangent(long long degrees, const std::string& text);
+
+  // An operand without a value gives the result its reason, the left one first.
   Value plus(const Value& other) const;
   Value minus(const Value& other) const;
   Value times(const Value& other) const;
-  // No value when `divisor` is exactly zero; `divisorText` names it in the reason.
+  // No value when `divisor` is exactly zero; `divisorText` names it in the reason. Throws
+  // std::invalid_argument when the divisor is known only within an interval that holds 0.
   Value dividedBy(const Value& divisor, const std::string& divisorText) const;
+  // No value for a negative number; `text` names it in the reason. Throws std::invalid_argument
+  // when the sign of a number known only within an interval cannot be told.
+  Value squareRoot(const std::string& text) const;
+
+  // The same value with its answer worked out once, for a value that is read many times.
+  Value settled() const;
 
   bool hasValue() const { return reason_.empty(); }
   // Why there is no value; empty when there is one.
   const std::string& reason() const { return reason_; }
   // The value when it is rational; nothing when it is irrational or there is none.
   std::optional<Rational> exact() const;
-  const Approximation& approximation() const { return approximation_; }
+  // Whether the value is held exactly, rational or not; false where it is only approximated.
+  bool isExact() const { return exact_ != nullptr; }
+  // The value to about 50 digits; 0 when there is none.
+  Approximation approximation() const;
 
   // The answer as a key prints it: 622; -6563/39 ≈ -168.28; 1/2 = 0.5; ≈ 6.0828;
   // 1/1050 ≈ 9.5 × 10⁻⁴; 无解（除数 (2 × 3 - 6) 等于 0）, with × and ÷ in the reason when
@@ -45,12 +64,21 @@ class Value {
   std::string answerText(bool schoolSigns = true) const;
 
  private:
-  Value(Algebraic numerator, Algebraic denominator, Approximation approximation);
-  static Value without(const std::string& reason);
+  struct Exact;
+  struct Interval;
+  struct Answer;
 
-  Algebraic numerator_;
-  Algebraic denominator_;  // never zero
-  Approximation approximation_;
+  explicit Value(std::shared_ptr<const Exact> exact);
+  explicit Value(std::shared_ptr<const Interval> interval);
+  static Value without(const std::string& reason);
+  static Value checked(Algebraic numerator, Algebraic denominator);
+  // The value within an interval of 700 digits.
+  Interval interval() const;
+  Answer answer() const;
+
+  std::shared_ptr<const Exact> exact_;        // set for an exact value
+  std::shared_ptr<const Interval> interval_;  // set for one known only within an interval
+  std::shared_ptr<const Answer> answer_;      // set once settled
   std::string reason_;
 };
 

@@ -7,6 +7,7 @@
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "Question.h"
+#include "Token.h"
 #include "Value.h"
 #include "gtest/gtest.h"
 
@@ -356,34 +357,147 @@ TEST(AnswerTest, RoundsDecimalsHalfAwayFromZeroToTwoSignificantDigitsAtLeast) {
   }
 }
 
-TEST(QuestionTest, RefusesTextsOutsideTheGrammarOfTheLevels) {
+// What a teacher may write in a paper by hand, worked out by hand.
+const std::vector<Known> kTeacherWritten = {
+    {"(12 + 5) * 3 - (4 + 2) = ?", "45"},
+    {"(1 - 4)² = ?", "9"},
+    {"√(16 + 9) = ?", "5"},
+    {"250 / 5 = ?", "50"},
+    {"sin180° = ?", "0"},
+    {"cos0° = ?", "1"},
+    {"((2 + 3) * 4) = ?", "20"},
+    {"2 * (3 + 4 * (5 - 1)) = ?", "38"},
+    {"100 - 2 * 3² = ?", "82"},
+    {"(1 + 2)² * 2 = ?", "18"},
+    {"8 / 2 / 2 = ?", "2"},
+    {"37 = ?", "37"},
+    {"(37) + 4 + 1 = ?", "42"},
+    {"1 + 2 + 3 + 4 + 5 + 6 = ?", "21"},
+    {"0 / 5 = ?", "0"},
+    {"999999999 * 999999999 = ?", "999999998000000001"},
+    {"123456789 + 987654321 = ?", "1111111110"},
+    // Written as in a school book, with full-width parentheses, or without blanks.
+    {"2 × 3 ÷ 4 = ?", "3/2 = 1.5"},
+    {"（1 + 2）× 3 = ?", "9"},
+    {"250/5=?", "50"},
+    {"1 + 1 = ？", "2"},
+    // ² binds more tightly than √, and both act on a number, a term or a group.
+    {"√(2 * 8) = ?", "4"},
+    {"(√2)² = ?", "2"},
+    {"√4² = ?", "4"},
+    {"√(1 - 4)² = ?", "3"},
+    {"√√16 = ?", "2"},
+    {"cos60°² = ?", "1/4 = 0.25"},
+    {"√sin30° = ?", "≈ 0.7071"},
+    {"√(2 - 1 - 1) = ?", "0"},
+    {"√999999999 = ?", "≈ 31622.7766"},
+    {"√(999999999 * 999999999) = ?", "999999999"},
+    {"√(3 * 999999937 * 999999937) - 999999937 * √3 = ?", "0"},
+    // Any whole number of degrees.
+    {"sin270° = ?", "-1"},
+    {"cos180° = ?", "-1"},
+    {"sin360° = ?", "0"},
+    {"cos360° = ?", "1"},
+    {"sin390° = ?", "1/2 = 0.5"},
+    {"tan135° = ?", "-1"},
+    {"tan225° = ?", "1"},
+    {"cos450° = ?", "0"},
+    {"tan1000000° = ?", "≈ -5.6713"},
+    {"sin999999999° = ?", "≈ -0.9877"},
+    {"sin0° / cos0° = ?", "0"},
+    // Roots beside angles: exact where the value is rational, irrational ones never rounded
+    // into a false exact answer.
+    {"cos60° + √16 = ?", "9/2 = 4.5"},
+    {"sin30° + √4 = ?", "5/2 = 2.5"},
+    {"√2 * sin45° = ?", "1"},
+    {"√3 / tan60° = ?", "1"},
+    {"√6 * cos45° * cos30° = ?", "3/2 = 1.5"},
+    {"√5 - 4 * cos36° = ?", "-1"},
+    {"√7 * sin30° = ?", "≈ 1.3229"},
+    {"√7 * sin1° = ?", "≈ 0.0462"},
+    {"√7 * sin1° - sin1° * √7 = ?", "0"},
+    // A root of an irrational number is known only approximately.
+    {"√(1 + √2) = ?", "≈ 1.5538"},
+    {"√(1 + √2) * √(1 + √2) = ?", "≈ 2.4142"},
+    // No value.
+    {"tan270° = ?", "无解（tan270° 不存在）"},
+    {"tan450° = ?", "无解（tan450° 不存在）"},
+    {"5 / 0 = ?", "无解（除数 0 等于 0）"},
+    {"√(1 - 4) = ?", "无解（根号下的 (1 - 4) 小于 0）"},
+    {"(√(1 - 4))² = ?", "无解（根号下的 (1 - 4) 小于 0）"},
+    {"1 / (√7 * sin1° - sin1° * √7) = ?", "无解（除数 (√7 × sin1° - sin1° × √7) 等于 0）"},
+    {"1 / (√2 - 2 * cos45°) = ?", "无解（除数 (√2 - 2 × cos45°) 等于 0）"},
+};
+
+TEST(QuestionTest, ReadsAndAnswersWhatATeacherWrites) {
+  for (const Known& k : kTeacherWritten) {
+    try {
+      EXPECT_EQ(Question(k.question).value().answerText(true), k.answer) << k.question;
+    } catch (const std::invalid_argument& e) {
+      ADD_FAILURE() << k.question << ": " << e.what();
+    }
+  }
+}
+
+TEST(QuestionTest, WritesTheQuestionAsTheGeneratorDoes) {
+  EXPECT_EQ(Question("(12+5)*3-(4 +2) = ?").expression(false), "(12 + 5) * 3 - (4 + 2)");
+  EXPECT_EQ(Question("2 × √ (16 + 9)² ÷ sin 30° = ?").expression(true), "2 × √(16 + 9)² ÷ sin30°");
+  EXPECT_EQ(Question("（1 + 2）/ 3 = ?").expression(false), "(1 + 2) / 3");
+}
+
+std::string nested(std::size_t depth) {
+  return std::string(depth, '(') + "1" + std::string(depth, ')') + " = ?";
+}
+
+std::string numbers(std::size_t count) {
+  std::string text = "1";
+  for (std::size_t i = 1; i < count; ++i) {
+    text += " + 1";
+  }
+  return text + " = ?";
+}
+
+TEST(QuestionTest, AnswersAtTheLimitsAndRefusesBeyondThem) {
+  EXPECT_EQ(Question(nested(kDeepestParentheses)).value().answerText(true), "1");
+  EXPECT_EQ(Question(numbers(kMostTerms)).value().answerText(true), "64");
+  EXPECT_EQ(Question("999999999 = ?").value().answerText(true), "999999999");
+  for (const std::string& text : {
+           nested(kDeepestParentheses + 1),
+           nested(100000),  // would exhaust a stack without the bound
+           numbers(kMostTerms + 1),
+           std::string("1000000000 = ?"),
+           std::string(100000, '1') + " = ?",
+           std::string(5000, '-') + "1 = ?",
+           // Squares of squares that would grow without end, with and without roots beside.
+           std::string("(((((((((((((99²)²)²)²)²)²)²)²)²)²)²)²)²)² = ?"),
+           std::string("(((((((((((((√2 + 1)²)²)²)²)²)²)²)²)²)²)²)²)² = ?"),
+       }) {
+    EXPECT_THROW({ const Question question{text}; }, std::invalid_argument) << text.substr(0, 80);
+  }
+}
+
+TEST(QuestionTest, RefusesADivisorWhoseZeroCannotBeToldWithoutClaimingNoValue) {
+  EXPECT_THROW({ const Question question{"1 / (√(1 + √2) - √(1 + √2)) = ?"}; },
+               std::invalid_argument);
+}
+
+TEST(QuestionTest, RefusesTextsThatAreNotQuestions) {
   for (const char* text : {
            "37 + 4",       // no " = ?"
            "37 + 4 = ? ",  // something after it
-           "37  + 4 = ?",  // two blanks
-           "37 +4 = ?",    // a missing blank
-           "0 + 4 = ?",    // numbers run from 1
-           "101 + 4 = ?",  // to 100
-           "07 + 4 = ?",   // without leading zeros
-           "1.5 + 4 = ?",  // whole
+           "37 + 4 = 41",
+           "07 + 4 = ?",   // no leading zeros
+           "1.5 + 4 = ?",  // whole numbers
            "37 % 4 = ?",   // four operators only
            "37 + = ?",     // an operator without a term
-           "37 = ?",       // 小学 has two to five numbers
-           "1 + 2 + 3 + 4 + 5 + 6 = ?",
-           "(37) + 4 + 1 = ?",       // parentheses around one number
-           "(1 + 2) = ?",            // parentheses in a question of two numbers
-           "(1 + 2 + 3 = ?",         // unbalanced
-           "((1 + 2) + 3) = ?",      // nested
-           "(1 + 2) * (3 + 4) = ?",  // two pairs
-           "1 + 2) * (3 = ?",        // closed before opened
-           "√4² = ?",                // two decorations
-           "√ 4 = ?",
+           "+ 37 = ?",
+           "37 4 = ?",  // two terms without an operator
+           "2(3 + 4) = ?",    " = ?",
+           "(1 + 2 + 3 = ?",   // unbalanced
+           "1 + 2) * (3 = ?",  // closed before opened
+           "() + 1 = ?",
            "sin30 = ?",  // degrees are written
-           "sin0° = ?",
-           "sec30° = ?",
-           "sin30° + √4 = ?",   // two levels in one question
-           "(√4 + 1) * 2 = ?",  // parentheses only at 小学
-           "√1 + √2 + √3 + √4 + √5 + √6 = ?",
+           "30° = ?",         "sin√30° = ?", "sec30° = ?", "²4 = ?", "1 = 1 = ?", "1 + \x1b[2J = ?",
        }) {
     EXPECT_THROW({ const Question question{text}; }, std::invalid_argument) << text;
   }
@@ -391,6 +505,8 @@ TEST(QuestionTest, RefusesTextsOutsideTheGrammarOfTheLevels) {
 
 TEST(QuestionTest, TakesItsLevelFromTheDecorations) {
   EXPECT_EQ(Question("12 * (7 + 30) = ?").level(), Level::Primary);
+  EXPECT_EQ(Question("(1 - 4)² = ?").level(), Level::Middle);
+  EXPECT_EQ(Question("√2 * sin45° = ?").level(), Level::High);
   EXPECT_EQ(Question("9² / 40 = ?").level(), Level::Middle);
   EXPECT_EQ(Question("√57 = ?").level(), Level::Middle);
   EXPECT_EQ(Question("45 + cos60° * tan10° = ?").level(), Level::High);

@@ -1,0 +1,74 @@
+// The time mathpaper-print takes to read and answer papers and write their keys, by level:
+// 1,000 papers of 30 questions each, from the program's own generators, read from their files
+// and written as one page of answer keys, as `mathpaper-print --key-only` does with a folder.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchFixtures.h"
+#include "Paper.h"
+#include "SheetWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kPapers = 1000;
+constexpr std::size_t kPerPaper = 30;
+
+// The papers of each level, written once and kept for the rest of the run.
+class PaperFolders {
+ public:
+  std::vector<fs::path> files(Grade grade) {
+    std::unique_ptr<bench::ScratchRoot>& slot = roots[grade];
+    if (!slot) {
+      slot = std::make_unique<bench::ScratchRoot>();
+      const std::unique_ptr<QuestionGenerator> generator = bench::makeGenerator(grade);
+      bench::writePapers(slot->accountDirectory(),
+                         bench::distinctQuestions(*generator, kPapers * kPerPaper), kPerPaper);
+    }
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(slot->accountDirectory())) {
+      found.push_back(entry.path());
+    }
+    return found;
+  }
+
+ private:
+  std::map<Grade, std::unique_ptr<bench::ScratchRoot>> roots;
+};
+
+PaperFolders& folders() {
+  static PaperFolders instance;
+  return instance;
+}
+
+void BM_Keys(benchmark::State& state, Grade grade) {
+  const std::vector<fs::path> files = folders().files(grade);
+  SheetOptions options;
+  options.sheets = false;
+  options.keys = true;
+  for (auto _ : state) {
+    std::vector<Paper> papers;
+    papers.reserve(files.size());
+    for (const fs::path& file : files) {
+      papers.push_back(Paper::read(file));
+    }
+    const std::string page = renderSheets(papers, options);
+    benchmark::DoNotOptimize(page.data());
+  }
+  state.counters["papers"] = static_cast<double>(files.size());
+}
+
+BENCHMARK_CAPTURE(BM_Keys, primary, Grade::Primary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Keys, middle, Grade::Middle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Keys, high, Grade::High)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
