@@ -1,8 +1,8 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> mathpaper.nsi
-; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt and
-; LICENSE.txt, as in the zip.
+; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt,
+; LICENSE.txt and LGPL-2.1.txt, as in the zip.
 ;
 ; The program reads users.txt from its working directory and writes papers to ..\paper\, so the
 ; installation is laid out around a working folder:
@@ -72,6 +72,7 @@ Section "mathpaper"
   File "${STAGE}\libgpg-error-0.dll"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\LGPL-2.1.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The sample accounts are only a start: once the teacher has a users.txt it stays as it is.
@@ -114,6 +115,7 @@ Section "Uninstall"
   Delete "$INSTDIR\libgpg-error-0.dll"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\LGPL-2.1.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Without /r: the folder goes only when nothing of the teacher's is left in it.
   RMDir "$INSTDIR"
