@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <numeric>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
@@ -131,10 +132,14 @@ void writePapers(const fs::path& directory, const std::vector<std::string>& ques
   }
 }
 
-void writeHistory(const fs::path& directory, Grade grade, std::size_t papers,
-                  std::size_t perPaper) {
+std::size_t writeHistory(const fs::path& directory, Grade grade, std::size_t papers,
+                         std::size_t perPaper) {
   const std::unique_ptr<QuestionGenerator> generator = makeGenerator(grade);
-  writePapers(directory, distinctQuestions(*generator, papers * perPaper), perPaper);
+  const std::vector<std::string> questions = distinctQuestions(*generator, papers * perPaper);
+  writePapers(directory, questions, perPaper);
+  return std::accumulate(
+      questions.begin(), questions.end(), std::size_t{0},
+      [](std::size_t bytes, const std::string& question) { return bytes + question.size(); });
 }
 
 }  // namespace bench

@@ -74,9 +74,11 @@ std::vector<std::string> saturatedMiddleQuestions(std::size_t others);
 void writePapers(const std::filesystem::path& directory, const std::vector<std::string>& questions,
                  std::size_t perPaper);
 
-// Writes the history of `papers` papers of `perPaper` distinct questions of `grade`.
-void writeHistory(const std::filesystem::path& directory, Grade grade, std::size_t papers,
-                  std::size_t perPaper);
+// Writes the history of `papers` papers of `perPaper` distinct questions of `grade`, and
+// returns the number of bytes of question text in it (without numbers, full stops and line
+// ends).
+std::size_t writeHistory(const std::filesystem::path& directory, Grade grade, std::size_t papers,
+                         std::size_t perPaper);
 
 }  // namespace bench
 

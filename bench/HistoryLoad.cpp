@@ -2,7 +2,8 @@
 // read side by side with other programs over the same files.
 //
 //   history_load make <root> <level> <papers>   writes <papers> papers of 30 questions of
-//                                               <level> into <root>/paper/tom/
+//                                               <level> into <root>/paper/tom/ and prints the
+//                                               size of their question text
 //   history_load login <root> <level>           in <root>/work, makes the manager of tom with a
 //                                               generator of <level>, loads its history and ends
 //   history_load login-logout <root> <level>    the same, then destroys the manager
@@ -31,7 +32,9 @@ int usage() {
 
 int make(const std::filesystem::path& root, Grade grade, const std::string& papers) {
   const bench::ScratchRoot tree(root, false);
-  bench::writeHistory(tree.accountDirectory(), grade, std::stoul(papers), 30);
+  const std::size_t count = std::stoul(papers);
+  const std::size_t bytes = bench::writeHistory(tree.accountDirectory(), grade, count, 30);
+  std::cout << count * 30 << " questions, " << bytes << " bytes of question text\n";
   return 0;
 }
 

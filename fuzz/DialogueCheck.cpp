@@ -45,11 +45,14 @@ const char* const kMalformedLine = "高中 nobody\n";
 
 const char* const kPaperSaved = "试卷生成成功！";
 
+// The words of the levels, by which the question grammar knows them.
+const std::array<const char*, 3> kLevels = {"小学", "初中", "高中"};
+
 // The heading of the command menu names the level papers are made at until the next one.
-const std::array<std::pair<const char*, Grade>, 3> kHeadings = {{
-    {"正在为 小学 出题", Primary},
-    {"正在为 初中 出题", Middle},
-    {"正在为 高中 出题", High},
+const std::array<std::pair<const char*, const char*>, 3> kHeadings = {{
+    {"正在为 小学 出题", "小学"},
+    {"正在为 初中 出题", "初中"},
+    {"正在为 高中 出题", "高中"},
 }};
 
 // A check that failed: what, for the report.
@@ -80,17 +83,17 @@ std::set<std::string> entryNames(const fs::path& directory) {
 
 // The level of every paper the dialogue announced, in the order announced: the level of the
 // menu heading shown last before each success message.
-std::multiset<Grade> announcedLevels(const std::string& out) {
-  std::multiset<Grade> levels;
-  Grade current = Unknown;
+std::multiset<std::string> announcedLevels(const std::string& out) {
+  std::multiset<std::string> levels;
+  std::string current = "none";
   for (std::size_t at = out.find(kPaperSaved); at != std::string::npos;
        at = out.find(kPaperSaved, at + 1)) {
     std::size_t latest = 0;
-    for (const auto& [heading, grade] : kHeadings) {
+    for (const auto& [heading, level] : kHeadings) {
       const std::size_t shown = out.rfind(heading, at);
       if (shown != std::string::npos && shown >= latest) {
         latest = shown;
-        current = grade;
+        current = level;
       }
     }
     levels.insert(current);
@@ -100,22 +103,22 @@ std::multiset<Grade> announcedLevels(const std::string& out) {
 
 // The level whose full grammar every question of `paper` follows; a fault when there is none.
 // The grammars of the levels do not overlap, so there is at most one.
-Grade levelOf(const std::vector<std::string>& questions, const fs::path& paper) {
-  for (const Grade grade : {Primary, Middle, High}) {
+std::string levelOf(const std::vector<std::string>& questions, const fs::path& paper) {
+  for (const char* level : kLevels) {
     bool all = true;
     for (const std::string& question : questions) {
-      all = all && question_grammar::violation(grade, question).empty();
+      all = all && question_grammar::violation(level, question).empty();
     }
     if (all) {
-      return grade;
+      return level;
     }
   }
   std::string reasons;
-  for (const Grade grade : {Primary, Middle, High}) {
+  for (const char* level : kLevels) {
     for (const std::string& question : questions) {
-      const std::string wrong = question_grammar::violation(grade, question);
+      const std::string wrong = question_grammar::violation(level, question);
       if (!wrong.empty()) {
-        reasons.append("\n  level ").append(std::to_string(grade)).append(": \"");
+        reasons.append("\n  level ").append(level).append(": \"");
         reasons.append(question).append("\" ").append(wrong);
         break;
       }
@@ -126,7 +129,7 @@ Grade levelOf(const std::vector<std::string>& questions, const fs::path& paper) 
 
 // Adds the level of each paper of one account directory, which must hold whole papers of 10
 // to 30 questions and nothing else.
-void readPapers(const fs::path& directory, std::multiset<Grade>& levels) {
+void readPapers(const fs::path& directory, std::multiset<std::string>& levels) {
   for (const std::string& file : entryNames(directory)) {
     const fs::path paper = directory / file;
     if (fs::path(file).extension() != ".txt" || !fs::is_regular_file(fs::symlink_status(paper))) {
@@ -157,7 +160,7 @@ void checkTree(const fs::path& root, const std::string& out) {
   for (const Account& account : kAccounts) {
     directories.insert(account.directory);
   }
-  std::multiset<Grade> written;
+  std::multiset<std::string> written;
   if (top.count("paper") != 0) {
     for (const std::string& name : entryNames(root / "paper")) {
       const fs::path directory = root / "paper" / name;
@@ -167,12 +170,12 @@ void checkTree(const fs::path& root, const std::string& out) {
       readPapers(directory, written);
     }
   }
-  const std::multiset<Grade> announced = announcedLevels(out);
+  const std::multiset<std::string> announced = announcedLevels(out);
   if (written != announced) {
     std::ostringstream counts;
-    for (const Grade grade : {Primary, Middle, High}) {
-      counts << " level " << grade << ": " << written.count(grade) << " written, "
-             << announced.count(grade) << " announced;";
+    for (const char* level : kLevels) {
+      counts << " level " << level << ": " << written.count(level) << " written, "
+             << announced.count(level) << " announced;";
     }
     throw Fault("the paper files are not the papers announced:" + counts.str());
   }

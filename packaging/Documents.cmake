@@ -19,6 +19,17 @@ function(mathpaper_man_page name)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 
+# Turns the text in the variable `name` into a field's continuation lines: each line indented
+# by a space, an empty line (or one of blanks and page breaks) as " .".
+macro(mathpaper_continuation_lines name)
+  string(ASCII 12 page_break)
+  string(STRIP "${${name}}" ${name})
+  # Twice, as each empty line's match takes the line end that a following one starts with.
+  string(REGEX REPLACE "\n[ \t${page_break}]*\n" "\n.\n" ${name} "${${name}}")
+  string(REGEX REPLACE "\n[ \t${page_break}]*\n" "\n.\n" ${name} "${${name}}")
+  string(REPLACE "\n" "\n " ${name} " ${${name}}")
+endmacro()
+
 # Writes `output`, the copyright file in Debian's machine-readable format: the header, the
 # project's own paragraph (the licence of LICENSE), then the paragraphs of packaging/copyright
 # named in the remaining arguments, one for each piece of other projects' code that the
@@ -32,17 +43,20 @@ function(mathpaper_copyright output)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/LICENSE ${parts})
 
-  # The licence text from its grant on (the copyright line has a field of its own), as a
-  # field's continuation lines: each line indented by a space, and an empty line as " .".
+  # The licence text from its grant on (the copyright line has a field of its own).
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE MATHPAPER_LICENSE_TEXT)
   string(FIND "${MATHPAPER_LICENSE_TEXT}" "Permission is hereby granted" grant)
   if(grant LESS 0)
     message(FATAL_ERROR "LICENSE holds no MIT grant \"Permission is hereby granted\"")
   endif()
   string(SUBSTRING "${MATHPAPER_LICENSE_TEXT}" ${grant} -1 MATHPAPER_LICENSE_TEXT)
-  string(STRIP "${MATHPAPER_LICENSE_TEXT}" MATHPAPER_LICENSE_TEXT)
-  string(REGEX REPLACE "\n\n" "\n.\n" MATHPAPER_LICENSE_TEXT "${MATHPAPER_LICENSE_TEXT}")
-  string(REPLACE "\n" "\n " MATHPAPER_LICENSE_TEXT " ${MATHPAPER_LICENSE_TEXT}")
+  mathpaper_continuation_lines(MATHPAPER_LICENSE_TEXT)
+  # The programs that carry an LGPL library carry the licence's whole text, which Debian's
+  # base-files ship.
+  if("libgcrypt" IN_LIST ARGN)
+    file(READ /usr/share/common-licenses/LGPL-2.1 MATHPAPER_LGPL_TEXT)
+    mathpaper_continuation_lines(MATHPAPER_LGPL_TEXT)
+  endif()
 
   set(content "")
   foreach(part IN LISTS parts)

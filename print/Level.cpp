@@ -1,22 +1,27 @@
 #include "Level.h"
 
-#include <array>
-
-namespace {
-
-const std::array<std::string, 3> kNames = {"小学", "初中", "高中"};
-
-}  // namespace
+#include "platform/LevelWords.h"
 
 std::string levelName(Level level) {
-  return kNames.at(static_cast<std::size_t>(level));
+  return std::string(platform::kLevelWords.at(static_cast<std::size_t>(level)));
 }
 
 std::optional<Level> levelNamed(const std::string& name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) {
-      return static_cast<Level>(i);
-    }
+  const std::optional<std::size_t> index = platform::levelWordIndex(name);
+  if (!index) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return static_cast<Level>(*index);
+}
+
+std::vector<std::string> levelNames() {
+  return {platform::kLevelWords.begin(), platform::kLevelWords.end()};
+}
+
+std::string levelChoices() {
+  std::string choices;
+  for (const std::string_view word : platform::kLevelWords) {
+    choices.append(choices.empty() ? "" : "|").append(word);
+  }
+  return choices;
 }

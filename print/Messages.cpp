@@ -136,31 +136,39 @@ std::string withExcerpts(std::string_view message) {
   }
 }
 
-std::string reasonText(const std::error_code& error) {
-  struct Reason {
-    std::errc condition;
-    const char* text;
-  };
-  static const std::array<Reason, 14> kReasons = {{
-      {std::errc::no_such_file_or_directory, "不存在"},
-      {std::errc::permission_denied, "没有权限"},
-      {std::errc::operation_not_permitted, "没有权限"},
-      {std::errc::no_space_on_device, "磁盘已满"},
-      {std::errc::read_only_file_system, "所在的盘只能读、不能写"},
-      {std::errc::is_a_directory, "是一个文件夹"},
-      {std::errc::not_a_directory, "路径中有一段不是文件夹"},
-      {std::errc::filename_too_long, "文件名太长"},
-      {std::errc::file_exists, "已存在"},
-      {std::errc::too_many_symbolic_link_levels, "链接套链接太多层，或链接成环"},
-      {std::errc::io_error, "读写磁盘出错"},
-      {std::errc::file_too_large, "文件太大"},
-      {std::errc::too_many_files_open, "打开的文件太多"},
-      {std::errc::device_or_resource_busy, "正被占用"},
-  }};
-  for (const Reason& reason : kReasons) {
-    if (error == reason.condition) {
-      return reason.text;
-    }
+std::string reasonText(const platform::Status& status) {
+  using Kind = platform::Status::Kind;
+  switch (status.kind()) {
+    case Kind::kOk:
+      return "成功";
+    case Kind::kTaken:
+      return "已存在";
+    case Kind::kNotFound:
+      return "不存在";
+    case Kind::kNotADirectory:
+      return "路径中有一段不是文件夹";
+    case Kind::kIsADirectory:
+      return "是一个文件夹";
+    case Kind::kPermissionDenied:
+      return "没有权限";
+    case Kind::kReadOnly:
+      return "所在的盘只能读、不能写";
+    case Kind::kNoSpace:
+      return "磁盘已满";
+    case Kind::kNameTooLong:
+      return "文件名太长";
+    case Kind::kUnsupported:
+      return "这个盘不支持（" + escapedForTerminal(status.message()) + "）";
+    case Kind::kOther:
+      break;
   }
-  return "系统报错（" + escapedForTerminal(error.message()) + "）";
+  return "系统报错（" + escapedForTerminal(status.message()) + "）";
+}
+
+std::string reasonText(const std::error_code& error) {
+  // A kind of its own only here, where links are followed: a link that leads back to itself.
+  if (error == std::errc::too_many_symbolic_link_levels) {
+    return "链接套链接太多层，或链接成环";
+  }
+  return reasonText(platform::Status::fromErrorCode(error));
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/Status.h"
+
 // How the messages of mathpaper-print show what came from outside (a file's bytes, a name) and
 // why the system refused something, so that a teacher's terminal only ever receives printable
 // UTF-8 and a reason in Chinese.
@@ -24,8 +26,10 @@ std::string excerpt(std::string_view text);
 // a term of a question is, its message stays one short line.
 std::string withExcerpts(std::string_view message);
 
-// Why the system refused, in Chinese: a few words for the common reasons, the system's own text
-// in parentheses after a general phrase for the rest.
+// Why the system refused, in Chinese: a few words for each common kind of failure, and for the
+// rest a general phrase with the system's own text after it in parentheses.
+std::string reasonText(const platform::Status& status);
+// The same for what the C++ library reports as `error`.
 std::string reasonText(const std::error_code& error);
 
 #endif  // MATHPAPER_PRINT_MESSAGES_H_

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "Messages.h"
+#include "platform/Interrupt.h"
 #include "platform/NewFile.h"
 #include "platform/Platform.h"
 
@@ -22,7 +24,77 @@ using platform::WriteStep;
   }
   const char* const what =
       result.failed == WriteStep::kCreate ? "无法在它的目录里建文件" : "写入失败";
-  throw OutputError(path.string() + ": " + what + "：" + result.status.message(), result.status);
+  throw OutputError(path.string() + ": " + what + "：" + reasonText(result.status), result.status);
+}
+
+// The real system, except that every file this write creates is removed when the program is
+// interrupted before the file is under its name: the temporary, or on a file system without
+// links the page written directly under its name. Each step that makes or moves a file and the
+// arming or disarming that goes with it happen while interruptions are held, so none falls
+// between them.
+class RemovingOnInterrupt : public platform::EnvWrapper {
+ public:
+  RemovingOnInterrupt() : EnvWrapper(platform::Env::real()) {}
+
+  Status createNewFile(const fs::path& path,
+                       std::unique_ptr<platform::WritableFile>& file) override {
+    const platform::InterruptsHeld held;
+    Status created = EnvWrapper::createNewFile(path, file);
+    if (created.ok() && removal_.arm(path)) {
+      armed_ = path;
+    }
+    return created;
+  }
+
+  Status publish(const fs::path& from, const fs::path& to) override {
+    const platform::InterruptsHeld held;
+    Status published = EnvWrapper::publish(from, to);
+    if (published.ok()) {
+      disarmFor(from);
+    }
+    return published;
+  }
+
+  Status replaceFile(const fs::path& from, const fs::path& to) override {
+    const platform::InterruptsHeld held;
+    Status replaced = EnvWrapper::replaceFile(from, to);
+    if (replaced.ok()) {
+      disarmFor(from);
+    }
+    return replaced;
+  }
+
+  Status removeFile(const fs::path& path) override {
+    const platform::InterruptsHeld held;
+    Status removed = EnvWrapper::removeFile(path);
+    disarmFor(path);
+    return removed;
+  }
+
+  // The page is complete under its name: nothing is removed any more.
+  void finished() {
+    const platform::InterruptsHeld held;
+    removal_.disarm();
+    armed_.clear();
+  }
+
+ private:
+  void disarmFor(const fs::path& path) {
+    if (!armed_.empty() && path == armed_) {
+      removal_.disarm();
+      armed_.clear();
+    }
+  }
+
+  platform::RemovalOnInterrupt removal_;
+  fs::path armed_;
+};
+
+// The temporary's stem: short, so that a page name of the longest length the system takes
+// still leaves room for it, hidden, and never the page's own name.
+fs::path temporaryStemFor(const fs::path& page) {
+  const fs::path stem = ".mathpaper-print";
+  return page.filename().string().rfind(stem.string(), 0) == 0 ? fs::path(".mathpaper-page") : stem;
 }
 
 }  // namespace
@@ -37,11 +109,10 @@ void writeWholeFile(const fs::path& path, const std::string& content, bool repla
   page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   page.stem = path.filename();
   page.replace = replace;
-  // Hidden, and never a name the page itself may take.
-  page.temporaryStem = ".";
-  page.temporaryStem += path.filename();
-  const platform::WriteResult written =
-      platform::writeNewFile(platform::Env::real(), page, content);
+  page.temporaryStem = temporaryStemFor(path);
+  RemovingOnInterrupt env;
+  const platform::WriteResult written = platform::writeNewFile(env, page, content);
+  env.finished();
   if (!written.ok()) {
     fail(path, written);
   }

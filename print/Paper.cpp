@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Messages.h"
+#include "platform/PaperLines.h"
 
 namespace {
 
@@ -128,16 +129,16 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
   if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     fail(path, 1, "文件以 BOM 开头：请存为 UTF-8");
   }
+  // The lines as a login reads them. A carriage return at the very end of the file ends the last
+  // line too, as it always has here, so a copy cut short after a CR line end still reads.
+  if (!content.empty() && content.back() == '\r') {
+    content.remove_suffix(1);
+  }
+  platform::PaperLines lines(content);
   std::vector<Question> questions;
-  std::size_t lineNumber = 0;
-  while (!content.empty()) {
-    ++lineNumber;
-    const auto end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::size_t lineNumber = lines.lineNumber();
     const std::string fault = lineFault(line);
     if (!fault.empty()) {
       fail(path, lineNumber, fault);

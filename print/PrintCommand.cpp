@@ -7,15 +7,13 @@
 #include <system_error>
 
 #include "CommandLineText.h"
+#include "Level.h"
 #include "Messages.h"
 #include "OutputFile.h"
 #include "OutputTarget.h"
 #include "Paper.h"
+#include "Progress.h"
 #include "SheetWriter.h"
-
-#ifndef MATHPAPER_VERSION
-#define MATHPAPER_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -46,8 +44,8 @@ void describe(CLI::App& app, Command& command) {
       ->excludes(app.get_option("--answers"));
   app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
   app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
-      ->check(CLI::IsMember({"小学", "初中", "高中"}).description(""))
-      ->type_name("小学|初中|高中");
+      ->check(CLI::IsMember(levelNames()).description(""))
+      ->type_name(levelChoices());
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
   app.add_flag("--force", command.force, "网页文件已存在时替换它（只替换普通文件，不替换试卷）");
   app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION,
@@ -68,16 +66,18 @@ bool delivered(std::ostream& out, std::ostream& err) {
   return false;
 }
 
-int print(Command& command, std::ostream& out, std::ostream& err) {
+int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   std::vector<std::string> skipped;
   const std::vector<fs::path> files = paperFiles(command.papers, skipped);
   for (const std::string& line : skipped) {
     err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
   }
+  Progress progress(errIsTerminal ? &err : nullptr, files.size());
   std::vector<Paper> papers;
   papers.reserve(files.size());
   for (const fs::path& file : files) {
     papers.push_back(Paper::read(file));
+    progress.read(papers.size());
   }
   const bool chosen = !command.output.empty();
   fs::path output = command.output;
@@ -90,7 +90,11 @@ int print(Command& command, std::ostream& out, std::ostream& err) {
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
-  writeWholeFile(output, renderSheets(papers, command.sheet), command.force);
+  progress.layingOut();
+  const std::string page = renderSheets(papers, command.sheet);
+  progress.writing();
+  writeWholeFile(output, page, command.force);
+  progress.end();
   errno = 0;
   out << output.string() << "\n";
   return delivered(out, err) ? kPrintDone : kPrintFault;
@@ -98,8 +102,8 @@ int print(Command& command, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err) {
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal) {
   try {
     CLI::App app("mathpaper-print", "mathpaper-print");
     Command command;
@@ -112,7 +116,7 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(out, err) ? status : kPrintFault;
     }
-    return print(command, out, err);
+    return print(command, out, err, errIsTerminal);
   } catch (const std::exception& e) {
     err << "mathpaper-print: " << escapedForTerminal(e.what()) << std::endl;
   }

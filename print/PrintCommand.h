@@ -12,9 +12,10 @@ constexpr int kPrintFault = 1;
 constexpr int kPrintUsage = 2;
 
 // Runs mathpaper-print on `arguments`, the command line as UTF-8 strings without the program's
-// name. The written page's name, help and version go to `out`; every message to `err`. Returns
-// the exit status; throws nothing.
-int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err);
+// name. The written page's name, help and version go to `out`; every message to `err`, and a
+// progress line on a long run too when `errIsTerminal` (only a terminal shows it rightly).
+// Returns the exit status; throws nothing.
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal = false);
 
 #endif  // MATHPAPER_PRINT_PRINTCOMMAND_H_

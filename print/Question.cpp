@@ -40,22 +40,24 @@ Level levelOf(const std::vector<Token>& tokens) {
 
 // A part of the question solved, with its text as a key writes it, for the reason of a division
 // by zero and for the key's copy of the question.
+template <class Number>
 struct Solved {
-  Value value;
+  Number value;
   std::string text;
 };
 
-// Recursive descent, one function per precedence. Only a parenthesis recurses, and never more
-// than kDeepestParentheses deep, so the stack stays small on any input.
+// Recursive descent, one function per precedence, over Value or Conjugates. Only a parenthesis
+// recurses, and never more than kDeepestParentheses deep, so the stack stays small on any input.
+template <class Number>
 class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : tokens_(tokens) {}
 
-  Solved solve() {
+  Solved<Number> solve() {
     if (tokens_.empty()) {
       throw std::invalid_argument("“=”前面没有算式");
     }
-    Solved whole = sum();
+    Solved<Number> whole = sum();
     if (position_ < tokens_.size()) {
       throw std::invalid_argument(misplaced(tokens_[position_].kind));
     }
@@ -63,22 +65,22 @@ class Parser {
   }
 
  private:
-  Solved sum() {
-    Solved left = product();
+  Solved<Number> sum() {
+    Solved<Number> left = product();
     while (next(Token::Kind::Plus) || next(Token::Kind::Minus)) {
       const bool plus = tokens_[position_++].kind == Token::Kind::Plus;
-      const Solved right = product();
+      const Solved<Number> right = product();
       left.value = plus ? left.value.plus(right.value) : left.value.minus(right.value);
       left.text += (plus ? " + " : " - ") + right.text;
     }
     return left;
   }
 
-  Solved product() {
-    Solved left = factor();
+  Solved<Number> product() {
+    Solved<Number> left = factor();
     while (next(Token::Kind::Times) || next(Token::Kind::Divide)) {
       const bool times = tokens_[position_++].kind == Token::Kind::Times;
-      const Solved right = factor();
+      const Solved<Number> right = factor();
       left.value =
           times ? left.value.times(right.value) : left.value.dividedBy(right.value, right.text);
       left.text += (times ? " * " : " / ") + right.text;
@@ -87,14 +89,14 @@ class Parser {
   }
 
   // √ binds less tightly than ²: √9² is √(9²).
-  Solved factor() {
+  Solved<Number> factor() {
     int roots = 0;
     for (; next(Token::Kind::Root); ++position_) {
       if (++roots > kMostDecorations) {
         throw std::invalid_argument("一项前面最多 " + std::to_string(kMostDecorations) + " 个 √");
       }
     }
-    Solved solved = primary();
+    Solved<Number> solved = primary();
     for (int squares = 0; next(Token::Kind::Square); ++position_) {
       if (++squares > kMostDecorations) {
         throw std::invalid_argument("一项后面最多 " + std::to_string(kMostDecorations) + " 个 ²");
@@ -107,14 +109,14 @@ class Parser {
     return solved;
   }
 
-  Solved primary() {
+  Solved<Number> primary() {
     if (position_ == tokens_.size()) {
       throw std::invalid_argument("算式最后少了一项");
     }
     const Token& t = tokens_[position_++];
     switch (t.kind) {
       case Token::Kind::Number:
-        return {Value::whole(t.number), std::to_string(t.number)};
+        return {Number::whole(t.number), std::to_string(t.number)};
       case Token::Kind::Sine:
       case Token::Kind::Cosine:
       case Token::Kind::Tangent:
@@ -127,7 +129,7 @@ class Parser {
     }
   }
 
-  Solved angle(Token::Kind function) {
+  Solved<Number> angle(Token::Kind function) {
     const char* name = function == Token::Kind::Sine     ? "sin"
                        : function == Token::Kind::Cosine ? "cos"
                                                          : "tan";
@@ -139,19 +141,19 @@ class Parser {
     position_ += 2;
     const std::string text = name + std::to_string(degrees) + "°";
     if (function == Token::Kind::Sine) {
-      return {Value::sine(degrees), text};
+      return {Number::sine(degrees), text};
     }
     if (function == Token::Kind::Cosine) {
-      return {Value::cosine(degrees), text};
+      return {Number::cosine(degrees), text};
     }
-    return {Value::tangent(degrees, text), text};
+    return {Number::tangent(degrees, text), text};
   }
 
-  Solved group() {
+  Solved<Number> group() {
     if (++depth_ > kDeepestParentheses) {
       throw std::invalid_argument("括号最多套 " + std::to_string(kDeepestParentheses) + " 层");
     }
-    Solved inner = sum();
+    Solved<Number> inner = sum();
     if (!next(Token::Kind::Close)) {
       throw std::invalid_argument("括号不成对");
     }
@@ -188,12 +190,36 @@ class Parser {
   std::size_t depth_ = 0;
 };
 
+// Whether the quick reading may settle the question: angles, and no root, whose images the
+// quick reading does not follow.
+bool readsQuickly(const std::vector<Token>& tokens) {
+  bool angle = false;
+  for (const Token& t : tokens) {
+    if (t.kind == Token::Kind::Root) {
+      return false;
+    }
+    angle = angle || t.kind == Token::Kind::Sine || t.kind == Token::Kind::Cosine ||
+            t.kind == Token::Kind::Tangent;
+  }
+  return angle;
+}
+
 }  // namespace
 
 Question::Question(const std::string& text) : text_(text) {
   const std::vector<Token> tokens = tokenize(leftSide(text));
   level_ = levelOf(tokens);
-  Solved solved = Parser(tokens).solve();
+  if (readsQuickly(tokens)) {
+    try {
+      Solved<Conjugates> solved = Parser<Conjugates>(tokens).solve();
+      expression_ = std::move(solved.text);
+      value_ = solved.value.settled();
+      return;
+    } catch (const Conjugates::Undecided&) {
+      // read exactly below
+    }
+  }
+  Solved<Value> solved = Parser<Value>(tokens).solve();
   expression_ = std::move(solved.text);
   value_ = solved.value.settled();
 }

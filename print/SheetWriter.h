@@ -23,7 +23,8 @@ struct SheetOptions {
 };
 
 // One self-contained HTML document, UTF-8 with its CSS inline and nothing to load, that prints
-// every page of `papers` on A4 portrait sheets, one page per sheet or key.
+// every page of `papers` on A4 portrait sheets, one page per sheet or key in any Chinese font,
+// with its margins inside the page and none left for a browser's header and footer.
 std::string renderSheets(const std::vector<Paper>& papers, const SheetOptions& options);
 
 #endif  // MATHPAPER_PRINT_SHEETWRITER_H_

@@ -36,22 +36,29 @@ struct Bounds {
 
   static Real unit() { return std::numeric_limits<Real>::epsilon() * 4; }
   static Bounds of(const Real& mid, const Real& radius) {
+    using std::abs;
     return {mid, (radius + abs(mid) * unit()) * (1 + unit())};
   }
 
   Bounds operator+(const Bounds& b) const { return of(mid + b.mid, radius + b.radius); }
   Bounds operator-(const Bounds& b) const { return of(mid - b.mid, radius + b.radius); }
   Bounds operator*(const Bounds& b) const {
+    using std::abs;
     return of(mid * b.mid, abs(mid) * b.radius + abs(b.mid) * radius + radius * b.radius);
   }
-  bool holdsZero() const { return abs(mid) <= radius; }
+  bool holdsZero() const {
+    using std::abs;
+    return abs(mid) <= radius;
+  }
   // `b` must not hold zero.
   Bounds operator/(const Bounds& b) const {
+    using std::abs;
     const Real low = abs(b.mid) - b.radius;
     return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * low));
   }
   // Its lower end must be above zero: |√x - √m| = |x - m| / (√x + √m).
   Bounds root() const {
+    using std::sqrt;
     const Real m = sqrt(mid);
     return of(m, radius / (sqrt(mid - radius) + m));
   }
@@ -209,6 +216,8 @@ struct Value::Interval {
 struct Value::Answer {
   std::optional<Rational> rational;
   std::string text;
+  // Set where the value has no other form.
+  std::optional<Narrow> approximation;
 };
 
 namespace {
@@ -408,6 +417,9 @@ Value::Approximation Value::approximation() const {
   if (!hasValue()) {
     return 0;
   }
+  if (answer_ && answer_->approximation) {
+    return *answer_->approximation;
+  }
   if (exact_) {
     if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
       return b->mid;
@@ -422,23 +434,24 @@ Value::Answer Value::answer() const {
   const std::optional<Rational> q = exact();
   if (q) {
     if (boost::multiprecision::denominator(*q) == 1) {
-      return {q, boost::multiprecision::numerator(*q).str()};
+      return {q, boost::multiprecision::numerator(*q).str(), std::nullopt};
     }
     const Decimal decimal = decimalOf(*q, 2);
     // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
-    return {q, q->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text};
+    return {q, q->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text, std::nullopt};
   }
   constexpr int kPlaces = 4;
   if (exact_) {
     if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
       if (const auto text = shownWithin(*b, kPlaces)) {
-        return {std::nullopt, "≈ " + *text};
+        return {std::nullopt, "≈ " + *text, std::nullopt};
       }
     }
   }
   const Bounds<Wide> b = interval().bounds;
   const std::optional<std::string> text = shownWithin(b, kPlaces);
-  return {std::nullopt, "≈ " + (text ? *text : decimalOf(Rational(b.mid), kPlaces).text)};
+  return {std::nullopt, "≈ " + (text ? *text : decimalOf(Rational(b.mid), kPlaces).text),
+          std::nullopt};
 }
 
 Value Value::settled() const {
@@ -455,6 +468,158 @@ std::string Value::answerText(bool schoolSigns) const {
     return "无解（" + (schoolSigns ? withSchoolSigns(reason_) : reason_) + "）";
   }
   return answer_ ? answer_->text : answer().text;
+}
+
+namespace {
+
+// The k of the images ζ -> ζ^k: 1, and one generator of each cyclic factor of the units modulo
+// 360 = 8·9·5 (Z/8 has two of order 2, Z/9 one of order 6, Z/5 one of order 4), each k being 1
+// modulo the other factors.
+constexpr std::array<long long, Conjugates::kImages> kPowers = {1, 91, 181, 281, 217};
+
+int wrapDegrees(long long degrees) {
+  return static_cast<int>(((degrees % kTurn) + kTurn) % kTurn);
+}
+
+// cos j° in double within its bounds, from the 50-digit table.
+const std::array<Bounds<double>, kTurn>& doubleCosines() {
+  static const std::array<Bounds<double>, kTurn> table = [] {
+    std::array<Bounds<double>, kTurn> result{};
+    const auto& narrow = cosines<Narrow>();
+    for (std::size_t j = 0; j < result.size(); ++j) {
+      const auto mid = narrow.at(j).mid.convert_to<double>();
+      const auto radius = narrow.at(j).radius.convert_to<double>();
+      result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
+    }
+    return result;
+  }();
+  return table;
+}
+
+bool finite(const Bounds<double>& b) {
+  return std::isfinite(b.mid) && std::isfinite(b.radius);
+}
+
+}  // namespace
+
+Conjugates Conjugates::whole(int n) {
+  Conjugates c;
+  for (Image& image : c.images_) {
+    image = {static_cast<double>(n), 0, true};
+  }
+  return c;
+}
+
+// The image of cos d° under ζ -> ζ^k is cos kd°, that of sin d° = (ζ^d - ζ^-d) / 2i is
+// sin kd° · i / i^k, i being ζ^90.
+Conjugates Conjugates::sine(long long degrees) {
+  Conjugates c;
+  for (std::size_t i = 0; i < kImages; ++i) {
+    const int turned = wrapDegrees(static_cast<long long>(wrapDegrees(degrees)) * kPowers.at(i));
+    Bounds<double> b = doubleCosines().at(static_cast<std::size_t>(wrapDegrees(90 - turned)));
+    if (kPowers.at(i) % 4 == 3) {
+      b.mid = -b.mid;
+    }
+    c.images_.at(i) = {b.mid, b.radius, true};
+  }
+  return c;
+}
+
+Conjugates Conjugates::cosine(long long degrees) {
+  Conjugates c;
+  for (std::size_t i = 0; i < kImages; ++i) {
+    const int turned = wrapDegrees(static_cast<long long>(wrapDegrees(degrees)) * kPowers.at(i));
+    const Bounds<double>& b = doubleCosines().at(static_cast<std::size_t>(turned));
+    c.images_.at(i) = {b.mid, b.radius, true};
+  }
+  return c;
+}
+
+Conjugates Conjugates::tangent(long long degrees, const std::string& text) {
+  return sine(degrees).dividedBy(cosine(degrees), text);
+}
+
+Conjugates Conjugates::plus(const Conjugates& other) const {
+  Conjugates c;
+  for (std::size_t i = 0; i < kImages; ++i) {
+    const Image& a = images_.at(i);
+    const Image& b = other.images_.at(i);
+    const Bounds<double> sum = Bounds<double>{a.mid, a.radius} + Bounds<double>{b.mid, b.radius};
+    c.images_.at(i) = {sum.mid, sum.radius, a.known && b.known && finite(sum)};
+  }
+  if (!c.images_[0].known) {
+    throw Undecided();
+  }
+  return c;
+}
+
+Conjugates Conjugates::minus(const Conjugates& other) const {
+  return plus(other.times(whole(-1)));
+}
+
+Conjugates Conjugates::times(const Conjugates& other) const {
+  Conjugates c;
+  for (std::size_t i = 0; i < kImages; ++i) {
+    const Image& a = images_.at(i);
+    const Image& b = other.images_.at(i);
+    const Bounds<double> product =
+        Bounds<double>{a.mid, a.radius} * Bounds<double>{b.mid, b.radius};
+    c.images_.at(i) = {product.mid, product.radius, a.known && b.known && finite(product)};
+  }
+  if (!c.images_[0].known) {
+    throw Undecided();
+  }
+  return c;
+}
+
+// A divisor is zero exactly when its images are, so a divisor whose value is bounded away
+// from 0 has no image that is 0; an image too near 0 to divide by only goes unused.
+Conjugates Conjugates::dividedBy(const Conjugates& divisor,
+                                 const std::string& /*divisorText*/) const {
+  Conjugates c;
+  for (std::size_t i = 0; i < kImages; ++i) {
+    const Image& a = images_.at(i);
+    const Image& b = divisor.images_.at(i);
+    const Bounds<double> bottom{b.mid, b.radius};
+    if (!a.known || !b.known || bottom.holdsZero()) {
+      c.images_.at(i).known = false;
+      continue;
+    }
+    const Bounds<double> quotient = Bounds<double>{a.mid, a.radius} / bottom;
+    c.images_.at(i) = {quotient.mid, quotient.radius, finite(quotient)};
+  }
+  if (!c.images_[0].known) {
+    throw Undecided();
+  }
+  return c;
+}
+
+// A member, though it needs no value, because the parser calls it on one as it calls Value's.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+Conjugates Conjugates::squareRoot(const std::string& /*text*/) const {
+  throw Undecided();
+}
+
+Value Conjugates::settled() const {
+  const Image& value = images_[0];
+  bool moved = false;
+  for (std::size_t i = 1; i < kImages; ++i) {
+    const Image& image = images_.at(i);
+    moved = moved ||
+            (image.known && std::abs(image.mid - value.mid) > 2 * (image.radius + value.radius));
+  }
+  if (!moved) {
+    throw Undecided();
+  }
+  const std::optional<std::string> text = shownWithin(Bounds<double>{value.mid, value.radius}, 4);
+  if (!text) {
+    throw Undecided();
+  }
+  Value v;
+  v.exact_ = nullptr;
+  v.answer_ = std::make_shared<const Value::Answer>(
+      Value::Answer{std::nullopt, "≈ " + *text, Narrow(value.mid)});
+  return v;
 }
 
 std::string withSchoolSigns(const std::string& text) {

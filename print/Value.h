@@ -1,12 +1,17 @@
 #ifndef MATHPAPER_PRINT_VALUE_H_
 #define MATHPAPER_PRINT_VALUE_H_
 
+#include <array>
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Algebraic.h"
+
+class Conjugates;
 
 // The value of a question or of part of one, or no value at all with the reason (a division by
 // zero, tan90°, the root of a negative number).
@@ -64,6 +69,7 @@ class Value {
   std::string answerText(bool schoolSigns = true) const;
 
  private:
+  friend class Conjugates;
   struct Exact;
   struct Interval;
   struct Answer;
@@ -80,6 +86,46 @@ class Value {
   std::shared_ptr<const Interval> interval_;  // set for one known only within an interval
   std::shared_ptr<const Answer> answer_;      // set once settled
   std::string reason_;
+};
+
+// The quick reading of a question with angles and without roots, which is almost every 高中
+// question: instead of its exact form, the value and four of its images under the automorphisms
+// ζ -> ζ^k of the 360th cyclotomic field, each in double precision within bounds. The chosen k
+// (91, 181, 281, 217) generate the group of all of them, so a value that none of them moves is
+// moved by none and is rational; one that a bound shows moved is irrational, and then its
+// decimal, when the bounds settle it, is its answer. Whatever the bounds cannot settle (a
+// possibly rational value, a divisor near 0, an angle whose tangent does not exist, a number
+// too large for a double) throws Undecided, and the question is read again with Value, which
+// settles everything exactly.
+class Conjugates {
+ public:
+  struct Undecided : std::exception {};
+
+  static Conjugates whole(int n);
+  static Conjugates sine(long long degrees);
+  static Conjugates cosine(long long degrees);
+  static Conjugates tangent(long long degrees, const std::string& text);
+
+  Conjugates plus(const Conjugates& other) const;
+  Conjugates minus(const Conjugates& other) const;
+  Conjugates times(const Conjugates& other) const;
+  Conjugates dividedBy(const Conjugates& divisor, const std::string& divisorText) const;
+  // Never settled here: a question with roots is read with Value.
+  Conjugates squareRoot(const std::string& text) const;
+
+  // The value shown irrational, with its answer settled; throws Undecided otherwise.
+  Value settled() const;
+
+  static constexpr std::size_t kImages = 5;
+
+ private:
+  struct Image {
+    double mid = 0;
+    double radius = 0;
+    bool known = true;  // false where a divisor's image came too near 0 to divide by
+  };
+
+  std::array<Image, kImages> images_{};
 };
 
 // A decimal as a key shows it, and whether it is the value itself or only near it.

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
+<<<<<<< HEAD
 #include "accounts/PasswordHash.h"
+=======
+#include "platform/LevelWords.h"
+>>>>>>> main
 
 namespace {
 
@@ -17,16 +22,8 @@ const char* const kSwitchCommand = "切换为";
 
 // "小学", "初中" and "高中" name their levels; every other word is Unknown.
 Grade gradeOf(const std::string& word) {
-  if (word == "小学") {
-    return Primary;
-  }
-  if (word == "初中") {
-    return Middle;
-  }
-  if (word == "高中") {
-    return High;
-  }
-  return Unknown;
+  const std::optional<std::size_t> index = platform::levelWordIndex(word);
+  return index ? static_cast<Grade>(*index) : Unknown;
 }
 
 bool isDigit(char c) {

@@ -1,6 +1,8 @@
 #include "PaperManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -22,6 +24,25 @@ const std::unordered_map<std::string, std::string> pinyinMap = {
     {"张", "zhang"}, {"三", "san"}, {"李", "li"}, {"四", "si"}, {"王", "wang"}, {"五", "wu"},
 };
 
+}  // namespace
+
+std::string accountDirectory(const std::string& username) {
+  std::string name;
+  for (const char c : simpleChineseToPinyin(username)) {
+    if (c == '/' || c == '\\' || c == '\0') {
+      name += "user";
+    } else {
+      name += c;
+    }
+  }
+  if (name == "." || name == "..") {
+    name = "user";
+  }
+  return kPaperRoot + platform::systemFolderName(name) + "/";
+}
+
+namespace {
+
 // `path` in double quotes, with a backslash before each double quote and backslash in it.
 std::string quoted(const std::string& path) {
   std::string result = "\"";
@@ -40,8 +61,83 @@ fs::path directoryPath(const std::string& floderPath) {
   return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
-// The local time stamp from `env`'s clock.
-std::string timeStamp(platform::Env& env) {
+// The size of the arena's blocks: large enough that a history of a hundred thousand papers
+// takes a few dozen allocations, small enough that a short history wastes little.
+constexpr std::size_t kArenaBlock = std::size_t{1} << 20;
+
+// Reads what is left of `in` into `buffer`, which only ever grows, so that it serves file after
+// file without being cleared, and returns a view of the bytes read. Only what the stream holds
+// already is taken at a time, so that a read error, which the stream reports when it refills,
+// never takes bytes already read with it; the view then ends after the last complete line,
+// since a line cut off by the failure is no line of the file.
+std::string_view readRest(std::istream& in, std::string& buffer) {
+  constexpr std::size_t kFirst = std::size_t{1} << 16;
+  std::size_t length = 0;
+  while (in.peek() != std::istream::traits_type::eof()) {
+    const auto held =
+        static_cast<std::size_t>(std::max<std::streamsize>(in.rdbuf()->in_avail(), 1));
+    if (buffer.size() - length < held) {
+      buffer.resize(std::max({kFirst, 2 * buffer.size(), length + held}));
+    }
+    in.read(&buffer[length], static_cast<std::streamsize>(held));
+    length += static_cast<std::size_t>(in.gcount());
+  }
+  std::string_view read(buffer.data(), length);
+  if (in.bad()) {
+    const std::size_t lastEnd = read.rfind('\n');
+    read = read.substr(0, lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
+  }
+  return read;
+}
+
+// The eight bytes at `bytes` as a big-endian number; written out, so that compilers make it one
+// load and a byte swap.
+std::uint64_t bigEndian(const unsigned char* bytes) {
+  return std::uint64_t{bytes[0]} << 56 | std::uint64_t{bytes[1]} << 48 |
+         std::uint64_t{bytes[2]} << 40 | std::uint64_t{bytes[3]} << 32 |
+         std::uint64_t{bytes[4]} << 24 | std::uint64_t{bytes[5]} << 16 |
+         std::uint64_t{bytes[6]} << 8 | std::uint64_t{bytes[7]};
+}
+
+// Calls `take` with the text after the first full stop of every line of `text` that has one. A
+// line ends at a line feed, a carriage return right before it belongs to the line end, and a
+// last line without a line feed counts.
+template <typename Take>
+void forEachQuestion(std::string_view text, const Take& take) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    const auto* feed = static_cast<const char*>(std::memchr(at, '\n', end - at));
+    const char* lineEnd = feed != nullptr ? feed : end;
+    if (feed != nullptr && lineEnd != at && lineEnd[-1] == '\r') {
+      --lineEnd;
+    }
+    const auto* dot = static_cast<const char*>(std::memchr(at, '.', lineEnd - at));
+    if (dot != nullptr) {
+      take(std::string_view(dot + 1, static_cast<std::size_t>(lineEnd - dot - 1)));
+    }
+    at = feed != nullptr ? feed + 1 : end;
+  }
+}
+
+// Calls `take` with the question of every line of the file at `path`, read whole through
+// `buffer`. When it cannot be opened the diagnostic names it by the account directory path
+// `folderPath` and its entry name; the lines read before a failure part-way count.
+template <typename Take>
+void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& folderPath,
+                     std::string& buffer, const Take& take, std::ostream& diagnostics) {
+  const std::unique_ptr<std::istream> file = env.openForReading(path);
+  if (!file) {
+    diagnostics << "Unable to open file " << quoted(folderPath + path.filename().u8string())
+                << ".txt" << std::flush;
+    return;
+  }
+  forEachQuestion(readRest(*file, buffer), take);
+}
+
+}  // namespace
+
+std::string getCurrntTimeString(platform::Env& env) {
   platform::LocalTime now;
   if (!env.localTime(now)) {
     throw std::runtime_error("the local time is not available");
@@ -50,85 +146,6 @@ std::string timeStamp(platform::Env& env) {
   ss << now.year << "-" << now.month << "-" << now.day << "-" << now.hour << "-" << now.minute
      << "-" << now.second;
   return ss.str();
-}
-
-// Texts on their way into an ordered set in one batch. Inserted in the order they come, every
-// text walks the tree from its root, and with a few hundred thousand texts most steps of that
-// walk miss the cache. Handed over in ascending order instead, each text goes right after the one
-// before it, where the set needs no walk, and the nodes are allocated in set order, which keeps
-// later lookups close together in memory too. The texts are grouped by their first two bytes as
-// they arrive, so the sort that finishes the order works on one group at a time, not on all.
-class SortedBatch {
- public:
-  SortedBatch() : groups(kGroupCount) {}
-
-  void add(std::string text) { groups[groupOf(text)].push_back(std::move(text)); }
-
-  // Moves every text into `set`, leaving the batch empty.
-  void moveInto(std::set<std::string>& set) {
-    for (std::vector<std::string>& group : groups) {
-      std::sort(group.begin(), group.end());
-      group.erase(std::unique(group.begin(), group.end()), group.end());
-      set.insert(std::make_move_iterator(group.begin()), std::make_move_iterator(group.end()));
-      // Freed at once, the emptied group's memory serves the next group's nodes.
-      std::vector<std::string>().swap(group);
-    }
-  }
-
- private:
-  static constexpr std::size_t kGroupCount = 1 + 256 * 256;
-
-  // Ascends with the texts: 0 for the empty text, else 1 + the first byte * 256 + the second
-  // byte, counted as 0 when the text has only one.
-  static std::size_t groupOf(const std::string& text) {
-    if (text.empty()) {
-      return 0;
-    }
-    const std::size_t first = static_cast<unsigned char>(text[0]);
-    const std::size_t second = text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0;
-    return 1 + first * 256 + second;
-  }
-
-  std::vector<std::vector<std::string>> groups;
-};
-
-// Adds to `batch` the text after the first full stop of every such line of the file at `path`,
-// which is named `name` in the diagnostics.
-void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& name,
-                     SortedBatch& batch, std::ostream& diagnostics) {
-  const std::unique_ptr<std::istream> file = env.openForReading(path);
-  if (!file) {
-    diagnostics << "Unable to open file " << quoted(name) << ".txt" << std::flush;
-    return;
-  }
-  std::string line;
-  while (readTextLine(*file, line)) {
-    const std::size_t dot = line.find('.');
-    if (dot != std::string::npos) {
-      batch.add(line.substr(dot + 1));
-    }
-  }
-}
-
-}  // namespace
-
-std::string accountDirectory(const std::string& username) {
-  std::string name;
-  for (const char c : simpleChineseToPinyin(username)) {
-    if (c == '/' || c == '\\' || c == '\0') {
-      name += "user";
-    } else {
-      name += c;
-    }
-  }
-  if (name == "." || name == "..") {
-    name = "user";
-  }
-  return kPaperRoot + platform::systemFolderName(name) + "/";
-}
-
-std::string getCurrntTimeString() {
-  return timeStamp(platform::Env::real());
 }
 
 std::string simpleChineseToPinyin(const std::string& username) {
@@ -190,12 +207,14 @@ bool PaperManager::generatePaper(int num) {
   if (savePaperToFile() != 0) {
     return false;
   }
-  historys.insert(questions.begin(), questions.end());
+  for (const std::string& question : questions) {
+    historys.insert(question);
+  }
   return true;
 }
 
 bool PaperManager::isDulicate(const std::string& question) const {
-  return historys.count(question) != 0 ||
+  return historys.contains(question) ||
          std::find(questions.begin(), questions.end(), question) != questions.end();
 }
 
@@ -219,7 +238,7 @@ int PaperManager::savePaperToFile() {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
-  const std::string stamp = timeStamp(env);
+  const std::string stamp = getCurrntTimeString(env);
   const std::string filename = floderPath + stamp + ".txt";
   platform::WriteResult written = made;
   if (made.ok()) {
@@ -252,7 +271,9 @@ int PaperManager::loadHistoryQuestions() {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;
   }
-  SortedBatch batch;
+  TextArena texts;
+  std::string buffer;  // one file at a time, reused
+  const auto take = [&texts](std::string_view text) { texts.add(text); };
   fs::directory_iterator entry;
   if (!ec) {
     entry = fs::directory_iterator(folderPath, ec);
@@ -261,12 +282,91 @@ int PaperManager::loadHistoryQuestions() {
     const fs::path name = entry->path().filename();
     // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
     if (name.extension().string() == ".txt") {
-      loadHistoryFile(env, entry->path(), folderPath + name.u8string(), batch, diagnostics);
+      loadHistoryFile(env, entry->path(), folderPath, buffer, take, diagnostics);
     }
   }
-  batch.moveInto(historys);
+  historys.insertAll(std::move(texts));
   if (ec) {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
   return 0;
+}
+
+void PaperManager::TextArena::add(std::string_view text) {
+  const std::size_t need = text.size() + 1;
+  if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < need) {
+    blocks.emplace_back();
+    blocks.back().reserve(std::max(kArenaBlock, need));
+  }
+  blocks.back().append(text).push_back('\n');
+  ++count;
+}
+
+PaperManager::QuestionSet::Head PaperManager::QuestionSet::headOf(std::string_view text) {
+  std::array<unsigned char, kHeadWords * 8> bytes{};
+  std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
+  static_assert(kHeadWords == 3, "one number for each eight bytes");
+  return {bigEndian(&bytes[0]), bigEndian(&bytes[8]), bigEndian(&bytes[16])};
+}
+
+std::string_view PaperManager::QuestionSet::textOf(const Entry& entry) {
+  const char* end = entry.text;
+  while (*end != '\n') {
+    ++end;
+  }
+  return {entry.text, static_cast<std::size_t>(end - entry.text)};
+}
+
+// Plain byte order. The heads order two texts as their first bytes do, since a shorter
+// text's zero padding never sorts it after a longer one that it begins; only equal heads leave
+// it to the texts. Bytes compare as unsigned, in the heads as in std::string_view.
+struct PaperManager::QuestionSet::Before {
+  static int compare(const Head& a, const Head& b) {
+    for (std::size_t word = 0; word < kHeadWords; ++word) {
+      if (a[word] != b[word]) {
+        return a[word] < b[word] ? -1 : 1;
+      }
+    }
+    return 0;
+  }
+  bool operator()(const Entry& a, const Entry& b) const {
+    const int heads = compare(a.head, b.head);
+    return heads != 0 ? heads < 0 : textOf(a) < textOf(b);
+  }
+};
+
+bool PaperManager::QuestionSet::contains(std::string_view text) const {
+  return containsLoaded(text) || added.find(text) != added.end();
+}
+
+bool PaperManager::QuestionSet::containsLoaded(std::string_view text) const {
+  const Head head = headOf(text);
+  // The first entry not before `text`, then whether it is `text`.
+  const auto found = std::partition_point(loaded.begin(), loaded.end(), [&](const Entry& entry) {
+    const int heads = Before::compare(entry.head, head);
+    return heads != 0 ? heads < 0 : textOf(entry) < text;
+  });
+  return found != loaded.end() && Before::compare(found->head, head) == 0 && textOf(*found) == text;
+}
+
+void PaperManager::QuestionSet::insert(const std::string& text) {
+  if (!contains(text)) {
+    added.insert(text);
+  }
+}
+
+void PaperManager::QuestionSet::insertAll(TextArena arena) {
+  // Sized once, because growing by doubling would hold the old and the new array at once.
+  loaded.reserve(loaded.size() + arena.size());
+  arena.forEach([this](std::string_view text) { loaded.push_back({headOf(text), text.data()}); });
+  std::sort(loaded.begin(), loaded.end(), Before());
+  const auto same = [](const Entry& a, const Entry& b) {
+    return Before::compare(a.head, b.head) == 0 && textOf(a) == textOf(b);
+  };
+  loaded.erase(std::unique(loaded.begin(), loaded.end(), same), loaded.end());
+  arenas.push_back(std::move(arena));
+  // A text saved during the session that the files hold as well is kept once.
+  for (auto text = added.begin(); text != added.end();) {
+    text = containsLoaded(*text) ? added.erase(text) : std::next(text);
+  }
 }

@@ -1,5 +1,7 @@
 #include "User.h"
 
+#include "platform/LevelWords.h"
+
 void User::userInital(const std::string& name, const std::string& pass, const Grade& level) {
   username = name;
   password = pass;
@@ -9,11 +11,9 @@ void User::userInital(const std::string& name, const std::string& pass, const Gr
 std::string User::getGradString() const {
   switch (grade) {
     case Primary:
-      return "小学";
     case Middle:
-      return "初中";
     case High:
-      return "高中";
+      return std::string(platform::kLevelWords.at(static_cast<std::size_t>(grade)));
     default:
       return "未知";
   }

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// The school levels. The numbers are fixed: they are the levels' order, and the benchmarks
-// turn their numeric arguments into levels by casting them.
+// The school levels. The numbers are fixed: they are the levels' order, their places in the
+// table of level words (platform/LevelWords.h), and the benchmarks turn their numeric arguments
+// into levels by casting them.
 enum Grade { Primary = 0, Middle = 1, High = 2, Unknown = 3 };
 
 // The logged-in teacher: account name and password as the account file holds them, and the

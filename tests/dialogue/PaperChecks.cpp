@@ -54,14 +54,6 @@ std::string nameOf(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
 }
 
-// The level that a level label of the papers section names.
-Grade gradeOfLabel(const std::string& level) {
-  if (level == "初中") {
-    return Middle;
-  }
-  return level == "高中" ? High : Primary;
-}
-
 // The questions each account directory already holds: what a login reads from the files laid
 // out there before the run.
 std::map<std::string, std::set<std::string>> historyBefore(const Tree& before) {
@@ -117,7 +109,7 @@ std::vector<std::string> paperFaults(const Tree& after, const std::string& path,
                      std::to_string(wanted.questions) + "\n" + visible(content));
   }
   for (const std::string& question : questions) {
-    const std::string wrong = question_grammar::violation(gradeOfLabel(wanted.level), question);
+    const std::string wrong = question_grammar::violation(wanted.level, question);
     if (!wrong.empty()) {
       std::string message = path;
       message.append(": the ").append(wanted.level).append(" question \"").append(question);

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions shared by the checks of the packages: tests/packages/linux.sh for the .deb and
 # the .tar.gz, .ci/windows-package for the zip and the installer. Source it; every check ends
 # the script with a message naming what is wrong.

@@ -1,4 +1,4 @@
-// A page that cannot be written: the message names the page and the system's own reason.
+// A page that cannot be written: the message names the page and the system's reason in Chinese.
 
 #include <unistd.h>
 
@@ -15,11 +15,6 @@ namespace {
 
 using print_test::ScratchDir;
 using Kind = platform::Status::Kind;
-
-// The system's text for the error number `error`, as the C library words it.
-std::string systemText(int error) {
-  return std::generic_category().message(error);
-}
 
 // The OutputError that writing `content` to `path` throws; a failure when it throws none.
 OutputError failedWrite(const std::filesystem::path& path, const std::string& content) {
@@ -39,7 +34,8 @@ TEST(OutputFileReasonTest, NamesTheSystemsReasonForAMissingDirectory) {
   EXPECT_EQ(e.reason().kind(), Kind::kNotFound);
   const std::string what = e.what();
   EXPECT_EQ(what.rfind(target.string(), 0), 0U) << what;
-  EXPECT_NE(what.find(systemText(ENOENT)), std::string::npos) << what;
+  EXPECT_NE(what.find("：不存在"), std::string::npos) << what;
+  EXPECT_EQ(what.find(std::generic_category().message(ENOENT)), std::string::npos) << what;
 }
 
 // A tmpfs of a few pages, mounted for the test and gone after it.
@@ -76,7 +72,7 @@ TEST(OutputFileReasonTest, NamesTheSystemsReasonForAFullDeviceAndLeavesNothing) 
   const OutputError e = failedWrite(dir / "small/out.html", std::string(1 << 20, 'p'));
   EXPECT_EQ(e.reason().kind(), Kind::kNoSpace);
   const std::string what = e.what();
-  EXPECT_NE(what.find(systemText(ENOSPC)), std::string::npos) << what;
+  EXPECT_NE(what.find("写入失败：磁盘已满"), std::string::npos) << what;
   EXPECT_EQ(test_support::entryNames(dir / "small").size(), 0U);
 }
 

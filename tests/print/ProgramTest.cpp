@@ -1,7 +1,15 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PaperManager.h"
@@ -285,6 +293,106 @@ TEST(ProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
           line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE4; });
       EXPECT_TRUE(line.empty() || chinese) << line;
     }
+  }
+}
+
+// script(1) gives the program a pseudo-terminal, as a teacher's terminal window would: there a
+// run of more than 100 papers tells how far it is and clears the line before the page's name;
+// in a pipe, and on a short run, nothing of it shows.
+TEST(ProgramTest, ShowsTheProgressOfALongRunOnATerminalOnly) {
+  ScratchDir dir;
+  if (run(dir, "script -qec true /dev/null").status != 0) {
+    GTEST_SKIP() << "script (util-linux) cannot make a pseudo-terminal here";
+  }
+  std::filesystem::create_directory(dir / "many");
+  std::filesystem::create_directory(dir / "few");
+  for (int n = 1; n <= 101; ++n) {
+    writeFile(dir / ("many/" + std::to_string(n) + ".txt"), paperText(kPrimary));
+  }
+  writeFile(dir / "few/1.txt", paperText(kPrimary));
+  auto outcome =
+      run(dir, "script -qec " + quoted(kProgram + " -o terminal.html many") + " /dev/null");
+  ASSERT_EQ(outcome.status, 0) << outcome.out;
+  const auto shown = outcome.out.rfind("已读 101/101 份试卷");
+  ASSERT_NE(shown, std::string::npos) << outcome.out;
+  EXPECT_LT(shown, outcome.out.find("\rterminal.html\r\n")) << outcome.out;
+  outcome = run(dir, kProgram + " -o pipe.html many");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  outcome = run(dir, "script -qec " + quoted(kProgram + " -o short.html few") + " /dev/null");
+  ASSERT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_EQ(outcome.out, "short.html\r\n");
+}
+
+// The longest name the file system takes is a legal page name: the temporary beside it has a
+// short name of its own, so neither fails for the other's length.
+TEST(ProgramTest, WritesAPageUnderTheLongestNameTheSystemTakes) {
+  ScratchDir dir;
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  const std::string longest = std::string(250, 'p') + ".html";
+  auto outcome = run(dir, kProgram + " -o " + longest + " a.txt");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(readFile(dir / longest).find("<!DOCTYPE html>"), std::string::npos);
+  EXPECT_EQ(entries(dir), 2U);
+  const std::string tooLong = std::string(252, 'p') + ".html";
+  outcome = run(dir, kProgram + " -o " + tooLong + " a.txt");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("文件名太长"), std::string::npos) << outcome.err;
+  EXPECT_EQ(entries(dir), 2U);
+}
+
+// The pid of the one child of `parent`, or 0 while it has none.
+pid_t childOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                         "/children");
+  pid_t child = 0;
+  return children >> child ? child : 0;
+}
+
+// Runs mathpaper-print in `dir` under strace, which holds every fsync back for two seconds: the
+// temporary page then stands in the directory long enough for `signal` to reach the program in
+// the middle of the write, as a Ctrl-C would. Returns the wait status of strace, which ends as
+// its child did; -1 when the temporary never appeared.
+int interruptedWrite(const ScratchDir& dir, int signal) {
+  const pid_t tracer = fork();
+  if (tracer == 0) {
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+      std::signal(s, SIG_DFL);  // as a terminal's shell starts a program, whatever ran the test
+    }
+    if (chdir(dir.path().c_str()) != 0) {
+      _exit(125);
+    }
+    const std::string program = MATHPAPER_PRINT_EXECUTABLE;
+    execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+           "inject=fsync:delay_enter=2000000", program.c_str(), "-o", "page.html", "a.txt",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto temporaryStands = [&dir] { return entries(dir) > 1; };
+  for (int tries = 0; tries < 10000 && !temporaryStands(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const pid_t program = childOf(tracer);
+  const bool caught = temporaryStands() && program != 0 && kill(program, signal) == 0;
+  int status = 0;
+  waitpid(tracer, &status, 0);
+  return caught ? status : -1;
+}
+
+TEST(ProgramTest, LeavesNoTemporaryFileWhenInterruptedWhileItWrites) {
+  ScratchDir dir;
+  if (run(dir, "strace -o /dev/null true").status != 0) {
+    GTEST_SKIP() << "strace cannot trace a program here (not installed, or ptrace refused)";
+  }
+  writeFile(dir / "a.txt", paperText(kPrimary));
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const int status = interruptedWrite(dir, signal);
+    ASSERT_NE(status, -1) << "signal " << signal << ": no temporary file was seen";
+    const bool endedBySignal = (WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+                               (WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal);
+    EXPECT_TRUE(endedBySignal) << "signal " << signal << ", status " << status;
+    EXPECT_EQ(test_support::entryNames(dir.path()), std::set<std::string>{"a.txt"})
+        << "signal " << signal;
   }
 }
 

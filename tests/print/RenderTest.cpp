@@ -1,8 +1,14 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <memory>
+#include <ostream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,8 +30,205 @@ bool onPath(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The Chinese fonts the pages are printed in, each Debian package alone and all of them as a
+// machine with every one of them has. The browser sees only these files, through a fontconfig
+// file of the test, whatever else is installed.
+struct FontCase {
+  const char* name;
+  const char* packages;
+  std::vector<std::string> files;
+};
+
+const std::vector<std::string> kNoto = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                        "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                        "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
+                                        "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc"};
+const std::string kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const std::string kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+const std::string kUMing = "/usr/share/fonts/truetype/arphic/uming.ttc";
+
+// The case's name, for the failure messages.
+void PrintTo(const FontCase& font, std::ostream* out) {
+  *out << font.name;
+}
+
+std::vector<FontCase> fontCases() {
+  std::vector<std::string> all = kNoto;
+  all.insert(all.end(), {kMicroHei, kZenHei, kUMing});
+  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto},
+          {"WenQuanYiMicroHei", "fonts-wqy-microhei", {kMicroHei}},
+          {"WenQuanYiZenHei", "fonts-wqy-zenhei", {kZenHei}},
+          {"ARPLUMing", "fonts-arphic-uming", {kUMing}},
+          {"AllFour", "fonts-noto-cjk, fonts-wqy-microhei, fonts-wqy-zenhei and fonts-arphic-uming",
+           all}};
+}
+
+// A level's generator drawing from a seeded engine, so that its papers are the same every run.
+// The draw is the engine's output reduced to the range, the same with every standard library.
+template <class Generator>
+class Seeded : public Generator {
+ public:
+  explicit Seeded(std::uint32_t seed) : engine_(seed) {}
+  int getRand(int min, int max) override {
+    return min + static_cast<int>(engine_() % static_cast<std::uint32_t>(max - min + 1));
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+std::vector<std::string> generated(QuestionGenerator& generator, int count) {
+  std::vector<std::string> questions;
+  questions.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    questions.push_back(generator.generateQuestion());
+  }
+  return questions;
+}
+
+// Questions built to be wide or to have long answers, at each level: the largest numbers, the
+// widest signs, chains of divisions by primes (long fractions, tiny decimals), products of
+// hundreds (large values), and divisions by zero (无解 with a reason). Those that the reader
+// does not take are left out by worstOf.
+std::vector<std::string> builtQuestions(Level level) {
+  const std::array<int, 8> primes = {97, 89, 83, 79, 73, 71, 67, 61};
+  const std::array<const char*, 4> ops = {" * ", " / ", " + ", " - "};
+  const std::array<const char*, 3> trig = {"tan", "sin", "cos"};
+  std::vector<std::string> out;
+  for (int i = 0; i < 64; ++i) {
+    // Term t of question i: a prime, or 100, decorated as the level decorates.
+    const auto term = [&](int t) {
+      const int n = (i + t) % 5 == 0 ? 100 : primes[(i * 3 + t) % 8];
+      switch (level) {
+        case Level::Primary:
+          return std::to_string(n);
+        case Level::Middle:
+          return (i + t) % 3 == 0 ? "√" + std::to_string(n) : std::to_string(n) + "²";
+        case Level::High:
+          return trig[(i + t) % 3] + std::to_string(n) + "°";
+      }
+      return std::string();
+    };
+    std::string divisions = (i % 4 == 0 ? std::string("1") : term(0));
+    std::string mixed = term(0);
+    std::string products = "100";
+    for (int t = 1; t < 5; ++t) {
+      divisions += " / " + term(t);
+      mixed += ops[(i + t) % 4] + term(t);
+      products += " * " + (t == 4 ? term(t) : "100");
+    }
+    out.push_back(divisions + " = ?");
+    out.push_back(mixed + " = ?");
+    out.push_back(products + " = ?");
+    if (level == Level::Primary) {
+      out.push_back("(" + term(0) + " - " + term(1) + ") * " + term(2) + " / " + term(3) + " / " +
+                    term(4) + " = ?");
+      out.push_back(term(0) + " / " + term(1) + " / (" + term(2) + " - " + term(2) + ") = ?");
+    } else if (level == Level::High) {
+      out.push_back("tan90° / " + term(1) + " * " + term(2) + " = ?");
+      out.push_back(term(0) + " / (sin30° * 2 - 1) = ?");
+    }
+  }
+  return out;
+}
+
+// The 30 questions of the level that are widest on a sheet, or whose key rows are widest, from
+// the built ones and from 1,000 generated ones. Width is in bytes, in which a wide sign counts
+// more than a digit. A key takes at most 10 of each kind of answer (a rational value, an
+// approximate one, 无解), so that it holds the widest of each.
+std::vector<std::string> worstOf(Level level, QuestionGenerator& generator, bool answers) {
+  std::vector<std::string> candidates = builtQuestions(level);
+  const auto more = generated(generator, 1000);
+  candidates.insert(candidates.end(), more.begin(), more.end());
+  struct Measured {
+    std::size_t width;
+    int kind;
+    std::string text;
+  };
+  std::vector<Measured> measured;
+  for (const std::string& text : candidates) {
+    try {
+      const Question q(text);
+      if (q.level() != level) {
+        continue;
+      }
+      const Value& v = q.value();
+      const std::size_t width = q.expression(true).size();
+      const int kind = !v.hasValue() ? 0 : v.exact() ? 1 : 2;
+      measured.push_back({answers ? width + v.answerText().size() : width, kind, text});
+    } catch (const std::invalid_argument&) {
+      // Not a question the reader takes; the others make the paper.
+    }
+  }
+  std::sort(measured.begin(), measured.end(), [](const Measured& a, const Measured& b) {
+    return a.width != b.width ? a.width > b.width : a.text < b.text;
+  });
+  std::vector<std::string> worst;
+  std::array<int, 3> kinds{};
+  for (const int most : {10, 30}) {
+    for (const Measured& m : measured) {
+      if (worst.size() < 30 && (!answers || kinds.at(m.kind) < most) &&
+          std::find(worst.begin(), worst.end(), m.text) == worst.end()) {
+        worst.push_back(m.text);
+        ++kinds.at(m.kind);
+      }
+    }
+  }
+  return worst;
+}
+
+// Questions as a teacher writes them by hand, up to twenty terms, nine-digit numbers, groups
+// under roots and squares, any angle: every one must still be printed in full.
+std::vector<std::string> teacherWritten() {
+  std::vector<std::string> questions = {"(12 + 5) * 3 - (4 + 2) = ?",
+                                        "(1 - 4)² = ?",
+                                        "√(16 + 9) = ?",
+                                        "((2 + 3) * 4) = ?",
+                                        "sin180° + cos0° - tan360° = ?",
+                                        "√7 * sin1° = ?",
+                                        "√(1 + √2) / (cos60° + √16) = ?",
+                                        "123456789 * 987654321 - 999999999 / 7 = ?",
+                                        "(123456789 + 987654321) / (√(2 * 8) - 4) = ?",
+                                        "tan359° * √(2 * 8) / (cos60° + √16) - (√2)² = ?"};
+  const std::array<const char*, 4> ops = {" + ", " * ", " - ", " / "};
+  for (int q = 0; questions.size() < 30; ++q) {
+    // Twenty three-digit terms, or ten nine-digit ones in pairs of parentheses.
+    std::string text =
+        q % 2 == 0 ? std::to_string(101 + q * 37) : "(" + std::to_string(900000001 + q);
+    for (int t = 1; t < (q % 2 == 0 ? 20 : 10); ++t) {
+      if (q % 2 == 0) {
+        text += ops.at((q + t) % 4) + std::to_string(101 + (q * 37 + t * 53) % 899);
+      } else {
+        text += (t % 2 == 1 ? " + " : ") * (") + std::to_string(900000001 + q * 7 + t * 13);
+      }
+    }
+    questions.push_back(text + (q % 2 == 0 ? "" : ")") + " = ?");
+  }
+  return questions;
+}
+
+// Every paper the pages are checked on: of each level the widest questions, the longest
+// answers, and generated papers of 30 and of 11 questions (an odd count, taller rows), and
+// the questions a teacher wrote.
+std::vector<std::vector<std::string>> papersToPrint() {
+  Seeded<PrimaryGenerator> primary(20261223);
+  Seeded<MiddleGenerator> middle(20261224);
+  Seeded<HighGenerator> high(20261225);
+  const std::array<std::pair<Level, QuestionGenerator*>, 3> levels = {
+      {{Level::Primary, &primary}, {Level::Middle, &middle}, {Level::High, &high}}};
+  std::vector<std::vector<std::string>> papers;
+  for (const auto& [level, generator] : levels) {
+    papers.push_back(worstOf(level, *generator, false));
+    papers.push_back(worstOf(level, *generator, true));
+    papers.push_back(generated(*generator, 30));
+    papers.push_back(generated(*generator, 11));
+  }
+  papers.push_back(teacherWritten());
+  return papers;
+}
+
 // The page's text without any blank, so that wrapped lines still hold whole questions.
-std::string squeezed(std::string text) {
+std::string squeezed(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text.compare(i, 2, "\xC2\xA0") == 0) {
@@ -37,122 +240,259 @@ std::string squeezed(std::string text) {
   return out;
 }
 
-// The text of page `page`, its left column and then its right one, so that the two columns
-// do not interleave.
-std::string pageText(const ScratchDir& dir, int page) {
-  std::string text;
-  for (const char* x : {"0", "298"}) {
+// `answer` as the key prints it, its exponents raised ordinary digits (10⁻⁶ as 10-6), unless it
+// is a reason, which keeps the question's ².
+std::string plainExponents(const std::string& answer) {
+  if (answer.rfind("无解", 0) == 0) {
+    return answer;
+  }
+  const std::array<std::string, 11> raised = {"⁰", "¹", "²", "³", "⁴", "⁵",
+                                              "⁶", "⁷", "⁸", "⁹", "⁻"};
+  std::string out = answer;
+  for (std::size_t d = 0; d < raised.size(); ++d) {
+    for (auto at = out.find(raised.at(d)); at != std::string::npos; at = out.find(raised.at(d))) {
+      out.replace(at, raised.at(d).size(), d == 10 ? "-" : std::to_string(d));
+    }
+  }
+  return out;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The value of attribute `name` of the element that starts at `at`.
+double attribute(const std::string& text, std::size_t at, const std::string& name) {
+  const auto start = text.find(name + "=\"", at) + name.size() + 2;
+  return std::stod(text.substr(start, text.find('"', start) - start));
+}
+
+// Run in the page before its layout is read back: marks every page and every question whose
+// content does not fit its box, which the box would hide.
+const char* const kOverflowCheck = R"(<script>
+for (const box of document.querySelectorAll('.page, li')) {
+  if (box.scrollHeight > box.clientHeight + 1 || box.scrollWidth > box.clientWidth + 1) {
+    box.setAttribute('data-overflows', '');
+  }
+}
+</script>
+)";
+
+class RenderTest : public testing::TestWithParam<FontCase> {
+ protected:
+  void SetUp() override {
+    if (!onPath("chromium")) {
+      GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+    }
+    if (!onPath("pdfinfo") || !onPath("pdftotext")) {
+      GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
+    }
+    const FontCase& font = GetParam();
+    for (const std::string& file : font.files) {
+      if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << file << " is missing (Debian package " << font.packages << ")";
+      }
+    }
+    // Only the case's font files, linked into a directory of the test, with a font cache of
+    // the test's own.
+    std::filesystem::create_directory(dir_ / "fonts");
+    for (const std::string& file : font.files) {
+      std::filesystem::create_symlink(file,
+                                      dir_ / "fonts" / std::filesystem::path(file).filename());
+    }
+    print_test::writeFile(
+        dir_ / "fonts.conf",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        "<fontconfig>\n  <dir>" +
+            (dir_ / "fonts").string() + "</dir>\n  <cachedir>" + (dir_ / "font-cache").string() +
+            "</cachedir>\n</fontconfig>\n");
+    // Fontconfig, as the browser reads it, knows these files and nothing else.
+    const auto known = run(dir_, fontconfig() + " fc-list --format '%{file}\\n'");
+    ASSERT_EQ(known.status, 0) << known.err;
+    ASSERT_FALSE(known.out.empty()) << "fc-list finds no font in " << (dir_ / "fonts");
+    for (std::size_t at = 0; at < known.out.size(); at = known.out.find('\n', at) + 1) {
+      ASSERT_EQ(
+          known.out.compare(at, (dir_ / "fonts/").string().size(), (dir_ / "fonts/").string()), 0)
+          << known.out;
+    }
+
+    papers_ = papersToPrint();
+    std::filesystem::create_directory(dir_ / "papers");
+    for (std::size_t p = 0; p < papers_.size(); ++p) {
+      print_test::writeFile(dir_ / paperName(p), paperText(papers_[p]));
+    }
     const auto outcome =
-        run(dir, "pdftotext -raw -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                     " -x " + x + " -y 0 -W 297 -H 842 sheets.pdf -");
-    text += outcome.out;
+        run(dir_, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o sheets.html papers");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
   }
-  return squeezed(text);
-}
 
-std::vector<std::string> generated(QuestionGenerator& generator) {
-  std::vector<std::string> questions;
-  questions.reserve(30);
-  for (int i = 0; i < 30; ++i) {
-    questions.push_back(generator.generateQuestion());
+  // The environment that gives a command the case's fonts only.
+  std::string fontconfig() const {
+    return "FONTCONFIG_FILE=" + quoted((dir_ / "fonts.conf").string());
   }
-  return questions;
-}
 
-// The widest questions the grammar allows, to show that they too fit.
-std::vector<std::string> widest() {
-  std::vector<std::string> questions;
-  const std::array<const char*, 3> functions = {"sin", "cos", "tan"};
-  for (int i = 0; i < 30; ++i) {
-    std::string q;
-    for (int t = 0; t < 5; ++t) {
-      q += (t > 0 ? std::string(" ") + "+-*/"[(i + t) % 4] + " " : "") + functions[(i + t) % 3] +
-           std::to_string(91 + (i + t) % 9 + (t == 4 ? 1 : 0)) + "°";
+  // Paper p's file; the names sort in the order of the papers.
+  static std::string paperName(std::size_t p) {
+    return "papers/" + std::string(1, static_cast<char>('a' + p)) + ".txt";
+  }
+
+  // The headless browser on `page`, in the case's font only, with a fresh profile and no
+  // network; without the sandbox only where root cannot have one. `what` is what it makes.
+  std::string browser(const std::string& page, const std::string& what) const {
+    const auto profile = dir_ / ("profile-" + page);
+    return fontconfig() +
+           " timeout 120 chromium --headless --disable-gpu --no-first-run "
+           "--disable-background-networking --disable-component-update --disable-sync "
+           "--user-data-dir=" +
+           quoted(profile.string()) + (geteuid() == 0 ? " --no-sandbox" : "") + " " + what + " " +
+           quoted("file://" + (dir_ / page).string());
+  }
+
+  // What prints `name`.html to `name`.pdf as a teacher's browser would, with its default
+  // header and footer setting unless `noHeaderFooter`.
+  std::string printing(const std::string& name, bool noHeaderFooter) const {
+    return browser(name + ".html", std::string(noHeaderFooter ? "--no-pdf-header-footer " : "") +
+                                       "--print-to-pdf=" + name + ".pdf");
+  }
+
+  std::size_t pageCount() const { return 2 * papers_.size(); }
+
+  // The text of `page`, its left column and then its right one, so that the two columns do
+  // not interleave.
+  std::string columnsText(int page) const {
+    std::string text;
+    for (const char* x : {"0", "298"}) {
+      text += run(dir_, "pdftotext -raw -f " + std::to_string(page) + " -l " +
+                            std::to_string(page) + " -x " + x + " -y 0 -W 297 -H 842 sheets.pdf -")
+                  .out;
     }
-    questions.push_back(q + " = ?");
+    return squeezed(text);
   }
-  return questions;
-}
 
-// The longest answers: fractions with long denominators and long decimals beside them.
-std::vector<std::string> longestAnswers() {
-  const std::array<int, 10> primes = {97, 89, 83, 79, 73, 71, 67, 61, 59, 53};
-  std::vector<std::string> questions;
-  for (int i = 0; i < 30; ++i) {
-    std::string q = i % 2 == 0 ? "1" : "99²";
-    for (int t = 0; t < 4; ++t) {
-      q += (i % 2 == 0 || t < 2 ? " / " : " + ") + std::to_string(primes[(i + t) % 10]) + "²";
-    }
-    questions.push_back(q + " = ?");
-  }
-  return questions;
-}
+  ScratchDir dir_;
+  std::vector<std::vector<std::string>> papers_;
+};
 
-TEST(RenderTest, PrintsEveryThirtyQuestionSheetAndItsKeyOnOneA4PageEach) {
-  if (!onPath("chromium")) {
-    GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer) {
+  // The layout read back with every box that overflows marked, beside the printed pages.
+  std::string page = print_test::readFile(dir_ / "sheets.html");
+  page.insert(page.rfind("</body>"), kOverflowCheck);
+  print_test::writeFile(dir_ / "checked.html", page);
+  const auto outcome = run(dir_, browser("checked.html", "--dump-dom") + " >dom.html & " +
+                                     printing("sheets", true) + "; wait");
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
+  const std::string dom = print_test::readFile(dir_ / "dom.html");
+  ASSERT_NE(dom.find("</body>"), std::string::npos) << outcome.err;
+  for (auto at = dom.find("data-overflows=\"\""); at != std::string::npos;
+       at = dom.find("data-overflows=\"\"", at + 1)) {
+    ADD_FAILURE() << "its box hides part of " << dom.substr(at, dom.find("</li>", at) - at);
   }
-  if (!onPath("pdfinfo") || !onPath("pdftotext")) {
-    GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
-  }
-  if (std::system("fc-list :lang=zh family 2>/dev/null | grep -q .") != 0) {
-    GTEST_SKIP() << "no Chinese font is installed (Debian package fonts-wqy-microhei or "
-                    "fonts-noto-cjk), so the sheets' Chinese cannot be read back";
-  }
-  ScratchDir dir;
-  std::filesystem::create_directory(dir / "papers");
-  PrimaryGenerator primary;
-  MiddleGenerator middle;
-  HighGenerator high;
-  const std::vector<std::vector<std::string>> papers = {
-      generated(primary), generated(middle), generated(high), widest(), longestAnswers()};
-  for (std::size_t p = 0; p < papers.size(); ++p) {
-    print_test::writeFile(dir / ("papers/" + std::to_string(p + 1) + ".txt"), paperText(papers[p]));
-  }
-  auto outcome = run(dir, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o sheets.html papers");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
 
-  // A fresh profile, no network, no sandbox only where root cannot have one.
-  std::filesystem::create_directory(dir / "profile");
-  const std::string chromium =
-      "timeout 120 chromium --headless --disable-gpu --no-first-run "
-      "--disable-background-networking --disable-component-update --disable-sync "
-      "--no-pdf-header-footer --user-data-dir=" +
-      quoted((dir / "profile").string()) + (geteuid() == 0 ? " --no-sandbox" : "") +
-      " --print-to-pdf=sheets.pdf " + quoted("file://" + (dir / "sheets.html").string());
-  outcome = run(dir, chromium);
-  ASSERT_TRUE(std::filesystem::exists(dir / "sheets.pdf")) << outcome.err;
-
-  const auto info = run(dir, "pdfinfo -f 1 -l 100 sheets.pdf");
-  const std::size_t pages = 2 * papers.size();
-  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
+  const auto info = run(dir_, "pdfinfo -f 1 -l 1000 sheets.pdf");
+  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+            std::string::npos)
       << info.out;
-  std::size_t a4 = 0;
-  for (auto at = info.out.find("pts (A4)"); at != std::string::npos;
-       at = info.out.find("pts (A4)", at + 1)) {
-    ++a4;
-  }
-  EXPECT_EQ(a4, pages) << info.out;
+  EXPECT_EQ(count(info.out, "pts (A4)"), pageCount()) << info.out;
 
-  for (std::size_t p = 0; p < papers.size(); ++p) {
-    const Paper paper = Paper::read(dir / ("papers/" + std::to_string(p + 1) + ".txt"));
-    const std::string sheet = pageText(dir, static_cast<int>(2 * p + 1));
-    const std::string key = pageText(dir, static_cast<int>(2 * p + 2));
+  for (std::size_t p = 0; p < papers_.size(); ++p) {
+    const Paper paper = Paper::read(dir_ / paperName(p));
+    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
+    const std::string key = columnsText(static_cast<int>(2 * p + 2));
     EXPECT_NE(sheet.find("姓名"), std::string::npos) << "sheet " << p + 1;
     EXPECT_EQ(sheet.find("参考答案"), std::string::npos) << "sheet " << p + 1;
     EXPECT_NE(key.find("参考答案"), std::string::npos) << "key " << p + 1;
     EXPECT_EQ(key.find("姓名"), std::string::npos) << "key " << p + 1;
     int number = 1;
     for (const Question& q : paper.questions()) {
-      const std::string expression = squeezed(q.expression(true));
-      const std::string answer = squeezed(q.value().answerText());
-      const std::string numbered = std::to_string(number++).append(".").append(expression);
-      EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << q.text() << "\n" << sheet;
-      std::string keyed = numbered;
-      keyed.append(answer.rfind("≈", 0) == 0 ? "" : "=").append(answer);
+      const std::string numbered =
+          std::to_string(number++).append(".").append(squeezed(q.expression(true)));
+      EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << numbered << "\n" << sheet;
+      const std::string answer = plainExponents(squeezed(q.value().answerText()));
+      const std::string keyed =
+          std::string(numbered).append(answer.rfind("≈", 0) == 0 ? "" : "=").append(answer);
       EXPECT_NE(key.find(keyed), std::string::npos) << keyed << "\n" << key;
     }
   }
 }
+
+TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSettings) {
+  // Beside the papers, one of the largest questions the reader takes, 64 nine-digit numbers
+  // each, which its key cannot show whole but which must keep to their pages all the same.
+  const std::array<const char*, 4> ops = {" * ", " + ", " / ", " - "};
+  std::vector<std::string> largest;
+  for (int q = 0; q < 30; ++q) {
+    std::string text = std::to_string(999999999 - q);
+    for (int t = 1; t < 64; ++t) {
+      text.append(ops.at((q + t) % 4)).append(std::to_string(999999999 - q - t));
+    }
+    largest.push_back(text + " = ?");
+  }
+  print_test::writeFile(dir_ / "largest/a.txt", paperText(largest));
+  const auto made =
+      run(dir_, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o largest.html largest");
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  const auto outcome =
+      run(dir_, printing("sheets", false) + " & " + printing("largest", false) + "; wait");
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "largest.pdf")) << outcome.err;
+  const auto info = run(dir_, "pdfinfo sheets.pdf");
+  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+            std::string::npos)
+      << info.out;
+  const auto largestInfo = run(dir_, "pdfinfo -f 1 -l 10 largest.pdf");
+  EXPECT_NE(largestInfo.out.find("Pages:           2\n"), std::string::npos) << largestInfo.out;
+  EXPECT_EQ(count(largestInfo.out, "pts (A4)"), 2U) << largestInfo.out;
+
+  // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
+  const double margin = 10 / 25.4 * 72;
+  const std::string boxes = run(dir_, "pdftotext -bbox sheets.pdf -").out;
+  std::size_t words = 0;
+  int number = 1;
+  for (auto page = boxes.find("<page "); page != std::string::npos; ++number) {
+    const double width = attribute(boxes, page, "width");
+    const double height = attribute(boxes, page, "height");
+    const auto next = boxes.find("<page ", page + 1);
+    std::string outside;
+    for (auto word = boxes.find("<word ", page); word < next;
+         word = boxes.find("<word ", word + 1)) {
+      ++words;
+      if (attribute(boxes, word, "xMin") < margin || attribute(boxes, word, "yMin") < margin ||
+          attribute(boxes, word, "xMax") > width - margin ||
+          attribute(boxes, word, "yMax") > height - margin) {
+        outside += boxes.substr(word, boxes.find("</word>", word) - word) + "\n";
+      }
+    }
+    EXPECT_EQ(outside, "") << "page " << number;
+    page = next;
+  }
+  EXPECT_GT(words, 0U);
+
+  // Nor anywhere the address, a time or the date (the pages hold no ':'), nor a page count,
+  // which the sheets, written with × and ÷, could not hold otherwise.
+  const std::string text = run(dir_, "pdftotext sheets.pdf -").out;
+  EXPECT_EQ(text.find(':'), std::string::npos) << text;
+  EXPECT_EQ(text.find("sheets.html"), std::string::npos) << text;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // The short date as browsers print it, 12/23/26.
+  const std::string date = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) +
+                           "/" + std::to_string(local.tm_year % 100);
+  EXPECT_EQ(text.find(date), std::string::npos) << text;
+  for (std::size_t p = 0; p < papers_.size(); ++p) {
+    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
+    EXPECT_EQ(sheet.find('/'), std::string::npos) << sheet;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RenderTest, testing::ValuesIn(fontCases()),
+                         [](const testing::TestParamInfo<FontCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

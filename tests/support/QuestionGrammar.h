@@ -10,11 +10,23 @@
 #include <vector>
 
 #include "StringUtil.h"
-#include "User.h"
 
 namespace question_grammar {
 
 namespace detail {
+
+enum class Level { kPrimary, kMiddle, kHigh, kNone };
+
+// The level that `word` names: 小学, 初中 or 高中.
+inline Level levelOf(const std::string& word) {
+  if (word == "小学") {
+    return Level::kPrimary;
+  }
+  if (word == "初中") {
+    return Level::kMiddle;
+  }
+  return word == "高中" ? Level::kHigh : Level::kNone;
+}
 
 inline bool isNumber(const std::string& s) {
   if (s == "100") {
@@ -30,8 +42,8 @@ using test_support::endsWith;
 using test_support::startsWith;
 
 // Strips the decoration of a middle or high term into `number`; true when one was there.
-inline bool undecorate(Grade grade, const std::string& term, std::string& number) {
-  if (grade == Middle) {
+inline bool undecorate(Level level, const std::string& term, std::string& number) {
+  if (level == Level::kMiddle) {
     if (endsWith(term, "²")) {
       number = term.substr(0, term.size() - 2);
       return true;
@@ -55,10 +67,15 @@ inline bool undecorate(Grade grade, const std::string& term, std::string& number
 
 }  // namespace detail
 
-// Empty when `text` is a well-formed question of `grade` (Primary, Middle or High), else what
-// is wrong with it.
-inline std::string violation(Grade grade, const std::string& text) {
+// Empty when `text` is a well-formed question of the level named `levelWord` (小学, 初中 or 高中),
+// else what is wrong with it.
+inline std::string violation(const std::string& levelWord, const std::string& text) {
   using detail::isNumber;
+  using detail::Level;
+  const Level level = detail::levelOf(levelWord);
+  if (level == Level::kNone) {
+    return "is judged for the unknown level \"" + levelWord + "\"";
+  }
   const std::string tail = " = ?";
   if (!detail::endsWith(text, tail)) {
     return "does not end in \" = ?\"";
@@ -82,7 +99,7 @@ inline std::string violation(Grade grade, const std::string& text) {
     return "terms and operators do not alternate";
   }
   const std::size_t terms = (parts.size() + 1) / 2;
-  const std::size_t fewest = grade == Primary ? 2 : 1;
+  const std::size_t fewest = level == Level::kPrimary ? 2 : 1;
   if (terms < fewest || terms > 5) {
     return "has " + std::to_string(terms) + " terms";
   }
@@ -93,7 +110,7 @@ inline std::string violation(Grade grade, const std::string& text) {
     }
   }
 
-  if (grade == Primary) {
+  if (level == Level::kPrimary) {
     int open = -1;
     int close = -1;
     for (std::size_t t = 0; t < terms; ++t) {
@@ -131,7 +148,7 @@ inline std::string violation(Grade grade, const std::string& text) {
   bool decorated = false;
   for (std::size_t t = 0; t < terms; ++t) {
     std::string number;
-    decorated = detail::undecorate(grade, parts[2 * t], number) || decorated;
+    decorated = detail::undecorate(level, parts[2 * t], number) || decorated;
     if (!isNumber(number)) {
       return "bad term \"" + parts[2 * t] + "\"";
     }
@@ -139,8 +156,8 @@ inline std::string violation(Grade grade, const std::string& text) {
   if (!decorated) {
     return "no decorated term";
   }
-  const std::size_t shortest = grade == Middle ? 7 : 10;
-  const std::size_t longest = grade == Middle ? 46 : 56;
+  const std::size_t shortest = level == Level::kMiddle ? 7 : 10;
+  const std::size_t longest = level == Level::kMiddle ? 46 : 56;
   if (text.size() < shortest || text.size() > longest) {
     return "length " + std::to_string(text.size()) + " out of range";
   }

@@ -184,7 +184,7 @@ TEST(HighGeneratorTest, WritesScriptedQuestionsDrawingInOrder) {
 // One level for the tests that every generator must pass with its real random source.
 struct LevelCase {
   const char* name;
-  Grade grade;
+  const char* word;  // the level's word, by which the grammar knows it
   std::function<std::unique_ptr<QuestionGenerator>()> make;
   // Term counts a large sample must show, and texts that some question of it must contain.
   int fewestTerms;
@@ -211,7 +211,7 @@ TEST_P(QuestionGeneratorContractTest, WritesOnlyWellFormedQuestionsOfEveryShape)
   std::set<std::string> marksSeen;
   for (int i = 0; i < 5000; ++i) {
     const std::string question = generator->generateQuestion();
-    const std::string fault = question_grammar::violation(level.grade, question);
+    const std::string fault = question_grammar::violation(level.word, question);
     ASSERT_EQ(fault, "") << question;
     counts.insert(termCount(question));
     for (const std::string& mark : level.marks) {
@@ -247,10 +247,10 @@ std::unique_ptr<QuestionGenerator> makeGenerator() {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, QuestionGeneratorContractTest,
-    ::testing::Values(LevelCase{"Primary", Primary, makeGenerator<PrimaryGenerator>, 2, {"(", ")"}},
-                      LevelCase{"Middle", Middle, makeGenerator<MiddleGenerator>, 1, {"²", "√"}},
+    ::testing::Values(LevelCase{"Primary", "小学", makeGenerator<PrimaryGenerator>, 2, {"(", ")"}},
+                      LevelCase{"Middle", "初中", makeGenerator<MiddleGenerator>, 1, {"²", "√"}},
                       LevelCase{
-                          "High", High, makeGenerator<HighGenerator>, 1, {"sin", "cos", "tan"}}),
+                          "High", "高中", makeGenerator<HighGenerator>, 1, {"sin", "cos", "tan"}}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 TEST(QuestionGeneratorRandTest, ReturnsTheOnlyValueOfASingleValueRange) {
@@ -296,7 +296,7 @@ TEST(QuestionGeneratorLifetimeTest, DestroyingThroughTheBaseRunsTheDerivedDestru
   bool destroyed = false;
   std::unique_ptr<QuestionGenerator> generator =
       std::make_unique<RecordingMiddleGenerator>(&destroyed);
-  EXPECT_EQ(question_grammar::violation(Middle, generator->generateQuestion()), "");
+  EXPECT_EQ(question_grammar::violation("初中", generator->generateQuestion()), "");
   generator.reset();
   EXPECT_TRUE(destroyed);
 }

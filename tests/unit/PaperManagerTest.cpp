@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "TempWorkDir.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -125,7 +129,8 @@ bool isRejected(PaperManager& manager, const std::string& text) {
   manager.setGenerator(scripted({text}, text + " (fallback)", log));
   EXPECT_TRUE(manager.generatePaper(1)) << "probe \"" << text << "\"";
   manager.setGenerator(nullptr);
-  return log->calls == 2;
+  // More than two calls when the fallback, saved by an earlier probe, is history as well.
+  return log->calls > 1;
 }
 
 const char* const kAccountDir = "../paper/zhangsan";
@@ -457,6 +462,38 @@ TEST(TimeStampTest, IsTheLocalTimeWithoutLeadingZeros) {
       << test_support::localStamp(after);
 }
 
+// The real system with a clock that shows `now`, or none when `now` is empty.
+class FixedClock : public platform::EnvWrapper {
+ public:
+  explicit FixedClock(std::optional<platform::LocalTime> now)
+      : EnvWrapper(platform::Env::real()), now_(now) {}
+
+  bool localTime(platform::LocalTime& now) override {
+    if (now_) {
+      now = *now_;
+    }
+    return now_.has_value();
+  }
+
+ private:
+  std::optional<platform::LocalTime> now_;
+};
+
+TEST(TimeStampTest, WritesTheGivenClocksTimeWithoutLeadingZeros) {
+  const std::vector<std::pair<platform::LocalTime, std::string>> cases = {
+      {{2026, 1, 3, 9, 5, 7}, "2026-1-3-9-5-7"},
+      {{2025, 9, 28, 13, 17, 27}, "2025-9-28-13-17-27"},
+      {{2025, 12, 31, 0, 0, 0}, "2025-12-31-0-0-0"},
+      {{2016, 12, 31, 23, 59, 60}, "2016-12-31-23-59-60"},
+  };
+  for (const auto& [now, stamp] : cases) {
+    FixedClock clock(now);
+    EXPECT_EQ(getCurrntTimeString(clock), stamp);
+  }
+  FixedClock none(std::nullopt);
+  EXPECT_THROW(getCurrntTimeString(none), std::runtime_error);
+}
+
 // The dialogue tests judge the program's papers against the history the tests' own reader
 // predicts; here that reader meets the program on the files where a looser reading would
 // differ: a name that is only an extension, a carriage return with no line feed after it.
@@ -488,6 +525,174 @@ TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
   EXPECT_EQ(predicted, (std::set<std::string>{"two dots", "crlf", "lone cr\r", "cr cr\r"}));
   for (const std::string& text : probes) {
     EXPECT_EQ(isRejected(manager, text), predicted.count(text) == 1) << "text \"" << text << "\"";
+  }
+}
+
+// Texts whose order the history must get right byte for byte: sharing long beginnings, one the
+// beginning of another, holding zero bytes (which a padded comparison could confuse with the
+// end of a text) and bytes from 0x80 up (which sort after every ASCII byte).
+const std::vector<std::string>& closeTexts() {
+  static const std::vector<std::string> texts = {
+      "",
+      "a",
+      std::string("a\0", 2),
+      std::string("a\0\0b", 4),
+      "ab",
+      "12 + 34 * 56 - 78 / 90 + 1 = ?",
+      "12 + 34 * 56 - 78 / 90 + 2 = ?",
+      "12 + 34 * 56 - 78 / 90 + ",
+      "12 + 34 * 56 - 78 / 90 +",
+      "12 + 34 * 56 - 78 / 90 + 1 = ? ",
+      std::string("12 + 34 * 56 - 78 / 90 +\0", 25),
+      "sin30° + cos45° - tan60° = ?",
+      "sin30° + cos45° - tan60° * 2 = ?",
+      "√16 - 2² = ?",
+      "\x7f",
+      "\xff",
+      "\xff\xff",
+  };
+  return texts;
+}
+
+// Splits `texts` into those at even and those at odd positions.
+std::pair<std::vector<std::string>, std::vector<std::string>> alternate(
+    const std::vector<std::string>& texts) {
+  std::pair<std::vector<std::string>, std::vector<std::string>> halves;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    (i % 2 == 0 ? halves.first : halves.second).push_back(texts[i]);
+  }
+  return halves;
+}
+
+// Half of the close texts come from the files, the other half from papers saved during the
+// session, so that each kind sits between texts of the other in byte order.
+TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
+  TempWorkDir dir;
+  const auto [fromFiles, fromSession] = alternate(closeTexts());
+  TempWorkDir::writeFile(fs::path(kAccountDir) / "old.txt", test_support::paperFileText(fromFiles));
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+
+  for (const std::string& text : fromFiles) {
+    EXPECT_TRUE(isRejected(manager, text)) << "from the files: " << testing::PrintToString(text);
+  }
+  // Each probe that passes is saved, and so joins the history.
+  for (const std::string& text : fromSession) {
+    EXPECT_FALSE(isRejected(manager, text)) << "not yet saved: " << testing::PrintToString(text);
+  }
+  for (const std::string& text : fromSession) {
+    EXPECT_TRUE(isRejected(manager, text)) << "saved: " << testing::PrintToString(text);
+  }
+  EXPECT_EQ(diagnostics.str(), "");
+
+  // The next login reads both kinds back from the files.
+  PaperManager next("张三", nullptr, diagnostics);
+  ASSERT_EQ(next.loadHistoryQuestions(), 0);
+  for (const std::string& text : closeTexts()) {
+    EXPECT_TRUE(isRejected(next, text)) << "next login: " << testing::PrintToString(text);
+  }
+  EXPECT_FALSE(isRejected(next, std::string("ab\0", 3)));
+  EXPECT_FALSE(isRejected(next, "12 + 34 * 56 - 78 / 90 + 3 = ?"));
+}
+
+// A second load of the same manager adds to what it holds, whether loaded or saved before.
+TEST(PaperManagerTest, ASecondLoadKeepsWhatTheHistoryHeld) {
+  TempWorkDir dir;
+  TempWorkDir::writeFile(fs::path(kAccountDir) / "a.txt", "1.first\n\n2.second\n\n");
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_FALSE(isRejected(manager, "saved"));
+  TempWorkDir::writeFile(fs::path(kAccountDir) / "b.txt", "1.third\n\n2.first\n\n");
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+  for (const char* text : {"first", "second", "third", "saved"}) {
+    EXPECT_TRUE(isRejected(manager, text)) << "text \"" << text << "\"";
+  }
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+// Serves `text` and then reports a read error, as a disk that fails part-way through a file.
+class FailingAfter : public std::streambuf {
+ public:
+  explicit FailingAfter(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("read error"); }
+
+ private:
+  std::string text_;
+};
+
+class FailingStream : public std::istream {
+ public:
+  explicit FailingStream(std::string text) : std::istream(nullptr), buffer_(std::move(text)) {
+    rdbuf(&buffer_);
+  }
+
+ private:
+  FailingAfter buffer_;
+};
+
+// The real platform, except that the files named in `unopenable` cannot be opened and the one
+// named `failing` fails after its first `failAfter` bytes.
+class FaultyReads : public platform::EnvWrapper {
+ public:
+  FaultyReads(std::set<std::string> unopenable, std::string failing, std::size_t failAfter)
+      : EnvWrapper(platform::Env::real()),
+        unopenable_(std::move(unopenable)),
+        failing_(std::move(failing)),
+        failAfter_(failAfter) {}
+
+  std::unique_ptr<std::istream> openForReading(const fs::path& path) override {
+    const std::string name = path.filename().string();
+    if (unopenable_.count(name) != 0) {
+      return nullptr;
+    }
+    if (name == failing_) {
+      return std::make_unique<FailingStream>(TempWorkDir::readFile(path).substr(0, failAfter_));
+    }
+    return target().openForReading(path);
+  }
+
+ private:
+  const std::set<std::string> unopenable_;
+  const std::string failing_;
+  const std::size_t failAfter_;
+};
+
+TEST(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
+  TempWorkDir dir;
+  const fs::path account(kAccountDir);
+  TempWorkDir::writeFile(account / "a.txt", "1.from a\n\n");
+  TempWorkDir::writeFile(account / "b.txt", "1.from b\n\n");
+  TempWorkDir::writeFile(account / "c.txt", "1.from c\n\n");
+  // Fails inside its second question: the first counts, the cut one and the rest do not.
+  TempWorkDir::writeFile(account / "d.txt", "1.before\r\n\r\n2.cut off\r\n\r\n3.after\r\n");
+  const std::string failAt = "1.before\r\n\r\n2.cut";
+
+  // The messages follow the order in which the system lists the directory.
+  std::string expected;
+  for (const auto& entry : fs::directory_iterator(account)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "a.txt" || name == "c.txt") {
+      expected += "Unable to open file \"../paper/zhangsan/" + name + "\".txt";
+    }
+  }
+  FaultyReads env({"a.txt", "c.txt"}, "d.txt", failAt.size());
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics, env);
+  EXPECT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(diagnostics.str(), expected);
+
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"from a", false}, {"from b", true},   {"from c", false}, {"before", true},
+      {"cut", false},    {"cut off", false}, {"after", false},
+  };
+  for (const auto& [text, inHistory] : cases) {
+    EXPECT_EQ(isRejected(manager, text), inHistory) << "text \"" << text << "\"";
   }
 }
 

@@ -1,0 +1,43 @@
+#ifndef MATHPAPER_PRINT_PROGRESS_H_
+#define MATHPAPER_PRINT_PROGRESS_H_
+
+#include <chrono>
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+// The line that tells the teacher how far a long run has come ("已读 1200/10000 份试卷"), written
+// over itself on a terminal. It shows only on a long run, one of more than 100 papers or once a
+// second has passed, and is gone again when the run ends.
+class Progress {
+ public:
+  // Shows on `*terminal`, which must outlive it, or nowhere when it is null (standard error is
+  // a pipe or a file, or no one watches). `total` is the number of papers.
+  Progress(std::ostream* terminal, std::size_t total);
+  // Clears the line, as end() does.
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  // `done` papers of the total have been read.
+  void read(std::size_t done);
+  // The page is being laid out, then written.
+  void layingOut();
+  void writing();
+  // Clears the line, before the run's own output goes to the terminal.
+  void end();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool isLong() const;
+  void show(const std::string& line, bool now);
+
+  std::ostream* terminal_;
+  std::size_t total_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point shownAt_;
+  std::size_t shownBytes_ = 0;
+};
+
+#endif  // MATHPAPER_PRINT_PROGRESS_H_

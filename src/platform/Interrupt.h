@@ -1,0 +1,48 @@
+#ifndef MATHPAPER_PLATFORM_INTERRUPT_H_
+#define MATHPAPER_PLATFORM_INTERRUPT_H_
+
+// A temporary file that must not outlive the program even when it is ended from outside: by
+// Ctrl-C, a request to terminate (SIGTERM), or its terminal or console window closing (SIGHUP,
+// CTRL_CLOSE_EVENT). The system runs the program's reaction to those at any moment, in a signal
+// handler on POSIX or on a thread of its own on Windows, so the name to remove is prepared in
+// advance and the reaction only removes it and lets the program end as it would have.
+
+#include <filesystem>
+
+namespace platform {
+
+// Interruptions held off for its lifetime: one that comes meanwhile takes effect when the last
+// hold ends. Create a temporary file and arm its removal under one hold, and move it to its name
+// and disarm under another, so that no interruption falls between the two steps.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+};
+
+// While armed, an interruption removes the file `path` before the program ends. One file at a
+// time in the whole program: arming a second one while one is armed throws std::logic_error.
+// Arm and disarm while interruptions are held.
+class RemovalOnInterrupt {
+ public:
+  RemovalOnInterrupt() = default;
+  // Disarms.
+  ~RemovalOnInterrupt();
+  RemovalOnInterrupt(const RemovalOnInterrupt&) = delete;
+  RemovalOnInterrupt& operator=(const RemovalOnInterrupt&) = delete;
+
+  // From now on an interruption removes `path`. False, and nothing armed, when the name is too
+  // long to keep in advance (no file of that name can be created then either).
+  bool arm(const std::filesystem::path& path);
+  // An interruption removes nothing any more. Nothing happens when nothing is armed.
+  void disarm();
+
+ private:
+  bool armed_ = false;
+};
+
+}  // namespace platform
+
+#endif  // MATHPAPER_PLATFORM_INTERRUPT_H_

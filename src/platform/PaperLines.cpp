@@ -1,0 +1,22 @@
+#include "platform/PaperLines.h"
+
+namespace platform {
+
+bool PaperLines::next(std::string_view& line) {
+  if (rest_.empty()) {
+    return false;
+  }
+  const std::size_t feed = rest_.find('\n');
+  if (feed == std::string_view::npos) {
+    line = rest_;
+    rest_ = {};
+  } else {
+    const bool carriageReturn = feed > 0 && rest_[feed - 1] == '\r';
+    line = rest_.substr(0, carriageReturn ? feed - 1 : feed);
+    rest_.remove_prefix(feed + 1);
+  }
+  ++lineNumber_;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include <unistd.h>
+
+#include "platform/Terminal.h"
+
+namespace platform {
+
+bool standardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// The lines of a paper file over its bytes, as a login and mathpaper-print read them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PaperFormat.h"
+#include "gtest/gtest.h"
+#include "platform/PaperLines.h"
+
+namespace {
+
+std::vector<std::string> linesOf(std::string_view bytes) {
+  platform::PaperLines lines(bytes);
+  std::vector<std::string> all;
+  std::string_view line;
+  while (lines.next(line)) {
+    all.emplace_back(line);
+    EXPECT_EQ(lines.lineNumber(), all.size()) << bytes;
+  }
+  return all;
+}
+
+struct LinesCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const std::vector<LinesCase> kCases = {
+    {"", {}},
+    {"\n", {""}},
+    {"1.a\n\n2.b\n\n", {"1.a", "", "2.b", ""}},
+    {"1.a\r\n\r\n2.b\r\n\r\n", {"1.a", "", "2.b", ""}},
+    {"1.a\n2.b", {"1.a", "2.b"}},          // a last line without a line feed counts
+    {"1.a\r", {"1.a\r"}},                  // a carriage return alone is no line end
+    {"1.a\rb\n\r\r\n", {"1.a\rb", "\r"}},  // only the one right before the line feed
+    {"\r\n\n\r\n", {"", "", ""}},
+    {std::string("1.\0x\n", 5), {std::string("1.\0x", 4)}},  // bytes are bytes
+};
+
+TEST(PaperLinesTest, CutsLinesAtLineFeedsWithACarriageReturnOnlyBeforeOne) {
+  for (const LinesCase& c : kCases) {
+    EXPECT_EQ(linesOf(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(PaperLinesTest, GivesTheHistoryThatTheTestsOwnReadingTakes) {
+  for (const LinesCase& c : kCases) {
+    std::vector<std::string> history;
+    for (const std::string& line : linesOf(c.bytes)) {
+      const std::size_t stop = line.find('.');
+      if (stop != std::string::npos) {
+        history.push_back(line.substr(stop + 1));
+      }
+    }
+    EXPECT_EQ(history, test_support::historyOf(c.bytes)) << testing::PrintToString(c.bytes);
+  }
+}
+
+}  // namespace
