@@ -9,11 +9,8 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
-<<<<<<< HEAD
 #include "accounts/PasswordHash.h"
-=======
 #include "platform/LevelWords.h"
->>>>>>> main
 
 namespace {
 

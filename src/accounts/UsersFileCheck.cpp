@@ -14,6 +14,7 @@
 #include "PaperManager.h"
 #include "accounts/PasswordHash.h"
 #include "platform/ConsoleText.h"
+#include "platform/LevelWords.h"
 
 namespace accounts {
 namespace {
@@ -24,7 +25,6 @@ const char* const kByteOrderMark = "\xEF\xBB\xBF";
 const char* const kIdeographicSpace = "\xE3\x80\x80";  // U+3000, the IME's full-width space
 const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
 const char* const kReplacement = "\xEF\xBF\xBD";       // U+FFFD
-const std::array<const char*, 3> kLevelWords = {"小学", "初中", "高中"};
 // The same words as a Chinese Windows writes them in its ANSI code page, GBK.
 const std::array<std::array<const char*, 2>, 3> kGbkLevelWords = {
     {{"\xD0\xA1\xD1\xA7", "小学"}, {"\xB3\xF5\xD6\xD0", "初中"}, {"\xB8\xDF\xD6\xD0", "高中"}}};
@@ -111,8 +111,7 @@ std::string shown(const std::string& text) {
 }
 
 bool isLevelWord(const std::string& word) {
-  return std::any_of(kLevelWords.begin(), kLevelWords.end(),
-                     [&word](const char* level) { return word == level; });
+  return platform::levelWordIndex(word).has_value();
 }
 
 // The level word that `word` is in GBK, or empty.
