@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpusFiles.h"
 #include "DialogueCheck.h"
 #include "PaperFormat.h"
 #include "StringUtil.h"
@@ -17,20 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The inputs of both folders; a README there is no input.
-std::vector<std::string> inputFiles() {
-  std::vector<std::string> paths;
-  for (const char* folder : {FUZZ_CORPUS_DIR, FUZZ_REGRESSIONS_DIR}) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-      if (entry.is_regular_file() && entry.path().extension() != ".md") {
-        paths.push_back(entry.path().string());
-      }
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
 
 std::string testName(const testing::TestParamInfo<std::string>& info) {
   const fs::path path(info.param);
@@ -46,7 +33,9 @@ TEST_P(FuzzInput, PassesTheFuzzChecks) {
       << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, FuzzInput, testing::ValuesIn(inputFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(
+    Replay, FuzzInput,
+    testing::ValuesIn(fuzz_corpus::inputFiles({FUZZ_CORPUS_DIR, FUZZ_REGRESSIONS_DIR})), testName);
 
 // The checks must be able to fail, or the replay would prove nothing. Each row lays out a tree
 // as a dialogue might have left it and the standard output it wrote.

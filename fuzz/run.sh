@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the dialogue fuzzer with clang and runs it for a bounded time.
+# Builds the fuzz targets with clang and runs them one after the other for a bounded time in
+# all: the dialogue fuzzer half of it, mathpaper-print's two targets (a paper file's raw bytes;
+# valid papers whose answers are checked against an evaluation of their own) a quarter each.
 #
 #   fuzz/run.sh [SECONDS] [LIBFUZZER_FLAG...]
 #
@@ -9,7 +11,8 @@
 # or memory blow-up; the offending input is kept in build-fuzz/findings/ and printed in hex.
 # The seed corpus in fuzz/corpus/ and the kept findings in fuzz/regressions/ are only read: the
 # run grows a copy of them in a temporary directory, or in the directory MATHPAPER_FUZZ_CORPUS
-# names, which is then kept.
+# names, which is then kept. The same holds for fuzz/paper-bytes-corpus/ and
+# fuzz/paper-values-corpus/, where the print targets' findings are kept too, grown beside it.
 set -euo pipefail
 
 duration="${1:-60}"
@@ -28,7 +31,7 @@ cmake -S "$repo" -B "$build" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMATHPAPER_BUILD_FUZZER=ON -DMATHPAPER_BUILD_TESTS=OFF -DMATHPAPER_BUILD_BENCHMARKS=OFF \
   >/dev/null
-cmake --build "$build" --target mathpaper_fuzzer -j "$(nproc)"
+cmake --build "$build" --target mathpaper_fuzzer PaperBytesFuzzer PaperValueFuzzer -j "$(nproc)"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/mathpaper-fuzz-run.XXXXXX")"
 # Kept after a finding: the sandbox of the failing input is named in the report.
@@ -39,6 +42,10 @@ mkdir -p "$corpus"
 cp "$fuzz_dir"/corpus/* "$corpus"/
 # The inputs of earlier findings are seeds too: their neighbourhood is where faults were.
 find "$fuzz_dir/regressions" -maxdepth 1 -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+for target in paper-bytes paper-values; do
+  mkdir -p "$corpus-$target"
+  cp "$fuzz_dir/$target-corpus"/* "$corpus-$target"/
+done
 
 findings="$build/findings"
 rm -rf "$findings"
@@ -51,18 +58,34 @@ export TMPDIR="$scratch/sandboxes"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# Inputs are kept to 512 bytes because every login reads all earlier papers of the account
-# back: an input alternating paper orders and logins costs logins times papers, and at 2048
-# bytes such an input takes several seconds under the sanitizers (about one even without them).
-# 512 bytes still reach every path of the dialogue many times over.
-max_len=512
+# Runs the target $1 for $2 seconds on the corpus $3 with inputs of at most $4 bytes, then the
+# flags given after them; the status is the fuzzer's.
+fuzz() {
+  local target="$1" seconds="$2" seeds="$3" max_len="$4"
+  shift 4
+  # From the scratch directory, so the logs of -jobs runs stay out of the checkout.
+  (cd "$scratch" && "$build/fuzz/$target" \
+    -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len="$max_len" \
+    -artifact_prefix="$findings/$target-" -print_final_stats=1 "$@" "$seeds")
+}
+
+# Dialogue inputs are kept to 512 bytes because every login reads all earlier papers of the
+# account back: an input alternating paper orders and logins costs logins times papers, and at
+# 2048 bytes such an input takes several seconds under the sanitizers (about one even without
+# them). 512 bytes still reach every path of the dialogue many times over. A paper's bytes get
+# room for a line past the 4 KiB limit; 512 bytes of choices make a paper of many questions.
+paper_seconds=$((duration / 4))
+dialogue_seconds=$((duration - 2 * paper_seconds))
 
 status=0
-# From the scratch directory, so the logs of -jobs runs stay out of the checkout.
-(cd "$scratch" && "$build/fuzz/mathpaper_fuzzer" \
-  -max_total_time="$duration" -timeout=1 -rss_limit_mb=2048 -max_len="$max_len" \
-  -dict="$fuzz_dir/dialogue.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
-  "$@" "$corpus") || status=$?
+fuzz mathpaper_fuzzer "$dialogue_seconds" "$corpus" 512 -dict="$fuzz_dir/dialogue.dict" "$@" ||
+  status=$?
+if [ "$status" -eq 0 ] && [ "$paper_seconds" -gt 0 ]; then
+  fuzz PaperBytesFuzzer "$paper_seconds" "$corpus-paper-bytes" 8192 "$@" || status=$?
+fi
+if [ "$status" -eq 0 ] && [ "$paper_seconds" -gt 0 ]; then
+  fuzz PaperValueFuzzer "$paper_seconds" "$corpus-paper-values" 512 "$@" || status=$?
+fi
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
   keep_scratch=1

@@ -85,11 +85,12 @@ std::string lineFault(std::string_view line) {
   if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
     return "行尾有多余的空格：请删去";
   }
-  for (const char c : line) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-      return "这一行有控制字符 " + escapedForTerminal(std::string(1, c)) +
-             "：试卷里只有文字、数字和空格";
-    }
+  const char* const end = line.data() + line.size();
+  const char* const control = std::find_if(
+      line.data(), end, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  if (control != end) {
+    return "这一行有控制字符 " + escapedForTerminal(std::string(1, *control)) +
+           "：试卷里只有文字、数字和空格";
   }
   return {};
 }

@@ -23,8 +23,8 @@ namespace {
 // footer (date, title, address, page count) in that margin, so with none it has nowhere to put
 // them. The paper's margins are the padding of each page, which is 1 mm shorter than A4 so that
 // rounding never starts a sheet of its own. Each part of a page has a fixed height, and each
-// question a cell of fixed size that hides what could still overflow it, so that no text can
-// ever push the page over; the font steps below make the text fit its cell before that.
+// question a cell whose height in mm is worked out below from its text, all within the page;
+// a cell hides what could still overflow it, so that no text can ever push the page over.
 const char* const kStyle = R"(
 @page { size: A4 portrait; margin: 0; }
 html, body { margin: 0; padding: 0; }

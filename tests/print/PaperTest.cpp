@@ -171,6 +171,17 @@ TEST(PaperTest, RefusesAnythingButARegularFileOfAPapersSizeWithoutReadingIt) {
   EXPECT_EQ(Paper::read(dir / "largest.txt").questions().size(), 1U);
 }
 
+TEST(PaperTest, TellsAFileWithoutPermissionFromAMissingOne) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root reads a file without read permission";
+  }
+  ScratchDir dir;
+  writeFile(dir / "locked.txt", "1.1 + 1 = ?\n\n");
+  std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
+  EXPECT_NE(messageOf(dir / "locked.txt").find("无法打开：没有权限"), std::string::npos);
+  EXPECT_NE(messageOf(dir / "missing.txt").find("无法打开：不存在"), std::string::npos);
+}
+
 TEST(PaperTest, TellsTheCommonSystemReasonsInChineseAndTheRestWithTheSystemsText) {
   EXPECT_EQ(reasonText(std::make_error_code(std::errc::permission_denied)), "没有权限");
   EXPECT_EQ(reasonText(std::make_error_code(std::errc::no_such_file_or_directory)), "不存在");

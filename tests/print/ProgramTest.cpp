@@ -346,7 +346,8 @@ pid_t childOf(pid_t parent) {
   std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
                          "/children");
   pid_t child = 0;
-  return children >> child ? child : 0;
+  children >> child;  // left at 0 when there is none yet
+  return child;
 }
 
 // Runs mathpaper-print in `dir` under strace, which holds every fsync back for two seconds: the

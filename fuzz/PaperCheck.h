@@ -1,0 +1,46 @@
+#ifndef MATHPAPER_FUZZ_PAPERCHECK_H_
+#define MATHPAPER_FUZZ_PAPERCHECK_H_
+
+// The checks of mathpaper-print's two fuzz targets, shared by the libFuzzer targets and the
+// replay of their corpora in the ordinary test run. Each returns empty when all is well, and
+// otherwise what is wrong.
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Level.h"
+#include "Question.h"
+
+// The `size` bytes at `data` as a paper file: read, and when they are a paper, solved and laid
+// out with keys. A refusal must be a PaperError with one short printable line; anything else
+// that escapes, or a page without every question, is a fault.
+std::string paperBytesFault(const std::uint8_t* data, std::size_t size);
+
+// The `size` bytes at `data` as the choices that build a valid paper (questions of every
+// level, parentheses, roots and squares of groups, angles of any degree), which must be read
+// and whose every answer must agree with the independent evaluation below.
+std::string paperValueFault(const std::uint8_t* data, std::size_t size);
+
+// What the fuzz code's own evaluation of a question found, in 50-digit binary floating point
+// and, where the question holds no root and no angle, in exact rationals.
+struct Evaluation {
+  using Real = boost::multiprecision::cpp_bin_float_50;
+
+  bool hasValue = true;
+  Real value = 0;
+  // The largest size of any part of the question, by which the rounding is judged.
+  Real scale = 1;
+  std::optional<boost::multiprecision::cpp_rational> exact;
+  Level level = Level::Primary;
+};
+
+// How `question`, as mathpaper-print read and solved it, differs from `expected`; empty when
+// it agrees: the same level, a value exactly when expected, a key whose decimal is the value as
+// its "=" or "≈" claims, and the exact rational where one is expected.
+std::string evaluationMismatch(const Question& question, const Evaluation& expected);
+
+#endif  // MATHPAPER_FUZZ_PAPERCHECK_H_
