@@ -1,8 +1,9 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> mathpaper.nsi
-; STAGE holds mathpaper.exe, users.txt, README.txt and LICENSE.txt, as in the zip, and with
-; them mathpaper-print.exe and mathpaper-print-gui.exe where the build made them.
+; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt,
+; LICENSE.txt and LGPL-2.1.txt, as in the zip, and with them mathpaper-print.exe and
+; mathpaper-print-gui.exe where the build made them.
 ; PUBLISHER, where defined, names the publisher in the Apps list. /DOWNGRADE on the command
 ; line lets an older version replace a newer one (an interactive install asks instead).
 ;
@@ -157,8 +158,11 @@ Section "mathpaper"
   File "${STAGE}\mathpaper-print.exe"
   File "${STAGE}\mathpaper-print-gui.exe"
 !endif
+  File "${STAGE}\libgcrypt-20.dll"
+  File "${STAGE}\libgpg-error-0.dll"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\LGPL-2.1.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The sample accounts are only a start: once the teacher has a users.txt it stays as it is.
@@ -175,6 +179,8 @@ Section "mathpaper"
   CreateShortcut "${MENU_DIR}\数学试卷生成程序.lnk" "$INSTDIR\mathpaper.exe"
   CreateShortcut "${MENU_DIR}\账号文件 users.txt.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\work\users.txt"'
   CreateShortcut "${MENU_DIR}\试卷文件夹.lnk" "$INSTDIR\paper"
+  ; The check of users.txt, for when a login fails; its report stays until Enter.
+  CreateShortcut "${MENU_DIR}\检查账号文件.lnk" "$INSTDIR\mathpaper.exe" "--check-users --wait users.txt"
   CreateShortcut "${MENU_DIR}\使用说明.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\README.txt"'
 !ifdef WITH_PRINT
   ; The print entries start in the papers' folder, where their file dialog opens. Files dropped
@@ -211,6 +217,7 @@ Section "Uninstall"
   Delete "${MENU_DIR}\使用说明.lnk"
   Delete "${MENU_DIR}\打印试卷.lnk"
   Delete "${MENU_DIR}\打印试卷和答案.lnk"
+  Delete "${MENU_DIR}\检查账号文件.lnk"
   RMDir "${MENU_DIR}"
   Delete "$SENDTO\打印试卷.lnk"
   Delete "$SENDTO\打印试卷和答案.lnk"
@@ -218,8 +225,11 @@ Section "Uninstall"
   Delete "$INSTDIR\mathpaper.exe"
   Delete "$INSTDIR\mathpaper-print.exe"
   Delete "$INSTDIR\mathpaper-print-gui.exe"
+  Delete "$INSTDIR\libgcrypt-20.dll"
+  Delete "$INSTDIR\libgpg-error-0.dll"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\LGPL-2.1.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Without /r: the folder goes only when nothing of the teacher's is left in it.
   RMDir "$INSTDIR"
