@@ -28,6 +28,12 @@ std::string getCurrntTimeString(platform::Env& env = platform::Env::real());
 // other ASCII byte is kept unchanged.
 std::string simpleChineseToPinyin(const std::string& username);
 
+// The directory of the account `username`'s papers below ../paper/, ending in "/": the folder
+// name of simpleChineseToPinyin, made one that the system can create. It cannot step out of
+// ../paper/: the separators '/' and '\\', and the NUL byte at which the system would cut the
+// path, become "user", and so do the names "." and "..".
+std::string accountDirectory(const std::string& username);
+
 // The text of a paper file holding `questions` in order: for each, its number from 1, ".",
 // the question and "\n\n".
 std::string paperText(const std::vector<std::string>& questions);
