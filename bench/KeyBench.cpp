@@ -1,17 +1,24 @@
 // The time mathpaper-print takes to read and answer papers and write their keys, by level:
-// 1,000 papers of 30 questions each, from the program's own generators, read from their files
-// and written as one page of answer keys, as `mathpaper-print --key-only` does with a folder.
+// 1,000 papers of 30 questions each, from the program's own generators drawing from a fixed
+// seed, so that every run times the same papers, read from their files and written as one page
+// of answer keys, as `mathpaper-print --key-only` does with a folder.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "BenchFixtures.h"
+#include "HighGenerator.h"
+#include "MiddleGenerator.h"
 #include "Paper.h"
+#include "PrimaryGenerator.h"
 #include "SheetWriter.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +27,33 @@ namespace {
 
 constexpr std::size_t kPapers = 1000;
 constexpr std::size_t kPerPaper = 30;
+constexpr unsigned kSeed = 20261223;
+
+// A level's generator whose draws come from a seeded engine instead of the random device.
+template <class Level>
+class Seeded : public Level {
+ public:
+  Seeded() : engine(kSeed) {}
+
+  int getRand(int min, int max) override {
+    std::uniform_int_distribution<int> distribution(min, max);
+    return distribution(engine);
+  }
+
+ private:
+  std::mt19937 engine;
+};
+
+std::unique_ptr<QuestionGenerator> seededGenerator(Grade grade) {
+  switch (grade) {
+    case Grade::Primary:
+      return std::make_unique<Seeded<PrimaryGenerator>>();
+    case Grade::Middle:
+      return std::make_unique<Seeded<MiddleGenerator>>();
+    default:
+      return std::make_unique<Seeded<HighGenerator>>();
+  }
+}
 
 // The papers of each level, written once and kept for the rest of the run.
 class PaperFolders {
@@ -28,14 +62,14 @@ class PaperFolders {
     std::unique_ptr<bench::ScratchRoot>& slot = roots[grade];
     if (!slot) {
       slot = std::make_unique<bench::ScratchRoot>();
-      const std::unique_ptr<QuestionGenerator> generator = bench::makeGenerator(grade);
+      const std::unique_ptr<QuestionGenerator> generator = seededGenerator(grade);
       bench::writePapers(slot->accountDirectory(),
                          bench::distinctQuestions(*generator, kPapers * kPerPaper), kPerPaper);
     }
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(slot->accountDirectory())) {
-      found.push_back(entry.path());
-    }
+    std::transform(fs::directory_iterator(slot->accountDirectory()), fs::directory_iterator(),
+                   std::back_inserter(found),
+                   [](const fs::directory_entry& entry) { return entry.path(); });
     return found;
   }
 
@@ -56,9 +90,7 @@ void BM_Keys(benchmark::State& state, Grade grade) {
   for (auto _ : state) {
     std::vector<Paper> papers;
     papers.reserve(files.size());
-    for (const fs::path& file : files) {
-      papers.push_back(Paper::read(file));
-    }
+    std::transform(files.begin(), files.end(), std::back_inserter(papers), Paper::read);
     const std::string page = renderSheets(papers, options);
     benchmark::DoNotOptimize(page.data());
   }

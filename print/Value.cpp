@@ -20,7 +20,7 @@ using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<
 
 constexpr std::size_t kMostBits = 2048;
 // Beyond this many terms in a product the exact form gives way to the interval.
-constexpr std::size_t kMostProductTerms = 4096;
+constexpr std::size_t kMostProductTerms = 1024;
 constexpr int kTurn = 360;
 
 [[noreturn]] void tooLarge() {
@@ -53,8 +53,8 @@ struct Bounds {
   // `b` must not hold zero.
   Bounds operator/(const Bounds& b) const {
     using std::abs;
-    const Real low = abs(b.mid) - b.radius;
-    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * low));
+    const Real nearest = abs(b.mid) - b.radius;
+    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * nearest));
   }
   // Its lower end must be above zero: |√x - √m| = |x - m| / (√x + √m).
   Bounds root() const {
@@ -93,6 +93,36 @@ const std::array<Bounds<Real>, kTurn>& cosines() {
   return table;
 }
 
+// cos j° in double within its bounds, from the 50-digit table.
+const std::array<Bounds<double>, kTurn>& doubleCosines() {
+  static const std::array<Bounds<double>, kTurn> table = [] {
+    std::array<Bounds<double>, kTurn> result{};
+    const auto& narrow = cosines<Narrow>();
+    for (std::size_t j = 0; j < result.size(); ++j) {
+      const auto mid = narrow.at(j).mid.convert_to<double>();
+      const auto radius = narrow.at(j).radius.convert_to<double>();
+      result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
+    }
+    return result;
+  }();
+  return table;
+}
+
+bool finite(const Bounds<double>& b) {
+  return std::isfinite(b.mid) && std::isfinite(b.radius);
+}
+
+// The table of cos j° at the precision of Real.
+template <class Real>
+const std::array<Bounds<Real>, kTurn>& cosineTable() {
+  return cosines<Real>();
+}
+
+template <>
+const std::array<Bounds<double>, kTurn>& cosineTable<double>() {
+  return doubleCosines();
+}
+
 template <class Real>
 Bounds<Real> evaluate(const Algebraic& a) {
   Bounds<Real> sum{Real(0), Real(0)};
@@ -103,7 +133,7 @@ Bounds<Real> evaluate(const Algebraic& a) {
       term = term * boundsOf<Real>(m).root();
     }
     if (j != 0) {
-      term = term * cosines<Real>().at(static_cast<std::size_t>(j));
+      term = term * cosineTable<Real>().at(static_cast<std::size_t>(j));
     }
     sum = sum + term;
   });
@@ -298,6 +328,9 @@ Value::Interval Value::interval() const {
   if (interval_) {
     return *interval_;
   }
+  if (!exact_) {
+    throw std::logic_error("a settled value in an operation");
+  }
   const std::optional<Bounds<Wide>> b =
       quotientBounds<Wide>(exact_->numerator, exact_->denominator);
   if (!b) {
@@ -428,8 +461,8 @@ Value::Approximation Value::approximation() const {
   return Narrow(interval().bounds.mid);
 }
 
-// An irrational value to four decimals: from 50 digits where they settle the rounding, which
-// they almost always do, otherwise from the wide interval.
+// An irrational value to four decimals: from a double or 50 digits where they settle the
+// rounding, which they almost always do, otherwise from the wide interval.
 Value::Answer Value::answer() const {
   const std::optional<Rational> q = exact();
   if (q) {
@@ -442,6 +475,12 @@ Value::Answer Value::answer() const {
   }
   constexpr int kPlaces = 4;
   if (exact_) {
+    const auto quick = quotientBounds<double>(exact_->numerator, exact_->denominator);
+    if (quick && finite(*quick)) {
+      if (const auto text = shownWithin(*quick, kPlaces)) {
+        return {std::nullopt, "≈ " + *text, std::nullopt};
+      }
+    }
     if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
       if (const auto text = shownWithin(*b, kPlaces)) {
         return {std::nullopt, "≈ " + *text, std::nullopt};
@@ -481,32 +520,11 @@ int wrapDegrees(long long degrees) {
   return static_cast<int>(((degrees % kTurn) + kTurn) % kTurn);
 }
 
-// cos j° in double within its bounds, from the 50-digit table.
-const std::array<Bounds<double>, kTurn>& doubleCosines() {
-  static const std::array<Bounds<double>, kTurn> table = [] {
-    std::array<Bounds<double>, kTurn> result{};
-    const auto& narrow = cosines<Narrow>();
-    for (std::size_t j = 0; j < result.size(); ++j) {
-      const auto mid = narrow.at(j).mid.convert_to<double>();
-      const auto radius = narrow.at(j).radius.convert_to<double>();
-      result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
-    }
-    return result;
-  }();
-  return table;
-}
-
-bool finite(const Bounds<double>& b) {
-  return std::isfinite(b.mid) && std::isfinite(b.radius);
-}
-
 }  // namespace
 
 Conjugates Conjugates::whole(int n) {
   Conjugates c;
-  for (Image& image : c.images_) {
-    image = {static_cast<double>(n), 0, true};
-  }
+  c.images_.fill({static_cast<double>(n), 0, true});
   return c;
 }
 
@@ -539,37 +557,32 @@ Conjugates Conjugates::tangent(long long degrees, const std::string& text) {
   return sine(degrees).dividedBy(cosine(degrees), text);
 }
 
-Conjugates Conjugates::plus(const Conjugates& other) const {
+template <class Operation>
+Conjugates Conjugates::combined(const Conjugates& other, Operation operation) const {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const Image& a = images_.at(i);
     const Image& b = other.images_.at(i);
-    const Bounds<double> sum = Bounds<double>{a.mid, a.radius} + Bounds<double>{b.mid, b.radius};
-    c.images_.at(i) = {sum.mid, sum.radius, a.known && b.known && finite(sum)};
+    const Bounds<double> result =
+        operation(Bounds<double>{a.mid, a.radius}, Bounds<double>{b.mid, b.radius});
+    c.images_.at(i) = {result.mid, result.radius, a.known && b.known && finite(result)};
   }
   if (!c.images_[0].known) {
     throw Undecided();
   }
   return c;
+}
+
+Conjugates Conjugates::plus(const Conjugates& other) const {
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a + b; });
 }
 
 Conjugates Conjugates::minus(const Conjugates& other) const {
-  return plus(other.times(whole(-1)));
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a - b; });
 }
 
 Conjugates Conjugates::times(const Conjugates& other) const {
-  Conjugates c;
-  for (std::size_t i = 0; i < kImages; ++i) {
-    const Image& a = images_.at(i);
-    const Image& b = other.images_.at(i);
-    const Bounds<double> product =
-        Bounds<double>{a.mid, a.radius} * Bounds<double>{b.mid, b.radius};
-    c.images_.at(i) = {product.mid, product.radius, a.known && b.known && finite(product)};
-  }
-  if (!c.images_[0].known) {
-    throw Undecided();
-  }
-  return c;
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a * b; });
 }
 
 // A divisor is zero exactly when its images are, so a divisor whose value is bounded away

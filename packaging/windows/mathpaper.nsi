@@ -1,7 +1,8 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> mathpaper.nsi
-; STAGE holds mathpaper.exe, users.txt, README.txt and LICENSE.txt, as in the zip.
+; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt,
+; LICENSE.txt and LGPL-2.1.txt, as in the zip.
 ;
 ; The program reads users.txt from its working directory and writes papers to ..\paper\, so the
 ; installation is laid out around a working folder:
@@ -67,8 +68,11 @@ FunctionEnd
 Section "mathpaper"
   SetOutPath "$INSTDIR"
   File "${STAGE}\mathpaper.exe"
+  File "${STAGE}\libgcrypt-20.dll"
+  File "${STAGE}\libgpg-error-0.dll"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\LGPL-2.1.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The sample accounts are only a start: once the teacher has a users.txt it stays as it is.
@@ -85,6 +89,8 @@ Section "mathpaper"
   CreateShortcut "${MENU_DIR}\数学试卷生成程序.lnk" "$INSTDIR\mathpaper.exe"
   CreateShortcut "${MENU_DIR}\账号文件 users.txt.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\work\users.txt"'
   CreateShortcut "${MENU_DIR}\试卷文件夹.lnk" "$INSTDIR\paper"
+  ; The check of users.txt, for when a login fails; its report stays until Enter.
+  CreateShortcut "${MENU_DIR}\检查账号文件.lnk" "$INSTDIR\mathpaper.exe" "--check-users --wait users.txt"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "数学试卷生成程序 (mathpaper)"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -101,11 +107,15 @@ Section "Uninstall"
   Delete "${MENU_DIR}\数学试卷生成程序.lnk"
   Delete "${MENU_DIR}\账号文件 users.txt.lnk"
   Delete "${MENU_DIR}\试卷文件夹.lnk"
+  Delete "${MENU_DIR}\检查账号文件.lnk"
   RMDir "${MENU_DIR}"
 
   Delete "$INSTDIR\mathpaper.exe"
+  Delete "$INSTDIR\libgcrypt-20.dll"
+  Delete "$INSTDIR\libgpg-error-0.dll"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\LGPL-2.1.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Without /r: the folder goes only when nothing of the teacher's is left in it.
   RMDir "$INSTDIR"
