@@ -99,12 +99,13 @@ class PaperManager {
     std::size_t count = 0;
   };
 
-  // The ordered set of the history's question texts. Those of a login's load sit in one sorted
-  // array of entries pointing into the arenas the set owns; each entry carries the text's first
-  // 24 bytes as three numbers, which tell nearly every two questions apart without reaching
-  // their texts, so that sorting and searching stay within the array. The few texts of papers saved
-  // during the session go into a small ordered set beside it. Searched and inserted into only;
-  // everything is freed with the object in a few blocks, not one node per text.
+  // The ordered set of the history's question texts, in plain byte order. Those of a login's
+  // load sit in one sorted array of entries pointing into the arenas the set owns; each entry
+  // carries the text's first 24 bytes as three numbers, which tell nearly every two questions
+  // apart without reaching their texts, so that sorting and searching stay within the array.
+  // The few texts of papers saved during the session go into a small ordered set beside it.
+  // Searched and inserted into only; everything is freed with the object in a few blocks, not
+  // one node per text.
   class QuestionSet {
    public:
     // True when the set holds exactly the bytes of `text`.
@@ -128,7 +129,7 @@ class PaperManager {
     static std::string_view textOf(const Entry& entry);
 
     std::vector<TextArena> arenas;
-    std::vector<Entry> loaded;  // sorted by before(), no two equal
+    std::vector<Entry> loaded;  // in the order of Before, no two equal
     std::set<std::string, std::less<>> added;
   };
 
