@@ -89,7 +89,8 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
   return line;
 }
 
-// Reads one line of `console`'s input; false at its end.
+// Reads one line of `console`'s input into `secret`, after `prompt` when the typing is
+// `hidden`; false at the end of the input.
 bool readSecret(Console& console, const char* prompt, bool hidden, std::string& secret) {
   if (hidden) {
     console.err() << prompt << std::flush;
@@ -144,8 +145,15 @@ int hashPassword(Console& console) {
 
 // Checks the account file `file`; with `wait`, keeps the report on screen until Enter.
 int checkUsers(Console& console, const std::string& file, bool wait) {
-  const int status = accounts::UsersFileCheck::run(std::filesystem::u8path(file), file,
-                                                   console.out(), console.err());
+  int status = 1;
+  try {
+    status = accounts::UsersFileCheck::run(std::filesystem::u8path(file), file, console.out(),
+                                           console.err());
+  } catch (const std::exception& e) {
+    // A name that is no path of this system, or no memory for the file.
+    console.err() << "mathpaper: 无法检查 " << file << " cannot check it: " << e.what()
+                  << std::endl;
+  }
   if (wait) {
     console.out() << "按回车键关闭窗口。" << std::flush;
     std::string ignored;

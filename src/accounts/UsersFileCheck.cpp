@@ -116,8 +116,8 @@ bool isLevelWord(const std::string& word) {
 
 // The level word that `word` is in GBK, or empty.
 std::string gbkLevelWord(const std::string& word) {
-  const auto found = std::find_if(kGbkLevelWords.begin(), kGbkLevelWords.end(),
-                                  [&word](const auto& pair) { return word == pair[0]; });
+  const auto* const found = std::find_if(kGbkLevelWords.begin(), kGbkLevelWords.end(),
+                                         [&word](const auto& pair) { return word == pair[0]; });
   return found == kGbkLevelWords.end() ? "" : (*found)[1];
 }
 

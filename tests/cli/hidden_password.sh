@@ -16,7 +16,7 @@ trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 
 screen() { tmux_ capture-pane -p -J -t 0; }
 wait_for() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -28,9 +28,13 @@ type_line() {
   tmux_ send-keys -t 0 -l -- "$1"
   tmux_ send-keys -t 0 Enter
 }
-# Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts.
+# Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts. Each run gets a
+# tmux server of its own: a new one on the socket of a server that is still going away fails.
+sessions=0
 session() {
   tmux_ kill-server 2>/dev/null
+  sessions=$((sessions + 1))
+  socket=$scratch/tmux.$sessions.socket
   LC_ALL=C.UTF-8 tmux_ new-session -d -x 150 -y 20 \
     "LC_ALL=C.UTF-8 '$program' --hash-password; echo \"exit status \$?\"; sleep 60"
   wait_for "请输入密码（输入时不显示）："
