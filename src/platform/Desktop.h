@@ -31,6 +31,12 @@ class Desktop {
   virtual std::string openPage(const std::filesystem::path& page) = 0;
 };
 
+// Whether the system made a console window for this program alone, as Windows does for a
+// console program that Explorer starts (a double click, files dropped onto it); the window is
+// then closed, so that the program can go on as one started from the desktop. False, and
+// nothing done, for a program started from a console or with none (POSIX: always false).
+bool leaveConsoleOfItsOwn();
+
 // The arguments after the program's name, as UTF-8. `argc` and `argv` are main's; where the
 // system keeps the command line in UTF-16 (Windows) it is read from there instead, so that a
 // name in any script reaches the program whatever the ANSI code page.

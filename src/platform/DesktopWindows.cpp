@@ -138,6 +138,16 @@ Desktop& Desktop::real() {
   return desktop;
 }
 
+bool leaveConsoleOfItsOwn() {
+  // From cmd the console holds cmd as well; a program without a console counts none.
+  std::array<DWORD, 2> attached = {};
+  if (GetConsoleProcessList(attached.data(), static_cast<DWORD>(attached.size())) != 1) {
+    return false;
+  }
+  FreeConsole();
+  return true;
+}
+
 std::vector<std::string> commandLineArguments(int /*argc*/, const char* const* /*argv*/) {
   int count = 0;
   wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
