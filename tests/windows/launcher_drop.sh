@@ -7,6 +7,7 @@
 # onto it (here wine's console on a tmux terminal), must do the same.
 #   launcher_drop.sh WINE_RUN LAUNCHER OPEN_RECORDER CONSOLE_PROGRAM
 set -euo pipefail
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND ended with status $?"' ERR
 wine_run=$1
 launcher=$2
 recorder=$3
