@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,9 +35,9 @@ class PaperFolders {
                          bench::distinctQuestions(*generator, kPapers * kPerPaper), kPerPaper);
     }
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(slot->accountDirectory())) {
-      found.push_back(entry.path());
-    }
+    std::transform(fs::directory_iterator(slot->accountDirectory()), fs::directory_iterator(),
+                   std::back_inserter(found),
+                   [](const fs::directory_entry& entry) { return entry.path(); });
     return found;
   }
 
@@ -56,9 +58,7 @@ void BM_Keys(benchmark::State& state, Grade grade) {
   for (auto _ : state) {
     std::vector<Paper> papers;
     papers.reserve(files.size());
-    for (const fs::path& file : files) {
-      papers.push_back(Paper::read(file));
-    }
+    std::transform(files.begin(), files.end(), std::back_inserter(papers), Paper::read);
     const std::string page = renderSheets(papers, options);
     benchmark::DoNotOptimize(page.data());
   }

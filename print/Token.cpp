@@ -1,5 +1,6 @@
 #include "Token.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -88,20 +89,17 @@ std::vector<Token> tokenize(const std::string& expression) {
       tokens.push_back({Token::Kind::Number, numberAt(expression, at)});
       continue;
     }
-    const Spelling* found = nullptr;
-    for (const Spelling& s : kSpellings) {
-      if (spelledAt(expression, at, s.text)) {
-        found = &s;
-        break;
-      }
-    }
-    if (found == nullptr) {
+    const auto* const found =
+        std::find_if(kSpellings.begin(), kSpellings.end(),
+                     [&](const Spelling& s) { return spelledAt(expression, at, s.text); });
+    if (found == kSpellings.end()) {
       throw std::invalid_argument("“" + wordAround(expression, at) +
                                   "”里有题目不用的字符：只用整数、+ - * / × ÷、括号、√ ² "
                                   "sin cos tan 和 °");
     }
-    tokens.push_back({found->kind, 0});
-    at += std::char_traits<char>::length(found->text);
+    const Spelling& spelling = *found;
+    tokens.push_back({spelling.kind, 0});
+    at += std::char_traits<char>::length(spelling.text);
   }
   return tokens;
 }

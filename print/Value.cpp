@@ -20,7 +20,7 @@ using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<
 
 constexpr std::size_t kMostBits = 2048;
 // Beyond this many terms in a product the exact form gives way to the interval.
-constexpr std::size_t kMostProductTerms = 4096;
+constexpr std::size_t kMostProductTerms = 1024;
 constexpr int kTurn = 360;
 
 [[noreturn]] void tooLarge() {
@@ -53,8 +53,8 @@ struct Bounds {
   // `b` must not hold zero.
   Bounds operator/(const Bounds& b) const {
     using std::abs;
-    const Real low = abs(b.mid) - b.radius;
-    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * low));
+    const Real nearest = abs(b.mid) - b.radius;
+    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * nearest));
   }
   // Its lower end must be above zero: |√x - √m| = |x - m| / (√x + √m).
   Bounds root() const {
@@ -504,9 +504,7 @@ bool finite(const Bounds<double>& b) {
 
 Conjugates Conjugates::whole(int n) {
   Conjugates c;
-  for (Image& image : c.images_) {
-    image = {static_cast<double>(n), 0, true};
-  }
+  c.images_.fill({static_cast<double>(n), 0, true});
   return c;
 }
 
@@ -539,37 +537,32 @@ Conjugates Conjugates::tangent(long long degrees, const std::string& text) {
   return sine(degrees).dividedBy(cosine(degrees), text);
 }
 
-Conjugates Conjugates::plus(const Conjugates& other) const {
+template <class Operation>
+Conjugates Conjugates::combined(const Conjugates& other, Operation operation) const {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const Image& a = images_.at(i);
     const Image& b = other.images_.at(i);
-    const Bounds<double> sum = Bounds<double>{a.mid, a.radius} + Bounds<double>{b.mid, b.radius};
-    c.images_.at(i) = {sum.mid, sum.radius, a.known && b.known && finite(sum)};
+    const Bounds<double> result =
+        operation(Bounds<double>{a.mid, a.radius}, Bounds<double>{b.mid, b.radius});
+    c.images_.at(i) = {result.mid, result.radius, a.known && b.known && finite(result)};
   }
   if (!c.images_[0].known) {
     throw Undecided();
   }
   return c;
+}
+
+Conjugates Conjugates::plus(const Conjugates& other) const {
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a + b; });
 }
 
 Conjugates Conjugates::minus(const Conjugates& other) const {
-  return plus(other.times(whole(-1)));
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a - b; });
 }
 
 Conjugates Conjugates::times(const Conjugates& other) const {
-  Conjugates c;
-  for (std::size_t i = 0; i < kImages; ++i) {
-    const Image& a = images_.at(i);
-    const Image& b = other.images_.at(i);
-    const Bounds<double> product =
-        Bounds<double>{a.mid, a.radius} * Bounds<double>{b.mid, b.radius};
-    c.images_.at(i) = {product.mid, product.radius, a.known && b.known && finite(product)};
-  }
-  if (!c.images_[0].known) {
-    throw Undecided();
-  }
-  return c;
+  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a * b; });
 }
 
 // A divisor is zero exactly when its images are, so a divisor whose value is bounded away

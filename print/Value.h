@@ -4,7 +4,6 @@
 #include <array>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cstddef>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,7 +98,7 @@ class Value {
 // settles everything exactly.
 class Conjugates {
  public:
-  struct Undecided : std::exception {};
+  struct Undecided {};
 
   static Conjugates whole(int n);
   static Conjugates sine(long long degrees);
@@ -124,6 +123,11 @@ class Conjugates {
     double radius = 0;
     bool known = true;  // false where a divisor's image came too near 0 to divide by
   };
+
+  // The images of `operation` on the images of both, each of them; throws Undecided where the
+  // value's own is lost.
+  template <class Operation>
+  Conjugates combined(const Conjugates& other, Operation operation) const;
 
   std::array<Image, kImages> images_{};
 };

@@ -429,6 +429,35 @@ const std::vector<Known> kTeacherWritten = {
     {"1 / (√2 - 2 * cos45°) = ?", "无解（除数 (√2 - 2 × cos45°) 等于 0）"},
 };
 
+// The quick reading of angles may settle a value only where it is irrational; a rational one,
+// however it is written, is left to the exact reading.
+TEST(ConjugatesTest, SettlesIrrationalValuesAndLeavesEveryRationalOneUndecided) {
+  const auto settles = [](const Conjugates& c) {
+    try {
+      return c.settled().answerText(true);
+    } catch (const Conjugates::Undecided&) {
+      return std::string();
+    }
+  };
+  for (int n = 1; n <= 100; ++n) {
+    const bool sineRational = n == 30 || n == 90;
+    const bool cosineRational = n == 60 || n == 90;
+    EXPECT_EQ(settles(Conjugates::sine(n)).empty(), sineRational) << n;
+    EXPECT_EQ(settles(Conjugates::cosine(n)).empty(), cosineRational) << n;
+    // tan n° · tan (90 - n)° = 1 and sin n° - cos (90 - n)° = 0, with irrational factors.
+    if (n < 90) {
+      const Conjugates one =
+          Conjugates::tangent(n, "tan").times(Conjugates::tangent(90 - n, "tan"));
+      EXPECT_EQ(settles(one), "") << n;
+      EXPECT_EQ(settles(Conjugates::sine(n).minus(Conjugates::cosine(90 - n))), "") << n;
+    }
+  }
+  EXPECT_EQ(settles(Conjugates::sine(45)), "≈ 0.7071");
+  EXPECT_EQ(settles(Conjugates::tangent(100, "tan100°")), "≈ -5.6713");
+  EXPECT_THROW(Conjugates::cosine(90).dividedBy(Conjugates::cosine(90), "cos90°"),
+               Conjugates::Undecided);
+}
+
 TEST(QuestionTest, ReadsAndAnswersWhatATeacherWrites) {
   for (const Known& k : kTeacherWritten) {
     try {
