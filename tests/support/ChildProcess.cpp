@@ -15,8 +15,6 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace test_support {
 
 namespace {
@@ -213,7 +211,7 @@ std::filesystem::path findOnPath(const std::string& name) {
   std::istringstream directories(path == nullptr ? "" : path);
   std::string directory;
   while (std::getline(directories, directory, ':')) {
-    const std::filesystem::path candidate =
+    std::filesystem::path candidate =
         std::filesystem::path(directory.empty() ? "." : directory) / name;
     if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
       return candidate;

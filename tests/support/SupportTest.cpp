@@ -29,9 +29,9 @@ void fill(const ScratchTree& tree) {
   fs::create_symlink("deep", tree / "link");
 }
 
-ProcessOutcome runIn(const ScratchTree& tree, std::vector<std::string> command,
+ProcessOutcome runIn(const ScratchTree& tree, const std::vector<std::string>& command,
                      const std::string& input = "") {
-  return runProcess(std::move(command), tree.root(), input, 10);
+  return runProcess(command, tree.root(), input, 10);
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ TEST(ChildProcessTest, NamesTheSignalThatEndedTheProgram) {
 TEST(ChildProcessTest, SetsTheEnvironmentOnTopOfItsOwn) {
   const ScratchTree tree;
   ProcessSpec spec;
-  spec.command = {"sh", "-c", "printf '%s|%s|%s' \"$MATHPAPER_PROBE\" \"$HOME\" \"${PATH:+set}\""};
+  spec.command = {"sh", "-c", R"(printf '%s|%s|%s' "$MATHPAPER_PROBE" "$HOME" "${PATH:+set}")"};
   spec.directory = tree.root();
   spec.environment = {"MATHPAPER_PROBE=a b", "HOME=/nowhere"};
   const ProcessOutcome run = runProcess(spec);
