@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Subprocess.h"
-#include "TempDirectory.h"
+#include "ChildProcess.h"
+#include "ScratchTree.h"
 
 namespace {
 
@@ -24,13 +24,12 @@ std::string joined(const std::vector<std::string>& arguments) {
 }
 
 // Runs mathpaper with `arguments` in a fresh empty working directory, stdin at end of file.
-dialogue::Outcome run(const std::vector<std::string>& arguments) {
-  const std::filesystem::path directory = test_support::makeTemporaryDirectory("mathpaper-cli-");
+test_support::ProcessOutcome run(const std::vector<std::string>& arguments) {
+  const test_support::ScratchTree directory(test_support::ScratchTree::Layout::kEmpty,
+                                            "mathpaper-cli-");
   std::vector<std::string> command = {MATHPAPER_EXECUTABLE};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  dialogue::Outcome outcome = dialogue::runProgram(command, directory, "", 10);
-  std::filesystem::remove_all(directory);
-  return outcome;
+  return test_support::runProcess(command, directory.root(), "", 10);
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -40,7 +39,7 @@ bool contains(const std::string& text, const std::string& part) {
 class HelpTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(HelpTest, PrintsUsageInBothLanguagesAndExitsZero) {
-  const dialogue::Outcome outcome = run({GetParam()});
+  const test_support::ProcessOutcome outcome = run({GetParam()});
   EXPECT_EQ(outcome.status, 0) << outcome.ending;
   EXPECT_EQ(outcome.output.rfind("用法 Usage: mathpaper", 0), 0U) << outcome.output;
   for (const char* part : {"users.txt", "../paper/", "--version", "显示版本", "工作目录"}) {
@@ -52,7 +51,7 @@ TEST_P(HelpTest, PrintsUsageInBothLanguagesAndExitsZero) {
 INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
 TEST(VersionTest, PrintsTheProjectVersionAndExitsZero) {
-  const dialogue::Outcome outcome = run({"--version"});
+  const test_support::ProcessOutcome outcome = run({"--version"});
   EXPECT_EQ(outcome.status, 0) << outcome.ending;
   EXPECT_EQ(outcome.output, std::string("mathpaper ") + MATHPAPER_VERSION + "\n");
   EXPECT_EQ(outcome.errors, "");
@@ -71,7 +70,7 @@ class WrongArgumentTest : public testing::TestWithParam<WrongLine> {};
 
 TEST_P(WrongArgumentTest, NamesItOnOneStderrLineAndExitsTwo) {
   const WrongLine& line = GetParam();
-  const dialogue::Outcome outcome = run(line.arguments);
+  const test_support::ProcessOutcome outcome = run(line.arguments);
   const std::string where = "arguments:" + joined(line.arguments);
   EXPECT_EQ(outcome.status, 2) << where << " " << outcome.ending;
   EXPECT_EQ(outcome.output, "") << where;
