@@ -131,21 +131,38 @@ void finish(pid_t pid, bool inTime, Clock::time_point deadline, int timeoutSecon
   if (WIFEXITED(status)) {
     run.status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
-    run.ending = "was killed by signal " + std::to_string(WTERMSIG(status));
+    run.signal = WTERMSIG(status);
+    run.ending = "was killed by signal " + std::to_string(run.signal);
   }
 }
 
+// Opens `path` onto `fd` with `flags`; false when it cannot.
+bool redirect(const std::string& path, int flags, int& fd) {
+  if (path.empty()) {
+    return true;
+  }
+  fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+  return fd >= 0;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls, then exec or _exit.
-[[noreturn]] void becomeChild(const std::string& directory, int in, int out, int err,
-                              const std::string& outputFile, char** argv, char** envp) {
-  if (chdir(directory.c_str()) != 0) {
+[[noreturn]] void becomeChild(const std::string& directory, std::array<int, 3> fds,
+                              const std::string& inputFile, const std::string& outputFile,
+                              char** argv, char** envp) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    signal(s, SIG_DFL);
+  }
+  if (chdir(directory.c_str()) != 0 || !redirect(inputFile, O_RDONLY, fds[0]) ||
+      !redirect(outputFile, O_WRONLY | O_CREAT | O_TRUNC, fds[1])) {
     _exit(126);
   }
-  if (!outputFile.empty()) {
-    out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  }
-  if (out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-    _exit(126);
+  for (int target = 0; target < 3; ++target) {
+    if (dup2(fds.at(target), target) < 0) {
+      _exit(126);
+    }
   }
   execvpe(argv[0], argv, envp);
   _exit(127);
@@ -153,7 +170,9 @@ void finish(pid_t pid, bool inTime, Clock::time_point deadline, int timeoutSecon
 
 }  // namespace
 
-ProcessOutcome runProcess(const ProcessSpec& spec) {
+ChildProcess::ChildProcess(const ProcessSpec& spec)
+    : input_(spec.inputFile.empty() ? spec.input : std::string()),
+      timeoutSeconds_(spec.timeoutSeconds) {
   if (spec.command.empty()) {
     throw std::runtime_error("no program to run");
   }
@@ -171,28 +190,57 @@ ProcessOutcome runProcess(const ProcessSpec& spec) {
   std::vector<char*> argv = pointers(words);
   std::vector<char*> envp = pointers(environment);
   const std::string directory = spec.directory.string();
+  const std::string inputFile = spec.inputFile.string();
   const std::string outputFile = spec.outputFile.string();
 
-  ProcessOutcome run;
-  run.start = std::time(nullptr);
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(spec.timeoutSeconds);
-  const pid_t pid = fork();
-  if (pid < 0) {
+  run_.start = std::time(nullptr);
+  deadline_ = Clock::now() + std::chrono::seconds(spec.timeoutSeconds);
+  pid_ = fork();
+  if (pid_ < 0) {
     systemFailure("fork");
   }
-  if (pid == 0) {
-    becomeChild(directory, in[0], out[1], err[1], outputFile, argv.data(), envp.data());
+  if (pid_ == 0) {
+    becomeChild(directory, {in[0], out[1], err[1]}, inputFile, outputFile, argv.data(),
+                envp.data());
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  for (const int fd : {in[1], out[0], err[0]}) {
+  in_ = in[1];
+  out_ = out[0];
+  err_ = err[0];
+  for (const int fd : {in_, out_, err_}) {
     setNonBlocking(fd);
   }
-  const bool inTime = pump(in[1], out[0], err[0], spec.input, run, deadline);
-  finish(pid, inTime, deadline, spec.timeoutSeconds, run);
-  run.end = std::time(nullptr);
-  return run;
+}
+
+ChildProcess::~ChildProcess() {
+  if (waited_) {
+    return;
+  }
+  closeIfOpen(in_);
+  closeIfOpen(out_);
+  closeIfOpen(err_);
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+ProcessOutcome ChildProcess::wait() {
+  if (waited_) {
+    throw std::logic_error("a child process is waited for once");
+  }
+  waited_ = true;
+  // pump() closes every end it is given.
+  const bool inTime = pump(in_, out_, err_, input_, run_, deadline_);
+  in_ = out_ = err_ = -1;
+  finish(pid_, inTime, deadline_, timeoutSeconds_, run_);
+  run_.end = std::time(nullptr);
+  return run_;
+}
+
+ProcessOutcome runProcess(const ProcessSpec& spec) {
+  return ChildProcess(spec).wait();
 }
 
 ProcessOutcome runProcess(const std::vector<std::string>& command,

@@ -5,6 +5,7 @@
 // between, typed input on its standard input, both output streams captured, and a deadline
 // after which it is killed. POSIX only; the host build alone compiles it.
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,9 @@ struct ProcessSpec {
   std::filesystem::path directory = ".";
   // Written to the child's standard input, which is then closed.
   std::string input;
+  // When not empty, the child reads its standard input from this file instead (`input` unused);
+  // a relative path starts in `directory`.
+  std::filesystem::path inputFile;
   // "NAME=value" entries set in the child on top of this process's environment.
   std::vector<std::string> environment;
   // When not empty, the child's standard output goes to this file (made or truncated) instead
@@ -35,8 +39,40 @@ struct ProcessOutcome {
   std::string errors;  // the standard error
   std::string ending;  // how the process ended when it did not simply exit, else empty
   int status = -1;     // the exit status, when it exited
+  int signal = 0;      // the signal that ended it, when one did
   std::time_t start = 0;
   std::time_t end = 0;
+};
+
+// One child process, started at once with the signals a shell would give it (none ignored,
+// none blocked). For a test that acts on the child while it runs; runProcess() runs one whole.
+class ChildProcess {
+ public:
+  // Starts `spec`; throws std::runtime_error when it cannot be started.
+  explicit ChildProcess(const ProcessSpec& spec);
+  // Kills and reaps the child when wait() was not called.
+  ~ChildProcess();
+
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // The child's process id.
+  int pid() const { return pid_; }
+
+  // Feeds the input, collects both outputs until the child ends, killing it at the deadline,
+  // and reaps it. Call it once.
+  ProcessOutcome wait();
+
+ private:
+  std::string input_;
+  int timeoutSeconds_;
+  ProcessOutcome run_;
+  std::chrono::steady_clock::time_point deadline_;
+  int pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  bool waited_ = false;
 };
 
 // Runs `spec` to its end or its deadline. Throws std::runtime_error when it cannot be started

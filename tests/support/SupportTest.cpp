@@ -1,8 +1,11 @@
 // The tests' own toolkit: the scratch tree and the child-process runner every suite relies on.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -172,7 +175,43 @@ TEST(ChildProcessTest, NamesTheSignalThatEndedTheProgram) {
   const ScratchTree tree;
   const ProcessOutcome run = runIn(tree, {"sh", "-c", "kill -TERM $$"});
   EXPECT_EQ(run.ending, "was killed by signal 15");
+  EXPECT_EQ(run.signal, SIGTERM);
   EXPECT_EQ(run.status, -1);
+  EXPECT_EQ(runIn(tree, {"true"}).signal, 0);
+}
+
+TEST(ChildProcessTest, StartsTheChildWithNoSignalIgnoredOrBlocked) {
+  const ScratchTree tree;
+  // This process ignores SIGPIPE once it has run a child, and a test may block signals.
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &blocked, &before);
+  runIn(tree, {"true"});
+  const ProcessOutcome run = runIn(tree, {"grep", "-E", "^Sig(Ign|Blk)", "/proc/self/status"});
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  EXPECT_EQ(run.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
+TEST(ChildProcessTest, LetsATestActOnTheChildWhileItRuns) {
+  const ScratchTree tree;
+  ProcessSpec spec;
+  spec.command = {"sleep", "30"};
+  spec.directory = tree.root();
+  spec.timeoutSeconds = 20;
+  test_support::ChildProcess child(spec);
+  ASSERT_GT(child.pid(), 0);
+  ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+  const ProcessOutcome run = child.wait();
+  EXPECT_EQ(run.signal, SIGINT) << run.ending << run.status;
+  // One never waited for goes with the object, and takes its child with it.
+  int pid = 0;
+  {
+    const test_support::ChildProcess left(spec);
+    pid = left.pid();
+  }
+  EXPECT_NE(kill(pid, 0), 0) << "child " << pid << " outlived its object";
 }
 
 TEST(ChildProcessTest, SetsTheEnvironmentOnTopOfItsOwn) {
@@ -200,6 +239,17 @@ TEST(ChildProcessTest, SendsOutputToAFileWhenTold) {
   spec.outputFile = "/dev/full";
   const ProcessOutcome full = runProcess(spec);
   EXPECT_NE(full.status, 0) << "a write to /dev/full went through";
+}
+
+TEST(ChildProcessTest, ReadsInputFromAFileWhenTold) {
+  const ScratchTree tree;
+  test_support::writeFile(tree / "in.txt", "from the file\n");
+  ProcessSpec spec;
+  spec.command = {"sh", "-c", "cat; test -f /dev/stdin && echo regular"};
+  spec.directory = tree.root();
+  spec.input = "never read";
+  spec.inputFile = "in.txt";
+  EXPECT_EQ(runProcess(spec).output, "from the file\nregular\n");
 }
 
 TEST(ChildProcessTest, FindsProgramsOnThePathOnly) {
