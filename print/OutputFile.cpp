@@ -117,3 +117,21 @@ void writeWholeFile(const fs::path& path, const std::string& content, bool repla
     fail(path, written);
   }
 }
+
+fs::path writeUnderFreeName(const fs::path& path, const std::string& content) {
+  platform::NewFileOptions page;
+  page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  page.stem = path.stem();
+  page.extension = path.extension();
+  page.naming = platform::Naming::kNextFree;
+  page.temporaryStem = ".";
+  page.temporaryStem += path.filename();
+  const platform::WriteResult written =
+      platform::writeNewFile(platform::Env::real(), page, content);
+  if (!written.ok()) {
+    fail(path, written);
+  }
+  fs::path taken = path;  // spelt as the caller spelt it
+  taken.replace_filename(written.path.filename());
+  return taken;
+}

@@ -29,4 +29,10 @@ class OutputError : public std::runtime_error {
 // leaving no temporary file behind.
 void writeWholeFile(const std::filesystem::path& path, const std::string& content, bool replace);
 
+// Writes `content` as writeWholeFile does, without replacing, at `path` or, where something
+// stands there, at the first free of <stem>_2<extension>, <stem>_3<extension>... beside it, as
+// the papers are numbered. Returns the name taken; throws OutputError.
+std::filesystem::path writeUnderFreeName(const std::filesystem::path& path,
+                                         const std::string& content);
+
 #endif  // MATHPAPER_PRINT_OUTPUTFILE_H_

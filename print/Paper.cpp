@@ -221,7 +221,7 @@ std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments,
                                  std::vector<std::string>& skipped) {
   std::vector<fs::path> files;
   for (const std::string& argument : arguments) {
-    const fs::path path(argument);
+    const fs::path path = fs::u8path(argument);  // UTF-8 on every system
     std::error_code ec;
     if (!fs::is_directory(path, ec)) {
       files.push_back(path);

@@ -27,6 +27,7 @@ struct Command {
   bool keyOnly = false;
   bool ascii = false;
   bool force = false;
+  bool open = false;
   SheetOptions sheet;
 };
 
@@ -48,6 +49,10 @@ void describe(CLI::App& app, Command& command) {
       ->type_name(levelChoices());
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
   app.add_flag("--force", command.force, "网页文件已存在时替换它（只替换普通文件，不替换试卷）");
+  app.add_flag("--open", command.open,
+               "写好后用默认浏览器打开；网页已存在时不替换，改用下一个空闲的名字"
+               "（<名字>_2.html、<名字>_3.html…）")
+      ->excludes(app.get_option("--force"));
   app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION,
                        "显示版本后退出");
 }
@@ -66,7 +71,22 @@ bool delivered(std::ostream& out, std::ostream& err) {
   return false;
 }
 
-int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+// Asks `desktop` to open the written page; false with a message on `err` when it would not.
+bool opened(const fs::path& page, std::ostream& err, platform::Desktop& desktop) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(page, ec);
+  const std::string refused = desktop.openPage(ec ? page : absolute);
+  if (refused.empty()) {
+    return true;
+  }
+  err << "mathpaper-print: "
+      << escapedForTerminal(page.string() + ": 已写好，但没有在浏览器中打开：" + refused)
+      << std::endl;
+  return false;
+}
+
+int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerminal,
+          platform::Desktop& desktop) {
   std::vector<std::string> skipped;
   const std::vector<fs::path> files = paperFiles(command.papers, skipped);
   for (const std::string& line : skipped) {
@@ -80,7 +100,9 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
     progress.read(papers.size());
   }
   const bool chosen = !command.output.empty();
-  fs::path output = command.output;
+  // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
+  // code page on Windows.
+  fs::path output = fs::u8path(command.output);
   if (!chosen) {
     output = papers.front().path();
     output.replace_extension(".html");
@@ -93,17 +115,29 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
   progress.layingOut();
   const std::string page = renderSheets(papers, command.sheet);
   progress.writing();
-  writeWholeFile(output, page, command.force);
+  if (command.open) {
+    output = writeUnderFreeName(output, page);
+  } else {
+    writeWholeFile(output, page, command.force);
+  }
   progress.end();
   errno = 0;
   out << output.string() << "\n";
-  return delivered(out, err) ? kPrintDone : kPrintFault;
+  if (!delivered(out, err)) {
+    return kPrintFault;
+  }
+  return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
 }
 
 }  // namespace
 
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal) {
+  return runPrintCommand(arguments, out, err, errIsTerminal, platform::Desktop::real());
+}
+
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal, platform::Desktop& desktop) {
   try {
     CLI::App app("mathpaper-print", "mathpaper-print");
     Command command;
@@ -116,7 +150,7 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(out, err) ? status : kPrintFault;
     }
-    return print(command, out, err, errIsTerminal);
+    return print(command, out, err, errIsTerminal, desktop);
   } catch (const std::exception& e) {
     err << "mathpaper-print: " << escapedForTerminal(e.what()) << std::endl;
   }

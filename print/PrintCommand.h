@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Desktop.h"
+
 // Exit statuses of mathpaper-print: 0 written (or help or version shown), 1 a paper or the
 // output is at fault, 2 the command line is wrong.
 constexpr int kPrintDone = 0;
@@ -17,5 +19,9 @@ constexpr int kPrintUsage = 2;
 // Returns the exit status; throws nothing.
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal = false);
+
+// The same, with the page of --open opened through `desktop`, which must outlive the call.
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal, platform::Desktop& desktop);
 
 #endif  // MATHPAPER_PRINT_PRINTCOMMAND_H_

@@ -93,6 +93,36 @@ const std::array<Bounds<Real>, kTurn>& cosines() {
   return table;
 }
 
+// cos j° in double within its bounds, from the 50-digit table.
+const std::array<Bounds<double>, kTurn>& doubleCosines() {
+  static const std::array<Bounds<double>, kTurn> table = [] {
+    std::array<Bounds<double>, kTurn> result{};
+    const auto& narrow = cosines<Narrow>();
+    for (std::size_t j = 0; j < result.size(); ++j) {
+      const auto mid = narrow.at(j).mid.convert_to<double>();
+      const auto radius = narrow.at(j).radius.convert_to<double>();
+      result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
+    }
+    return result;
+  }();
+  return table;
+}
+
+bool finite(const Bounds<double>& b) {
+  return std::isfinite(b.mid) && std::isfinite(b.radius);
+}
+
+// The table of cos j° at the precision of Real.
+template <class Real>
+const std::array<Bounds<Real>, kTurn>& cosineTable() {
+  return cosines<Real>();
+}
+
+template <>
+const std::array<Bounds<double>, kTurn>& cosineTable<double>() {
+  return doubleCosines();
+}
+
 template <class Real>
 Bounds<Real> evaluate(const Algebraic& a) {
   Bounds<Real> sum{Real(0), Real(0)};
@@ -103,7 +133,7 @@ Bounds<Real> evaluate(const Algebraic& a) {
       term = term * boundsOf<Real>(m).root();
     }
     if (j != 0) {
-      term = term * cosines<Real>().at(static_cast<std::size_t>(j));
+      term = term * cosineTable<Real>().at(static_cast<std::size_t>(j));
     }
     sum = sum + term;
   });
@@ -298,6 +328,9 @@ Value::Interval Value::interval() const {
   if (interval_) {
     return *interval_;
   }
+  if (!exact_) {
+    throw std::logic_error("a settled value in an operation");
+  }
   const std::optional<Bounds<Wide>> b =
       quotientBounds<Wide>(exact_->numerator, exact_->denominator);
   if (!b) {
@@ -428,8 +461,8 @@ Value::Approximation Value::approximation() const {
   return Narrow(interval().bounds.mid);
 }
 
-// An irrational value to four decimals: from 50 digits where they settle the rounding, which
-// they almost always do, otherwise from the wide interval.
+// An irrational value to four decimals: from a double or 50 digits where they settle the
+// rounding, which they almost always do, otherwise from the wide interval.
 Value::Answer Value::answer() const {
   const std::optional<Rational> q = exact();
   if (q) {
@@ -442,6 +475,12 @@ Value::Answer Value::answer() const {
   }
   constexpr int kPlaces = 4;
   if (exact_) {
+    const auto quick = quotientBounds<double>(exact_->numerator, exact_->denominator);
+    if (quick && finite(*quick)) {
+      if (const auto text = shownWithin(*quick, kPlaces)) {
+        return {std::nullopt, "≈ " + *text, std::nullopt};
+      }
+    }
     if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
       if (const auto text = shownWithin(*b, kPlaces)) {
         return {std::nullopt, "≈ " + *text, std::nullopt};
@@ -479,25 +518,6 @@ constexpr std::array<long long, Conjugates::kImages> kPowers = {1, 91, 181, 281,
 
 int wrapDegrees(long long degrees) {
   return static_cast<int>(((degrees % kTurn) + kTurn) % kTurn);
-}
-
-// cos j° in double within its bounds, from the 50-digit table.
-const std::array<Bounds<double>, kTurn>& doubleCosines() {
-  static const std::array<Bounds<double>, kTurn> table = [] {
-    std::array<Bounds<double>, kTurn> result{};
-    const auto& narrow = cosines<Narrow>();
-    for (std::size_t j = 0; j < result.size(); ++j) {
-      const auto mid = narrow.at(j).mid.convert_to<double>();
-      const auto radius = narrow.at(j).radius.convert_to<double>();
-      result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
-    }
-    return result;
-  }();
-  return table;
-}
-
-bool finite(const Bounds<double>& b) {
-  return std::isfinite(b.mid) && std::isfinite(b.radius);
 }
 
 }  // namespace

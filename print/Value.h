@@ -29,6 +29,7 @@ class Value {
  public:
   using Approximation = boost::multiprecision::cpp_bin_float_50;
 
+  // Zero.
   Value();
 
   static Value whole(int n);
@@ -49,7 +50,8 @@ class Value {
   // when the sign of a number known only within an interval cannot be told.
   Value squareRoot(const std::string& text) const;
 
-  // The same value with its answer worked out once, for a value that is read many times.
+  // The same value with its answer worked out once, for a value that is read many times. A
+  // settled value is for reading only: it takes part in no further operation.
   Value settled() const;
 
   bool hasValue() const { return reason_.empty(); }
@@ -57,8 +59,6 @@ class Value {
   const std::string& reason() const { return reason_; }
   // The value when it is rational; nothing when it is irrational or there is none.
   std::optional<Rational> exact() const;
-  // Whether the value is held exactly, rational or not; false where it is only approximated.
-  bool isExact() const { return exact_ != nullptr; }
   // The value to about 50 digits; 0 when there is none.
   Approximation approximation() const;
 

@@ -13,6 +13,7 @@
 
 #include "platform/FolderName.h"
 #include "platform/NewFile.h"
+#include "platform/PaperLines.h"
 
 namespace fs = std::filesystem;
 
@@ -64,31 +65,6 @@ fs::path directoryPath(const std::string& floderPath) {
 // takes a few dozen allocations, small enough that a short history wastes little.
 constexpr std::size_t kArenaBlock = std::size_t{1} << 20;
 
-// Reads what is left of `in` into `buffer`, which only ever grows, so that it serves file after
-// file without being cleared, and returns a view of the bytes read. Only what the stream holds
-// already is taken at a time, so that a read error, which the stream reports when it refills,
-// never takes bytes already read with it; the view then ends after the last complete line,
-// since a line cut off by the failure is no line of the file.
-std::string_view readRest(std::istream& in, std::string& buffer) {
-  constexpr std::size_t kFirst = std::size_t{1} << 16;
-  std::size_t length = 0;
-  while (in.peek() != std::istream::traits_type::eof()) {
-    const auto held =
-        static_cast<std::size_t>(std::max<std::streamsize>(in.rdbuf()->in_avail(), 1));
-    if (buffer.size() - length < held) {
-      buffer.resize(std::max({kFirst, 2 * buffer.size(), length + held}));
-    }
-    in.read(&buffer[length], static_cast<std::streamsize>(held));
-    length += static_cast<std::size_t>(in.gcount());
-  }
-  std::string_view read(buffer.data(), length);
-  if (in.bad()) {
-    const std::size_t lastEnd = read.rfind('\n');
-    read = read.substr(0, lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
-  }
-  return read;
-}
-
 // The eight bytes at `bytes` as a big-endian number; written out, so that compilers make it one
 // load and a byte swap.
 std::uint64_t bigEndian(const unsigned char* bytes) {
@@ -98,40 +74,39 @@ std::uint64_t bigEndian(const unsigned char* bytes) {
          std::uint64_t{bytes[6]} << 8 | std::uint64_t{bytes[7]};
 }
 
-// Calls `take` with the text after the first full stop of every line of `text` that has one. A
-// line ends at a line feed, a carriage return right before it belongs to the line end, and a
-// last line without a line feed counts.
+// Calls `take` with the text after the first full stop of every line of `text` that has one.
 template <typename Take>
 void forEachQuestion(std::string_view text, const Take& take) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (at != end) {
-    const auto* feed = static_cast<const char*>(std::memchr(at, '\n', end - at));
-    const char* lineEnd = feed != nullptr ? feed : end;
-    if (feed != nullptr && lineEnd != at && lineEnd[-1] == '\r') {
-      --lineEnd;
+  platform::PaperLines lines(text);
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::size_t dot = line.find('.');
+    if (dot != std::string_view::npos) {
+      take(line.substr(dot + 1));
     }
-    const auto* dot = static_cast<const char*>(std::memchr(at, '.', lineEnd - at));
-    if (dot != nullptr) {
-      take(std::string_view(dot + 1, static_cast<std::size_t>(lineEnd - dot - 1)));
-    }
-    at = feed != nullptr ? feed + 1 : end;
   }
 }
 
-// Calls `take` with the question of every line of the file at `path`, read whole through
-// `buffer`. When it cannot be opened the diagnostic names it by the account directory path
-// `folderPath` and its entry name; the lines read before a failure part-way count.
+// Calls `take` with the question of every line of the file at `path`, read whole into `bytes`.
+// When it cannot be opened the diagnostic names it by the account directory path `folderPath`
+// and its entry name. When the reading fails part-way, the lines read before the failure
+// count; a line cut off by it is no line of the file.
 template <typename Take>
 void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& folderPath,
-                     std::string& buffer, const Take& take, std::ostream& diagnostics) {
-  const std::unique_ptr<std::istream> file = env.openForReading(path);
-  if (!file) {
+                     std::string& bytes, const Take& take, std::ostream& diagnostics) {
+  bool opened = false;
+  const platform::Status read = env.readFile(path, bytes, &opened);
+  if (!opened) {
     diagnostics << "Unable to open file " << quoted(folderPath + path.filename().u8string())
                 << ".txt" << std::flush;
     return;
   }
-  forEachQuestion(readRest(*file, buffer), take);
+  std::string_view text = bytes;
+  if (!read.ok()) {
+    const std::size_t lastEnd = text.rfind('\n');
+    text = text.substr(0, lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
+  }
+  forEachQuestion(text, take);
 }
 
 }  // namespace
@@ -271,7 +246,7 @@ int PaperManager::loadHistoryQuestions() {
     return -1;
   }
   TextArena texts;
-  std::string buffer;  // one file at a time, reused
+  std::string bytes;  // of one file at a time; its capacity serves the next
   const auto take = [&texts](std::string_view text) { texts.add(text); };
   fs::directory_iterator entry;
   if (!ec) {
@@ -281,7 +256,7 @@ int PaperManager::loadHistoryQuestions() {
     const fs::path name = entry->path().filename();
     // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
     if (name.extension().string() == ".txt") {
-      loadHistoryFile(env, entry->path(), folderPath, buffer, take, diagnostics);
+      loadHistoryFile(env, entry->path(), folderPath, bytes, take, diagnostics);
     }
   }
   historys.insertAll(std::move(texts));
@@ -305,7 +280,7 @@ PaperManager::QuestionSet::Head PaperManager::QuestionSet::headOf(std::string_vi
   std::array<unsigned char, kHeadWords * 8> bytes{};
   std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
   static_assert(kHeadWords == 3, "one number for each eight bytes");
-  return {bigEndian(&bytes[0]), bigEndian(&bytes[8]), bigEndian(&bytes[16])};
+  return {bigEndian(bytes.data()), bigEndian(bytes.data() + 8), bigEndian(bytes.data() + 16)};
 }
 
 std::string_view PaperManager::QuestionSet::textOf(const Entry& entry) {

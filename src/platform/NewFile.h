@@ -62,8 +62,9 @@ WriteResult makeDirectories(Env& env, const std::filesystem::path& dir);
 // kTaken in the status where a kExact name is in use. Where the file system can neither link
 // nor rename without replacing (exFAT, FAT, many network shares), the file is written under its
 // name directly, still created exclusively. A directory sync that fails is a failed write, where
-// the file system can sync a directory at all; the new file is then removed again unless it
-// replaced one. On any failure no temporary file is left behind.
+// the file system can sync a directory at all; the new file is then removed again, except with
+// `replace`, where the earlier file may be gone already. On any failure no temporary file is
+// left behind.
 WriteResult writeNewFile(Env& env, const NewFileOptions& options, std::string_view bytes);
 
 }  // namespace platform

@@ -8,8 +8,8 @@ namespace platform {
 
 // The lines of a paper file held whole in memory, in order. A line ends at a line feed, which
 // is not part of it; a carriage return right before the line feed belongs to the line end, any
-// other carriage return stays in its line; a last line without a line feed counts, and nothing
-// after the last line feed is no line. So a file reads alike with either line end, as the
+// other carriage return stays in its line; a last line without a line feed counts, and an empty
+// rest after the last line feed is no line. So a file reads alike with either line end, as the
 // console program writes it on Linux or a copy made on Windows holds it.
 class PaperLines {
  public:

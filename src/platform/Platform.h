@@ -83,9 +83,13 @@ class Env {
 
   // Reads the whole file `path` into `bytes`, unchanged (no line-end translation), replacing
   // what `bytes` held. kIsADirectory for a directory. On a failure `bytes` holds what had been
-  // read before it. Build `path` from the directory entry, not from a narrow string, so that
-  // any file name the system lists opens, whatever the ANSI code page on Windows.
-  virtual Status readFile(const std::filesystem::path& path, std::string& bytes) = 0;
+  // read before it, and `opened`, when given, says whether the file could be opened at all,
+  // which tells a file that cannot be opened from one whose reading failed (a directory opens
+  // on POSIX systems and then fails, on Windows it does not open). Build `path` from the
+  // directory entry, not from a narrow string, so that any file name the system lists opens,
+  // whatever the ANSI code page on Windows.
+  virtual Status readFile(const std::filesystem::path& path, std::string& bytes,
+                          bool* opened = nullptr) = 0;
 
   // Opens `path` for reading in binary; empty when it cannot be opened. Build `path` as for
   // readFile. The same on every system; it is an operation of the Env so that a wrapper can
@@ -122,8 +126,9 @@ class EnvWrapper : public Env {
     return target_.syncDirectory(dir);
   }
   Status removeFile(const std::filesystem::path& path) override { return target_.removeFile(path); }
-  Status readFile(const std::filesystem::path& path, std::string& bytes) override {
-    return target_.readFile(path, bytes);
+  Status readFile(const std::filesystem::path& path, std::string& bytes,
+                  bool* opened = nullptr) override {
+    return target_.readFile(path, bytes, opened);
   }
   std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) override {
     return target_.openForReading(path);

@@ -119,7 +119,9 @@ Status renameNoReplace(const char* from, const char* to, int linkError) {
 
 // Reads what is left of the open file `fd` to its end onto `bytes`.
 Status readToEnd(int fd, std::string& bytes) {
-  std::array<char, 1 << 16> buffer{};
+  // Left uninitialised: zeroing 64 KiB for every file would cost a history load of many small
+  // papers more than reading them.
+  std::array<char, 1 << 16> buffer;
   for (;;) {
     const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.data(), buffer.size()); });
     if (n < 0) {
@@ -184,9 +186,13 @@ class PosixEnv : public Env {
     return ::unlink(path.c_str()) == 0 ? Status() : lastFailure();
   }
 
-  Status readFile(const std::filesystem::path& path, std::string& bytes) override {
+  Status readFile(const std::filesystem::path& path, std::string& bytes,
+                  bool* opened = nullptr) override {
     bytes.clear();
     const int fd = retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (opened != nullptr) {
+      *opened = fd >= 0;
+    }
     if (fd < 0) {
       return lastFailure();
     }

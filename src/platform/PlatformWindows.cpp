@@ -122,7 +122,9 @@ class WindowsWritableFile : public WritableFile {
 
 // Reads the open file `handle` from where it stands to its end onto `bytes`.
 Status readToEnd(HANDLE handle, std::string& bytes) {
-  std::array<char, 1 << 16> buffer{};
+  // Left uninitialised: zeroing 64 KiB for every file would cost a history load of many small
+  // papers more than reading them.
+  std::array<char, 1 << 16> buffer;
   for (;;) {
     DWORD read = 0;
     if (ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) == 0) {
@@ -175,12 +177,16 @@ class WindowsEnv : public Env {
     return DeleteFileW(path.c_str()) != 0 ? Status() : lastFailure();
   }
 
-  Status readFile(const std::filesystem::path& path, std::string& bytes) override {
+  Status readFile(const std::filesystem::path& path, std::string& bytes,
+                  bool* opened = nullptr) override {
     bytes.clear();
     // Shared with writers, as the C runtime opens a file for reading.
     HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (opened != nullptr) {
+      *opened = handle != INVALID_HANDLE_VALUE;
+    }
     if (handle == INVALID_HANDLE_VALUE) {
       return failureAt(path, Status::Kind::kIsADirectory);
     }

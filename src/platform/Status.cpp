@@ -49,9 +49,9 @@ Status Status::fromErrorCode(const std::error_code& error) {
   if (!error) {
     return {};
   }
-  for (const auto& [condition, kind] : kConditions) {
+  for (const auto& [condition, conditionKind] : kConditions) {
     if (error == condition) {
-      return {kind, error.value(), error.message()};
+      return {conditionKind, error.value(), error.message()};
     }
   }
   return {Kind::kOther, error.value(), error.message()};

@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <thread>
 #include <utility>
@@ -612,32 +611,8 @@ TEST(PaperManagerTest, ASecondLoadKeepsWhatTheHistoryHeld) {
   EXPECT_EQ(diagnostics.str(), "");
 }
 
-// Serves `text` and then reports a read error, as a disk that fails part-way through a file.
-class FailingAfter : public std::streambuf {
- public:
-  explicit FailingAfter(std::string text) : text_(std::move(text)) {
-    setg(text_.data(), text_.data(), text_.data() + text_.size());
-  }
-
- protected:
-  int_type underflow() override { throw std::runtime_error("read error"); }
-
- private:
-  std::string text_;
-};
-
-class FailingStream : public std::istream {
- public:
-  explicit FailingStream(std::string text) : std::istream(nullptr), buffer_(std::move(text)) {
-    rdbuf(&buffer_);
-  }
-
- private:
-  FailingAfter buffer_;
-};
-
 // The real platform, except that the files named in `unopenable` cannot be opened and the one
-// named `failing` fails after its first `failAfter` bytes.
+// named `failing` fails after its first `failAfter` bytes, as a disk that fails part-way.
 class FaultyReads : public platform::EnvWrapper {
  public:
   FaultyReads(std::set<std::string> unopenable, std::string failing, std::size_t failAfter)
@@ -646,15 +621,22 @@ class FaultyReads : public platform::EnvWrapper {
         failing_(std::move(failing)),
         failAfter_(failAfter) {}
 
-  std::unique_ptr<std::istream> openForReading(const fs::path& path) override {
+  platform::Status readFile(const fs::path& path, std::string& bytes,
+                            bool* opened = nullptr) override {
     const std::string name = path.filename().string();
     if (unopenable_.count(name) != 0) {
-      return nullptr;
+      bytes.clear();
+      if (opened != nullptr) {
+        *opened = false;
+      }
+      return {platform::Status::Kind::kPermissionDenied, 13, "Permission denied"};
     }
-    if (name == failing_) {
-      return std::make_unique<FailingStream>(TempWorkDir::readFile(path).substr(0, failAfter_));
+    platform::Status read = target().readFile(path, bytes, opened);
+    if (name != failing_) {
+      return read;
     }
-    return target().openForReading(path);
+    bytes.resize(failAfter_);
+    return {platform::Status::Kind::kOther, 5, "Input/output error"};
   }
 
  private:

@@ -1,0 +1,155 @@
+#include <objbase.h>
+#include <shellapi.h>
+#include <shobjidl.h>
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/Desktop.h"
+
+namespace platform {
+namespace {
+
+std::wstring wide(const std::string& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), units);
+  return out;
+}
+
+std::string utf8(const wchar_t* text) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) {
+    return {};
+  }
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
+  out.pop_back();  // the terminating NUL
+  return out;
+}
+
+// Releases a COM interface when it goes.
+struct Releaser {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+template <typename T>
+using ComPtr = std::unique_ptr<T, Releaser>;
+
+// COM for this thread while the object lives, in the apartment the shell's dialogs need.
+class ComApartment {
+ public:
+  ComApartment()
+      : initialised_(
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
+  ~ComApartment() {
+    if (initialised_) {
+      CoUninitialize();
+    }
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+  bool initialised() const { return initialised_; }
+
+ private:
+  const bool initialised_;
+};
+
+std::vector<std::filesystem::path> chosenFiles(IFileOpenDialog& dialog) {
+  IShellItemArray* raw = nullptr;
+  if (FAILED(dialog.GetResults(&raw))) {
+    return {};
+  }
+  const ComPtr<IShellItemArray> items(raw);
+  DWORD count = 0;
+  items->GetCount(&count);
+  std::vector<std::filesystem::path> files;
+  for (DWORD i = 0; i < count; ++i) {
+    IShellItem* item = nullptr;
+    if (FAILED(items->GetItemAt(i, &item))) {
+      continue;
+    }
+    const ComPtr<IShellItem> owned(item);
+    wchar_t* name = nullptr;
+    if (SUCCEEDED(owned->GetDisplayName(SIGDN_FILESYSPATH, &name))) {
+      files.emplace_back(name);  // the wide name as the system gave it
+      CoTaskMemFree(name);
+    }
+  }
+  return files;
+}
+
+class WindowsDesktop : public Desktop {
+ public:
+  std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder) override {
+    const ComApartment com;
+    IFileOpenDialog* raw = nullptr;
+    if (!com.initialised() || FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr,
+                                                      CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&raw)))) {
+      return {};
+    }
+    const ComPtr<IFileOpenDialog> dialog(raw);
+    const std::array<COMDLG_FILTERSPEC, 2> types = {
+        {{L"试卷 (*.txt)", L"*.txt"}, {L"所有文件", L"*.*"}}};
+    dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
+    dialog->SetTitle(L"选择要打印的试卷（可选多份）");
+    DWORD options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_FILEMUSTEXIST | FOS_FORCEFILESYSTEM);
+    IShellItem* start = nullptr;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder);
+    if (SUCCEEDED(SHCreateItemFromParsingName(absolute.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+      const ComPtr<IShellItem> owned(start);
+      dialog->SetFolder(owned.get());
+    }
+    if (FAILED(dialog->Show(nullptr))) {
+      return {};  // cancelled
+    }
+    return chosenFiles(*dialog);
+  }
+
+  void showError(const std::string& title, const std::string& message) override {
+    MessageBoxW(nullptr, wide(message).c_str(), wide(title).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  }
+
+  std::string openPage(const std::filesystem::path& page) override {
+    // The shell starts whatever the user chose for .html; nothing goes through cmd.
+    const auto started = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (started > 32) {
+      return "";
+    }
+    return "系统没有打开它（错误 " + std::to_string(started) + "）";
+  }
+};
+
+}  // namespace
+
+Desktop& Desktop::real() {
+  static WindowsDesktop desktop;
+  return desktop;
+}
+
+std::vector<std::string> commandLineArguments(int /*argc*/, const char* const* /*argv*/) {
+  int count = 0;
+  wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (words == nullptr) {
+    return arguments;
+  }
+  for (int i = 1; i < count; ++i) {
+    arguments.push_back(utf8(words[i]));
+  }
+  LocalFree(words);
+  return arguments;
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Launcher.h"
+#include "PaperManager.h"
+#include "TempDirectory.h"
+#include "gtest/gtest.h"
+#include "platform/Desktop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::entryNames;
+using test_support::readFile;
+using test_support::writeFile;
+
+const std::vector<std::string> kPrimary = {"37 + 4 = ?", "12 * (7 + 30) = ?"};
+const std::string kBadPaper = "1.37 + 4 = ?\n\n3.1 + 1 = ?\n\n";
+
+// The desktop of a test: the dialog hands over what the test chose, and every question, message
+// and page to open is kept for the test to read.
+class RecordingDesktop : public platform::Desktop {
+ public:
+  std::vector<fs::path> choosePapers(const fs::path& folder) override {
+    askedIn.push_back(folder);
+    return chosen;
+  }
+  void showError(const std::string& title, const std::string& message) override {
+    errors.push_back(title + "|" + message);
+  }
+  std::string openPage(const fs::path& page) override {
+    opened.push_back(page);
+    return refusal;
+  }
+
+  std::vector<fs::path> chosen;
+  std::string refusal;
+  std::vector<fs::path> askedIn;
+  std::vector<std::string> errors;
+  std::vector<fs::path> opened;
+};
+
+// A folder with a Chinese name, as the teachers' own are, holding the papers of a test.
+class LauncherTest : public ::testing::Test {
+ protected:
+  LauncherTest() : papers_(tree_.root() / fs::u8path("张三的试卷")) {
+    fs::create_directory(papers_);
+  }
+
+  fs::path paper(const std::string& name, const std::string& text) const {
+    fs::path path = papers_ / fs::u8path(name);
+    writeFile(path, text);
+    return path;
+  }
+  std::set<std::string> names() const { return entryNames(papers_); }
+  const fs::path& papers() const { return papers_; }
+
+  RecordingDesktop desktop_;
+
+ private:
+  test_support::TempTree tree_{"mathpaper-launcher-"};
+  const fs::path papers_;
+};
+
+TEST_F(LauncherTest, PrintsDroppedPapersBesideTheFirstAndOpensThePage) {
+  const fs::path first = paper("一.txt", paperText(kPrimary));
+  const fs::path second = paper("二.txt", paperText(kPrimary));
+  ASSERT_EQ(runLauncher({first.u8string(), second.u8string()}, "unused", desktop_), 0);
+  EXPECT_TRUE(desktop_.askedIn.empty());
+  EXPECT_TRUE(desktop_.errors.empty()) << desktop_.errors.front();
+  ASSERT_EQ(desktop_.opened.size(), 1U);
+  EXPECT_EQ(desktop_.opened.front(), papers() / fs::u8path("一.html"));
+  const std::string page = readFile(papers() / fs::u8path("一.html"));
+  EXPECT_NE(page.find("<!DOCTYPE html>"), std::string::npos);
+  EXPECT_EQ(page.find("参考答案"), std::string::npos);
+}
+
+TEST_F(LauncherTest, TakesTheNextFreeNameAndKeepsEveryEarlierPage) {
+  const fs::path dropped = paper("一.txt", paperText(kPrimary));
+  writeFile(papers() / fs::u8path("一.html"), "the teacher's own page");
+  for (const char* expected : {"一_2.html", "一_3.html"}) {
+    ASSERT_EQ(runLauncher({"--answers", "--", dropped.u8string()}, "unused", desktop_), 0)
+        << expected;
+    EXPECT_EQ(desktop_.opened.back(), papers() / fs::u8path(expected));
+    EXPECT_NE(readFile(desktop_.opened.back()).find("参考答案"), std::string::npos) << expected;
+  }
+  EXPECT_EQ(readFile(papers() / fs::u8path("一.html")), "the teacher's own page");
+  EXPECT_EQ(names(), (std::set<std::string>{"一.txt", "一.html", "一_2.html", "一_3.html"}));
+}
+
+TEST_F(LauncherTest, AsksForThePapersInTheStartFolderWhenNoneIsGiven) {
+  desktop_.chosen = {paper("一.txt", paperText(kPrimary)), paper("二.txt", paperText(kPrimary))};
+  ASSERT_EQ(runLauncher({"--answers"}, papers(), desktop_), 0);
+  EXPECT_EQ(desktop_.askedIn, std::vector<fs::path>{papers()});
+  ASSERT_EQ(desktop_.opened.size(), 1U);
+  const std::string page = readFile(desktop_.opened.front());
+  EXPECT_NE(page.find("参考答案"), std::string::npos);
+  EXPECT_NE(page.find("二.txt"), std::string::npos);
+}
+
+TEST_F(LauncherTest, PrintsNothingAndSaysNothingWhenTheDialogIsCancelled) {
+  paper("一.txt", paperText(kPrimary));
+  EXPECT_EQ(runLauncher({"--answers", "--"}, papers(), desktop_), 0);
+  EXPECT_EQ(desktop_.askedIn.size(), 1U);
+  EXPECT_TRUE(desktop_.errors.empty());
+  EXPECT_TRUE(desktop_.opened.empty());
+  EXPECT_EQ(names(), std::set<std::string>{"一.txt"});
+}
+
+TEST_F(LauncherTest, PrintsADroppedFolderBesideItsFirstPaper) {
+  paper("2026-1-5-8-0-1.txt", paperText(kPrimary));
+  paper("2026-1-5-8-0-0.txt", paperText(kPrimary));
+  ASSERT_EQ(runLauncher({papers().u8string()}, "unused", desktop_), 0);
+  ASSERT_EQ(desktop_.opened.size(), 1U);
+  EXPECT_EQ(desktop_.opened.front(), papers() / "2026-1-5-8-0-0.html");
+}
+
+TEST_F(LauncherTest, ShowsABadPaperWithItsFileAndLineAndWritesNothing) {
+  const fs::path good = paper("一.txt", paperText(kPrimary));
+  const fs::path bad = paper("错的.txt", kBadPaper);
+  EXPECT_EQ(runLauncher({good.u8string(), bad.u8string()}, "unused", desktop_), 1);
+  ASSERT_EQ(desktop_.errors.size(), 1U);
+  const std::string& shown = desktop_.errors.front();
+  EXPECT_EQ(shown.rfind(std::string(kLauncherTitle) + "|没有打印：\n", 0), 0U) << shown;
+  EXPECT_NE(shown.find(bad.u8string() + ":3: "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("mathpaper-print"), std::string::npos) << shown;
+  EXPECT_TRUE(desktop_.opened.empty());
+  EXPECT_EQ(names(), (std::set<std::string>{"一.txt", "错的.txt"}));
+}
+
+TEST_F(LauncherTest, ShowsWhyThePageCouldNotBeOpenedAndKeepsIt) {
+  const fs::path dropped = paper("一.txt", paperText(kPrimary));
+  desktop_.refusal = "没有浏览器";
+  EXPECT_EQ(runLauncher({dropped.u8string()}, "unused", desktop_), 1);
+  ASSERT_EQ(desktop_.errors.size(), 1U);
+  EXPECT_NE(desktop_.errors.front().find("一.html"), std::string::npos) << desktop_.errors.front();
+  EXPECT_NE(desktop_.errors.front().find("没有浏览器"), std::string::npos);
+  EXPECT_NE(readFile(papers() / fs::u8path("一.html")).find("<!DOCTYPE html>"), std::string::npos);
+}
+
+}  // namespace
