@@ -43,7 +43,8 @@ class SmallTmpfs {
  public:
   explicit SmallTmpfs(const ScratchTree& dir) : dir_(dir) {
     mounted_ =
-        print_test::runEach(dir, {{"mkdir", "small"}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", "small"}})
+        print_test::runEach(
+            dir, {{"mkdir", "small"}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", "small"}})
             .status == 0;
   }
   ~SmallTmpfs() {

@@ -39,7 +39,8 @@ std::string errorsOfAll(const std::vector<ProcessSpec>& specs) {
   std::vector<std::future<ProcessOutcome>> runs;
   runs.reserve(specs.size());
   for (const ProcessSpec& spec : specs) {
-    runs.push_back(std::async(std::launch::async, [&spec] { return test_support::runProcess(spec); }));
+    runs.push_back(
+        std::async(std::launch::async, [&spec] { return test_support::runProcess(spec); }));
   }
   std::string errors;
   for (std::future<ProcessOutcome>& running : runs) {
@@ -336,7 +337,8 @@ class RenderTest : public testing::TestWithParam<FontCase> {
     ASSERT_FALSE(known.output.empty()) << "fc-list finds no font in " << (dir_ / "fonts");
     for (std::size_t at = 0; at < known.output.size(); at = known.output.find('\n', at) + 1) {
       ASSERT_EQ(
-          known.output.compare(at, (dir_ / "fonts/").string().size(), (dir_ / "fonts/").string()), 0)
+          known.output.compare(at, (dir_ / "fonts/").string().size(), (dir_ / "fonts/").string()),
+          0)
           << known.output;
     }
 
@@ -369,10 +371,14 @@ class RenderTest : public testing::TestWithParam<FontCase> {
   // network; without the sandbox only where root cannot have one. `what` is what it makes.
   ProcessSpec browser(const std::string& page, const std::vector<std::string>& what) const {
     const auto profile = dir_ / ("profile-" + page);
-    std::vector<std::string> command = {
-        "chromium",           "--headless",           "--disable-gpu",
-        "--no-first-run",     "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile.string()};
+    std::vector<std::string> command = {"chromium",
+                                        "--headless",
+                                        "--disable-gpu",
+                                        "--no-first-run",
+                                        "--disable-background-networking",
+                                        "--disable-component-update",
+                                        "--disable-sync",
+                                        "--user-data-dir=" + profile.string()};
     if (geteuid() == 0) {
       command.emplace_back("--no-sandbox");
     }
@@ -399,10 +405,10 @@ class RenderTest : public testing::TestWithParam<FontCase> {
   std::string columnsText(int page) const {
     std::string text;
     for (const char* x : {"0", "298"}) {
-      text += run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l",
-                         std::to_string(page), "-x", x, "-y", "0", "-W", "297", "-H", "842",
-                         "sheets.pdf", "-"})
-                  .output;
+      text +=
+          run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
+                     "-x", x, "-y", "0", "-W", "297", "-H", "842", "sheets.pdf", "-"})
+              .output;
     }
     return squeezed(text);
   }
@@ -479,7 +485,8 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
             std::string::npos)
       << info.output;
   const auto largestInfo = run(dir_, {"pdfinfo", "-f", "1", "-l", "10", "largest.pdf"});
-  EXPECT_NE(largestInfo.output.find("Pages:           2\n"), std::string::npos) << largestInfo.output;
+  EXPECT_NE(largestInfo.output.find("Pages:           2\n"), std::string::npos)
+      << largestInfo.output;
   EXPECT_EQ(count(largestInfo.output, "pts (A4)"), 2U) << largestInfo.output;
 
   // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
