@@ -27,22 +27,22 @@ constexpr std::size_t kPerPaper = 30;
 class PaperFolders {
  public:
   std::vector<fs::path> files(Grade grade) {
-    std::unique_ptr<bench::ScratchRoot>& slot = roots[grade];
+    std::unique_ptr<test_support::ScratchTree>& slot = roots[grade];
     if (!slot) {
-      slot = std::make_unique<bench::ScratchRoot>();
+      slot = bench::makeAccountTree();
       const std::unique_ptr<QuestionGenerator> generator = bench::makeGenerator(grade);
-      bench::writePapers(slot->accountDirectory(),
+      bench::writePapers(bench::accountDirectory(*slot),
                          bench::distinctQuestions(*generator, kPapers * kPerPaper), kPerPaper);
     }
     std::vector<fs::path> found;
-    std::transform(fs::directory_iterator(slot->accountDirectory()), fs::directory_iterator(),
+    std::transform(fs::directory_iterator(bench::accountDirectory(*slot)), fs::directory_iterator(),
                    std::back_inserter(found),
                    [](const fs::directory_entry& entry) { return entry.path(); });
     return found;
   }
 
  private:
-  std::map<Grade, std::unique_ptr<bench::ScratchRoot>> roots;
+  std::map<Grade, std::unique_ptr<test_support::ScratchTree>> roots;
 };
 
 PaperFolders& folders() {
