@@ -40,7 +40,7 @@ const std::array<std::pair<const char*, Grade>, 3> kGradeNames = {
 
 fs::path makeAccountDirectory(const fs::path& root) {
   fs::create_directories(root / "work");
-  const fs::path account = root / "paper" / kAccount;
+  fs::path account = root / "paper" / kAccount;
   fs::create_directories(account);
   return account;
 }

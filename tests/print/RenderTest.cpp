@@ -36,12 +36,10 @@ bool onPath(const std::string& tool) {
 // Runs `specs` side by side to their ends: what each wrote to its standard error, one after
 // the other.
 std::string errorsOfAll(const std::vector<ProcessSpec>& specs) {
-  std::vector<std::future<ProcessOutcome>> runs;
-  runs.reserve(specs.size());
-  for (const ProcessSpec& spec : specs) {
-    runs.push_back(
-        std::async(std::launch::async, [&spec] { return test_support::runProcess(spec); }));
-  }
+  std::vector<std::future<ProcessOutcome>> runs(specs.size());
+  std::transform(specs.begin(), specs.end(), runs.begin(), [](const ProcessSpec& spec) {
+    return std::async(std::launch::async, [&spec] { return test_support::runProcess(spec); });
+  });
   std::string errors;
   for (std::future<ProcessOutcome>& running : runs) {
     const ProcessOutcome outcome = running.get();
