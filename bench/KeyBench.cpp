@@ -1,6 +1,7 @@
 // The time mathpaper-print takes to read and answer papers and write their keys, by level:
-// 1,000 papers of 30 questions each, from the program's own generators, read from their files
-// and written as one page of answer keys, as `mathpaper-print --key-only` does with a folder.
+// 1,000 papers of 30 questions each, from the program's own generators drawing from a fixed
+// seed, so that every run times the same papers, read from their files and written as one page
+// of answer keys, as `mathpaper-print --key-only` does with a folder.
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +10,15 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "BenchFixtures.h"
+#include "HighGenerator.h"
+#include "MiddleGenerator.h"
 #include "Paper.h"
+#include "PrimaryGenerator.h"
 #include "SheetWriter.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +27,33 @@ namespace {
 
 constexpr std::size_t kPapers = 1000;
 constexpr std::size_t kPerPaper = 30;
+constexpr unsigned kSeed = 20261223;
+
+// A level's generator whose draws come from a seeded engine instead of the random device.
+template <class Level>
+class Seeded : public Level {
+ public:
+  Seeded() : engine(kSeed) {}
+
+  int getRand(int min, int max) override {
+    std::uniform_int_distribution<int> distribution(min, max);
+    return distribution(engine);
+  }
+
+ private:
+  std::mt19937 engine;
+};
+
+std::unique_ptr<QuestionGenerator> seededGenerator(Grade grade) {
+  switch (grade) {
+    case Grade::Primary:
+      return std::make_unique<Seeded<PrimaryGenerator>>();
+    case Grade::Middle:
+      return std::make_unique<Seeded<MiddleGenerator>>();
+    default:
+      return std::make_unique<Seeded<HighGenerator>>();
+  }
+}
 
 // The papers of each level, written once and kept for the rest of the run.
 class PaperFolders {
@@ -30,7 +62,7 @@ class PaperFolders {
     std::unique_ptr<test_support::ScratchTree>& slot = roots[grade];
     if (!slot) {
       slot = bench::makeAccountTree();
-      const std::unique_ptr<QuestionGenerator> generator = bench::makeGenerator(grade);
+      const std::unique_ptr<QuestionGenerator> generator = seededGenerator(grade);
       bench::writePapers(bench::accountDirectory(*slot),
                          bench::distinctQuestions(*generator, kPapers * kPerPaper), kPerPaper);
     }

@@ -7,8 +7,9 @@
 #
 # SECONDS defaults to 60. Further flags go to libFuzzer after the defaults below and so win
 # over them, e.g. -jobs=8 -workers=8 or -max_len=1024.
-# Exits non-zero on any crash, sanitizer report, leak, timeout (an input taking over a second)
-# or memory blow-up; the offending input is kept in build-fuzz/findings/ and printed in hex.
+# Exits non-zero on any crash, sanitizer report, leak, timeout (an input taking over a second,
+# over five for the print targets) or memory blow-up; the offending input is kept in
+# build-fuzz/findings/ and printed in hex.
 # The seed corpus in fuzz/corpus/ and the kept findings in fuzz/regressions/ are only read: the
 # run grows a copy of them in a temporary directory, or in the directory MATHPAPER_FUZZ_CORPUS
 # names, which is then kept. The same holds for fuzz/paper-bytes-corpus/ and
@@ -58,14 +59,14 @@ export TMPDIR="$scratch/sandboxes"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# Runs the target $1 for $2 seconds on the corpus $3 with inputs of at most $4 bytes, then the
-# flags given after them; the status is the fuzzer's.
+# Runs the target $1 for $2 seconds on the corpus $3 with inputs of at most $4 bytes, each
+# allowed $5 seconds, then the flags given after them; the status is the fuzzer's.
 fuzz() {
-  local target="$1" seconds="$2" seeds="$3" max_len="$4"
-  shift 4
+  local target="$1" seconds="$2" seeds="$3" max_len="$4" timeout="$5"
+  shift 5
   # From the scratch directory, so the logs of -jobs runs stay out of the checkout.
   (cd "$scratch" && "$build/fuzz/$target" \
-    -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len="$max_len" \
+    -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len="$max_len" \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 "$@" "$seeds")
 }
 
@@ -74,17 +75,21 @@ fuzz() {
 # 2048 bytes such an input takes several seconds under the sanitizers (about one even without
 # them). 512 bytes still reach every path of the dialogue many times over. A paper's bytes get
 # room for a line past the 4 KiB limit; 512 bytes of choices make a paper of many questions.
+# A paper of many questions too tangled for the exact forms is solved in 700-digit intervals:
+# about 0.1 s in a release build, a second under the sanitizers and more than five on a machine
+# busy with other builds, so the print targets allow 20 seconds an input where the dialogue
+# allows one: still far below what a runaway computation would take.
 paper_seconds=$((duration / 4))
 dialogue_seconds=$((duration - 2 * paper_seconds))
 
 status=0
-fuzz mathpaper_fuzzer "$dialogue_seconds" "$corpus" 512 -dict="$fuzz_dir/dialogue.dict" "$@" ||
+fuzz mathpaper_fuzzer "$dialogue_seconds" "$corpus" 512 1 -dict="$fuzz_dir/dialogue.dict" "$@" ||
   status=$?
 if [ "$status" -eq 0 ] && [ "$paper_seconds" -gt 0 ]; then
-  fuzz PaperBytesFuzzer "$paper_seconds" "$corpus-paper-bytes" 8192 "$@" || status=$?
+  fuzz PaperBytesFuzzer "$paper_seconds" "$corpus-paper-bytes" 8192 20 "$@" || status=$?
 fi
 if [ "$status" -eq 0 ] && [ "$paper_seconds" -gt 0 ]; then
-  fuzz PaperValueFuzzer "$paper_seconds" "$corpus-paper-values" 512 "$@" || status=$?
+  fuzz PaperValueFuzzer "$paper_seconds" "$corpus-paper-values" 512 20 "$@" || status=$?
 fi
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then

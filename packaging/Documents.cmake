@@ -51,12 +51,6 @@ function(mathpaper_copyright output)
   endif()
   string(SUBSTRING "${MATHPAPER_LICENSE_TEXT}" ${grant} -1 MATHPAPER_LICENSE_TEXT)
   mathpaper_continuation_lines(MATHPAPER_LICENSE_TEXT)
-  # The programs that carry an LGPL library carry the licence's whole text, which Debian's
-  # base-files ship.
-  if("libgcrypt" IN_LIST ARGN)
-    file(READ /usr/share/common-licenses/LGPL-2.1 MATHPAPER_LGPL_TEXT)
-    mathpaper_continuation_lines(MATHPAPER_LGPL_TEXT)
-  endif()
 
   set(content "")
   foreach(part IN LISTS parts)

@@ -10,7 +10,12 @@
 // that no console window opens; it starts in the folder its shortcut names.
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
+  namespace fs = std::filesystem;
   std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  return runLauncher(arguments, here, platform::Desktop::real());
+  const fs::path here = fs::current_path(ec);
+  // mathpaper writes its papers to ..\paper beside its working folder: the zip's program is
+  // started in its own folder, the Start-menu entries in the papers' folder itself.
+  const fs::path papers = here / ".." / "paper";
+  return runLauncher(arguments, fs::is_directory(papers, ec) ? papers : here,
+                     platform::Desktop::real());
 }

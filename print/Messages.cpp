@@ -89,6 +89,23 @@ void forEachShown(std::string_view text, Each each) {
   }
 }
 
+// At most `most` characters of `text`, escaped, with "…" where it was cut.
+std::string shortened(std::string_view text, std::size_t most) {
+  std::string out;
+  std::size_t characters = 0;
+  bool cut = false;
+  forEachShown(text, [&](const std::string& shown) {
+    if (characters == most) {
+      cut = true;
+      return false;
+    }
+    out += shown;
+    ++characters;
+    return true;
+  });
+  return cut ? out + "…" : out;
+}
+
 constexpr std::string_view kOpenQuote = "“";
 constexpr std::string_view kCloseQuote = "”";
 
@@ -104,36 +121,21 @@ std::string escapedForTerminal(std::string_view text) {
 }
 
 std::string excerpt(std::string_view text) {
-  std::string out;
-  std::size_t characters = 0;
-  bool cut = false;
-  forEachShown(text, [&](const std::string& shown) {
-    if (characters == kMostQuotedCharacters) {
-      cut = true;
-      return false;
-    }
-    out += shown;
-    ++characters;
-    return true;
-  });
-  return cut ? out + "…" : out;
+  return shortened(text, kMostQuotedCharacters);
 }
 
 std::string withExcerpts(std::string_view message) {
-  std::string out;
-  for (;;) {
-    const auto open = message.find(kOpenQuote);
-    const auto close =
-        open == std::string_view::npos ? open : message.find(kCloseQuote, open + kOpenQuote.size());
-    if (close == std::string_view::npos) {
-      return out + escapedForTerminal(message);
-    }
-    const auto inner = open + kOpenQuote.size();
-    out += escapedForTerminal(message.substr(0, inner));
-    out += excerpt(message.substr(inner, close - inner));
-    out += kCloseQuote;
-    message.remove_prefix(close + kCloseQuote.size());
+  // The quoted input may hold quotation marks itself, so the quote runs from the first opening
+  // mark to the last closing one; a message with two short quotes keeps both as they are.
+  const auto open = message.find(kOpenQuote);
+  const auto close = message.rfind(kCloseQuote);
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+    return shortened(message, kMostMessageCharacters);
   }
+  const auto inner = open + kOpenQuote.size();
+  return shortened(message.substr(0, inner), kMostMessageCharacters) +
+         excerpt(message.substr(inner, close - inner)) +
+         shortened(message.substr(close), kMostMessageCharacters);
 }
 
 std::string reasonText(const platform::Status& status) {

@@ -11,8 +11,9 @@
 // why the system refused something, so that a teacher's terminal only ever receives printable
 // UTF-8 and a reason in Chinese.
 
-// The most characters of the input a message quotes.
+// The most characters of the input a message quotes, and of the rest of a message around it.
 constexpr std::size_t kMostQuotedCharacters = 24;
+constexpr std::size_t kMostMessageCharacters = 200;
 
 // `text` with every byte that a terminal would act on or could not show written as an escape:
 // control characters as \n, \r, \t or \xNN, C1 controls as \u0085 and the like, bytes that are
@@ -22,8 +23,8 @@ std::string escapedForTerminal(std::string_view text);
 // At most kMostQuotedCharacters characters of `text`, escaped, with "…" where it was cut.
 std::string excerpt(std::string_view text);
 
-// `message` escaped, with every part quoted in “ and ” cut to an excerpt, so that however long
-// a term of a question is, its message stays one short line.
+// `message` escaped, with what it quotes between “ and ” cut to an excerpt and the text around
+// that to kMostMessageCharacters, so that whatever a question holds, its message stays short.
 std::string withExcerpts(std::string_view message);
 
 // Why the system refused, in Chinese: a few words for each common kind of failure, and for the

@@ -9,6 +9,7 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
+#include "accounts/PasswordHash.h"
 #include "platform/LevelWords.h"
 
 namespace {
@@ -167,7 +168,7 @@ int Application::handlelogin() {
   std::string line;
   while (readTextLine(accounts, line)) {
     const std::vector<std::string> fields = split(line, ' ');
-    if (fields.size() == 3 && fields[1] == name && fields[2] == password) {
+    if (fields.size() == 3 && fields[1] == name && accounts::passwordMatches(fields[2], password)) {
       myUser.userInital(name, password, gradeOf(fields[0]));
       return 0;
     }

@@ -25,9 +25,8 @@ const std::unordered_map<std::string, std::string> pinyinMap = {
     {"张", "zhang"}, {"三", "san"}, {"李", "li"}, {"四", "si"}, {"王", "wang"}, {"五", "wu"},
 };
 
-// The account's directory below the paper root, ending in "/". The directory name cannot step
-// out of the root: the separators '/' and '\\', and the NUL byte at which the system would cut
-// the path, become "user", and so do the names "." and "..".
+}  // namespace
+
 std::string accountDirectory(const std::string& username) {
   std::string name;
   for (const char c : simpleChineseToPinyin(username)) {
@@ -42,6 +41,8 @@ std::string accountDirectory(const std::string& username) {
   }
   return kPaperRoot + platform::systemFolderName(name) + "/";
 }
+
+namespace {
 
 // `path` in double quotes, with a backslash before each double quote and backslash in it.
 std::string quoted(const std::string& path) {

@@ -28,6 +28,12 @@ std::string getCurrntTimeString(platform::Env& env = platform::Env::real());
 // other ASCII byte is kept unchanged.
 std::string simpleChineseToPinyin(const std::string& username);
 
+// The directory of the account `username`'s papers below ../paper/, ending in "/": the folder
+// name of simpleChineseToPinyin, made one that the system can create. It cannot step out of
+// ../paper/: the separators '/' and '\\', and the NUL byte at which the system would cut the
+// path, become "user", and so do the names "." and "..".
+std::string accountDirectory(const std::string& username);
+
 // The text of a paper file holding `questions` in order: for each, its number from 1, ".",
 // the question and "\n\n".
 std::string paperText(const std::vector<std::string>& questions);
@@ -93,12 +99,13 @@ class PaperManager {
     std::size_t count = 0;
   };
 
-  // The ordered set of the history's question texts. Those of a login's load sit in one sorted
-  // array of entries pointing into the arenas the set owns; each entry carries the text's first
-  // 24 bytes as three numbers, which tell nearly every two questions apart without reaching
-  // their texts, so that sorting and searching stay within the array. The few texts of papers saved
-  // during the session go into a small ordered set beside it. Searched and inserted into only;
-  // everything is freed with the object in a few blocks, not one node per text.
+  // The ordered set of the history's question texts, in plain byte order. Those of a login's
+  // load sit in one sorted array of entries pointing into the arenas the set owns; each entry
+  // carries the text's first 24 bytes as three numbers, which tell nearly every two questions
+  // apart without reaching their texts, so that sorting and searching stay within the array.
+  // The few texts of papers saved during the session go into a small ordered set beside it.
+  // Searched and inserted into only; everything is freed with the object in a few blocks, not
+  // one node per text.
   class QuestionSet {
    public:
     // True when the set holds exactly the bytes of `text`.
@@ -122,7 +129,7 @@ class PaperManager {
     static std::string_view textOf(const Entry& entry);
 
     std::vector<TextArena> arenas;
-    std::vector<Entry> loaded;  // sorted by before(), no two equal
+    std::vector<Entry> loaded;  // in the order of Before, no two equal
     std::set<std::string, std::less<>> added;
   };
 

@@ -1,8 +1,14 @@
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Application.h"
+#include "accounts/PasswordHash.h"
+#include "accounts/UsersFileCheck.h"
 #include "platform/Console.h"
 
 namespace {
@@ -12,6 +18,8 @@ constexpr int kUsageError = 2;
 
 const char* const kUsage =
     "用法 Usage: mathpaper [-h | --help | --version]\n"
+    "            mathpaper --hash-password\n"
+    "            mathpaper --check-users [--wait] [FILE]\n"
     "\n"
     "为小学、初中和高中的老师生成数学试卷的交互式控制台程序。\n"
     "An interactive console program that makes mathematics test papers for teachers\n"
@@ -21,29 +29,137 @@ const char* const kUsage =
     "Reads the account file users.txt in the working directory and writes the papers\n"
     "to ../paper/<account directory>/.\n"
     "\n"
-    "  -h, --help     显示本帮助后退出   show this help and exit\n"
-    "      --version  显示版本后退出     show the version and exit\n"
+    "  -h, --help       显示本帮助后退出   show this help and exit\n"
+    "      --version    显示版本后退出     show the version and exit\n"
+    "      --hash-password\n"
+    "                   输入密码（不显示），输出放进 users.txt 的密码哈希\n"
+    "                   read a password unseen, print its hash for users.txt\n"
+    "      --check-users [FILE]\n"
+    "                   检查账号文件（默认 users.txt），用中文逐行说明问题\n"
+    "                   check the account file (users.txt), line by line, in Chinese\n"
+    "      --wait       检查后等待回车   wait for Enter after the check\n"
     "\n"
     "不带参数时开始对话。   Without arguments the dialogue starts.\n";
 
-enum class Request { kDialogue, kHelp, kVersion, kUnknown };
+enum class Request { kDialogue, kHelp, kVersion, kHashPassword, kCheckUsers, kUnknown };
 
-// What the command line asks for. Any argument that is no option makes the whole line unknown
-// and is left in `unknown`; otherwise --help wins over --version.
-Request requestOf(int argc, char** argv, std::string& unknown) {
+// What the command line asks for, with the account file to check and whether to wait.
+struct CommandLine {
   Request request = Request::kDialogue;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      request = Request::kHelp;
-    } else if (argument == "--version") {
-      request = request == Request::kHelp ? request : Request::kVersion;
+  std::string file = "users.txt";
+  bool wait = false;
+  std::string unknown;  // the first argument not understood, for kUnknown
+};
+
+bool isHelp(const std::string& argument) {
+  return argument == "--help" || argument == "-h";
+}
+
+// The arguments after the program's name, as one mode: --version, --check-users (with --wait
+// and one file name) or --hash-password, whichever comes first; --help asked anywhere wins.
+CommandLine commandLineOf(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  Request mode = Request::kDialogue;
+  bool help = false;
+  bool fileGiven = false;
+  const bool check =
+      std::find(arguments.begin(), arguments.end(), "--check-users") != arguments.end();
+  for (const std::string& argument : arguments) {
+    const bool free = mode == Request::kDialogue;
+    if (isHelp(argument)) {
+      help = true;
+    } else if (argument == "--version" && free) {
+      mode = Request::kVersion;
+    } else if (argument == "--check-users" && free) {
+      mode = Request::kCheckUsers;
+    } else if (argument == "--hash-password" && free) {
+      mode = Request::kHashPassword;
+    } else if (argument == "--wait" && check && !line.wait) {
+      line.wait = true;
+    } else if (check && !fileGiven && !argument.empty() && argument[0] != '-') {
+      line.file = argument;
+      fileGiven = true;
     } else {
-      unknown = argument;
-      return Request::kUnknown;
+      line.unknown = argument;
+      line.request = Request::kUnknown;
+      return line;
     }
   }
-  return request;
+  line.request = help ? Request::kHelp : mode;
+  return line;
+}
+
+// Reads one line of `console`'s input into `secret`, after `prompt` when the typing is
+// `hidden`; false at the end of the input.
+bool readSecret(Console& console, const char* prompt, bool hidden, std::string& secret) {
+  if (hidden) {
+    console.err() << prompt << std::flush;
+  }
+  const bool read = readTextLine(console.in(), secret);
+  if (hidden) {
+    // The Enter that ended the line was not shown either.
+    console.err() << std::endl;
+  }
+  return read;
+}
+
+// Asks for a password, twice on a console (where it is not shown), once from a pipe or a file,
+// and prints its hash as the password field of users.txt. 0 when printed, 1 otherwise.
+int hashPassword(Console& console) {
+  const bool hidden = Console::hideTyping(true);
+  std::string password;
+  std::string again;
+  const bool read = readSecret(console, "请输入密码（输入时不显示）：", hidden, password) &&
+                    (!hidden || readSecret(console, "请再输入一次：", hidden, again));
+  if (hidden) {
+    Console::hideTyping(false);
+  }
+  std::ostream& err = console.err();
+  if (!read) {
+    err << "mathpaper: 没有读到密码 no password was read" << std::endl;
+    return 1;
+  }
+  if (hidden && again != password) {
+    err << "mathpaper: 两次输入的密码不一样，什么也没有生成 the passwords differ" << std::endl;
+    return 1;
+  }
+  if (password.empty() || password.find(' ') != std::string::npos) {
+    err << "mathpaper: 密码不能是空的，也不能含有空格（登录时空格分开账号和密码） "
+           "a password is not empty and holds no space"
+        << std::endl;
+    return 1;
+  }
+  const std::optional<accounts::PasswordHash> hash = accounts::PasswordHash::create(password);
+  if (!hash) {
+    err << "mathpaper: 无法生成哈希（系统的随机数来源或 libgcrypt 出错） the hash failed"
+        << std::endl;
+    return 1;
+  }
+  console.out() << hash->text() << std::endl;
+  if (hidden) {
+    err << "把上面这一串作为 users.txt 中这个账号的密码（第三项），例如：小学 张三 $argon2id$..."
+        << std::endl;
+  }
+  return 0;
+}
+
+// Checks the account file `file`; with `wait`, keeps the report on screen until Enter.
+int checkUsers(Console& console, const std::string& file, bool wait) {
+  int status = 1;
+  try {
+    status = accounts::UsersFileCheck::run(std::filesystem::u8path(file), file, console.out(),
+                                           console.err());
+  } catch (const std::exception& e) {
+    // A name that is no path of this system, or no memory for the file.
+    console.err() << "mathpaper: 无法检查 " << file << " cannot check it: " << e.what()
+                  << std::endl;
+  }
+  if (wait) {
+    console.out() << "按回车键关闭窗口。" << std::flush;
+    std::string ignored;
+    readTextLine(console.in(), ignored);
+  }
+  return status;
 }
 
 // The dialogue on the console's streams. A standard exception ends it with status -1.
@@ -62,16 +178,21 @@ int runDialogue(Console& console) {
 
 int main(int argc, char** argv) {
   Console console;
-  std::string unknown;
-  switch (requestOf(argc, argv, unknown)) {
+  const CommandLine line =
+      commandLineOf(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  switch (line.request) {
     case Request::kHelp:
       console.out() << kUsage << std::flush;
       return 0;
     case Request::kVersion:
       console.out() << "mathpaper " << MATHPAPER_VERSION << std::endl;
       return 0;
+    case Request::kHashPassword:
+      return hashPassword(console);
+    case Request::kCheckUsers:
+      return checkUsers(console, line.file, line.wait);
     case Request::kUnknown:
-      console.err() << "mathpaper: 无法识别的参数 unknown argument '" << unknown
+      console.err() << "mathpaper: 无法识别的参数 unknown argument '" << line.unknown
                     << "'; 用法见 see 'mathpaper --help'" << std::endl;
       return kUsageError;
     case Request::kDialogue:

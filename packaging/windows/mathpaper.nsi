@@ -1,11 +1,15 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> mathpaper.nsi
-; STAGE holds mathpaper.exe, users.txt, README.txt and LICENSE.txt, as in the zip.
+; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt,
+; LICENSE.txt and LGPL-2.1.txt, as in the zip, and with them mathpaper-print.exe and
+; mathpaper-print-gui.exe where the build made them.
+; PUBLISHER, where defined, names the publisher in the Apps list. /DOWNGRADE on the command
+; line lets an older version replace a newer one (an interactive install asks instead).
 ;
 ; The program reads users.txt from its working directory and writes papers to ..\paper\, so the
 ; installation is laid out around a working folder:
-;   %LOCALAPPDATA%\mathpaper\mathpaper.exe, README.txt, uninstall.exe
+;   %LOCALAPPDATA%\mathpaper\mathpaper.exe, mathpaper-print(-gui).exe, README.txt, uninstall.exe
 ;   %LOCALAPPDATA%\mathpaper\work\users.txt      the accounts, the teacher's own file
 ;   %LOCALAPPDATA%\mathpaper\paper\<account>\    the papers
 ; The accounts and the papers belong to the teacher: an upgrade never replaces users.txt and
@@ -13,6 +17,12 @@
 
 !ifndef VERSION | STAGE | OUTFILE
   !error "define VERSION, STAGE and OUTFILE"
+!endif
+!ifndef PUBLISHER
+  !define PUBLISHER "The mathpaper developers"
+!endif
+!if /FileExists "${STAGE}\mathpaper-print-gui.exe"
+  !define WITH_PRINT
 !endif
 
 Unicode true
@@ -35,9 +45,13 @@ VIAddVersionKey /LANG=2052 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "FileDescription" "数学试卷生成程序安装程序"
-VIAddVersionKey /LANG=2052 "LegalCopyright" ""
+VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License, ${PUBLISHER}"
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "WordFunc.nsh"
 
 !define MUI_WELCOMEPAGE_TEXT "将为当前用户安装数学试卷生成程序，无需管理员权限。$\r$\n$\r$\n\
   安装位置：$INSTDIR$\r$\n\
@@ -64,11 +78,91 @@ Function StartProgram
   Exec '"$INSTDIR\mathpaper.exe"'
 FunctionEnd
 
+; An older version never replaces a newer one without the teacher's word: a question, which
+; a silent install answers no, or /DOWNGRADE on the command line.
+Function .onInit
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  ${VersionCompare} "${VERSION}" "$0" $1
+  ${If} $1 != 2
+    Return
+  ${EndIf}
+  ${GetParameters} $2
+  ClearErrors
+  ${GetOptions} $2 "/DOWNGRADE" $3
+  ${IfNot} ${Errors}
+    Return
+  ${EndIf}
+  MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 \
+    "已安装的是较新的版本 $0。$\r$\n$\r$\n要用较旧的版本 ${VERSION} 替换它吗？" /SD IDNO IDYES older
+  SetErrorLevel 3
+  Abort
+  older:
+FunctionEnd
+
+; Waits until nothing runs the program file $0 (named $1 to the teacher), which Windows does
+; not let a running program's file be replaced: asks to close it, with retry as the answer of
+; Enter; a silent install waits up to two minutes instead. Aborts when the teacher cancels.
+; The uninstaller has its own copy, un.WaitUntilClosed.
+!macro WAIT_UNTIL_CLOSED PREFIX
+Function ${PREFIX}WaitUntilClosed
+  StrCpy $9 0
+  ${Do}
+    ${IfNot} ${FileExists} "$0"
+      Return
+    ${EndIf}
+    ClearErrors
+    FileOpen $8 "$0" a
+    ${IfNot} ${Errors}
+      FileClose $8
+      Return
+    ${EndIf}
+    ${If} ${Silent}
+      IntOp $9 $9 + 1
+      ${If} $9 > 120
+        SetErrorLevel 4
+        Abort "$1 仍在运行，没有安装。"
+      ${EndIf}
+      Sleep 1000
+    ${Else}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION|MB_DEFBUTTON1 \
+        "$1 正在运行。$\r$\n$\r$\n请先关闭它，再点“重试”。" IDRETRY again
+      Abort "$1 仍在运行，没有安装。"
+      again:
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WAIT_UNTIL_CLOSED ""
+!insertmacro WAIT_UNTIL_CLOSED "un."
+
+!macro WaitForPrograms PREFIX
+  StrCpy $0 "$INSTDIR\mathpaper.exe"
+  StrCpy $1 "数学试卷生成程序 (mathpaper.exe)"
+  Call ${PREFIX}WaitUntilClosed
+  StrCpy $0 "$INSTDIR\mathpaper-print.exe"
+  StrCpy $1 "数学试卷打印 (mathpaper-print.exe)"
+  Call ${PREFIX}WaitUntilClosed
+  StrCpy $0 "$INSTDIR\mathpaper-print-gui.exe"
+  StrCpy $1 "数学试卷打印 (mathpaper-print-gui.exe)"
+  Call ${PREFIX}WaitUntilClosed
+!macroend
+
 Section "mathpaper"
+  !insertmacro WaitForPrograms ""
   SetOutPath "$INSTDIR"
   File "${STAGE}\mathpaper.exe"
+!ifdef WITH_PRINT
+  File "${STAGE}\mathpaper-print.exe"
+  File "${STAGE}\mathpaper-print-gui.exe"
+!endif
+  File "${STAGE}\libgcrypt-20.dll"
+  File "${STAGE}\libgpg-error-0.dll"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
+  File "${STAGE}\LGPL-2.1.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The sample accounts are only a start: once the teacher has a users.txt it stays as it is.
@@ -85,27 +179,57 @@ Section "mathpaper"
   CreateShortcut "${MENU_DIR}\数学试卷生成程序.lnk" "$INSTDIR\mathpaper.exe"
   CreateShortcut "${MENU_DIR}\账号文件 users.txt.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\work\users.txt"'
   CreateShortcut "${MENU_DIR}\试卷文件夹.lnk" "$INSTDIR\paper"
+  ; The check of users.txt, for when a login fails; its report stays until Enter.
+  CreateShortcut "${MENU_DIR}\检查账号文件.lnk" "$INSTDIR\mathpaper.exe" "--check-users --wait users.txt"
+  CreateShortcut "${MENU_DIR}\使用说明.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\README.txt"'
+!ifdef WITH_PRINT
+  ; The print entries start in the papers' folder, where their file dialog opens. Files dropped
+  ; onto an entry, or sent to it, come after the "--", so that they are papers whatever their
+  ; names.
+  SetOutPath "$INSTDIR\paper"
+  CreateShortcut "${MENU_DIR}\打印试卷.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--"
+  CreateShortcut "${MENU_DIR}\打印试卷和答案.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --"
+  CreateShortcut "$SENDTO\打印试卷.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--"
+  CreateShortcut "$SENDTO\打印试卷和答案.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --"
+!endif
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "数学试卷生成程序 (mathpaper)"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\mathpaper.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size of the program's own files, in KiB as the Apps list reads it; the teacher's
+  ; accounts and papers below are not the program's.
+  ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 ; Removes only what the installer brought; users.txt, the papers and their folders stay.
 Section "Uninstall"
+  !insertmacro WaitForPrograms "un."
   Delete "${MENU_DIR}\数学试卷生成程序.lnk"
   Delete "${MENU_DIR}\账号文件 users.txt.lnk"
   Delete "${MENU_DIR}\试卷文件夹.lnk"
+  Delete "${MENU_DIR}\使用说明.lnk"
+  Delete "${MENU_DIR}\打印试卷.lnk"
+  Delete "${MENU_DIR}\打印试卷和答案.lnk"
+  Delete "${MENU_DIR}\检查账号文件.lnk"
   RMDir "${MENU_DIR}"
+  Delete "$SENDTO\打印试卷.lnk"
+  Delete "$SENDTO\打印试卷和答案.lnk"
 
   Delete "$INSTDIR\mathpaper.exe"
+  Delete "$INSTDIR\mathpaper-print.exe"
+  Delete "$INSTDIR\mathpaper-print-gui.exe"
+  Delete "$INSTDIR\libgcrypt-20.dll"
+  Delete "$INSTDIR\libgpg-error-0.dll"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\LGPL-2.1.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Without /r: the folder goes only when nothing of the teacher's is left in it.
   RMDir "$INSTDIR"

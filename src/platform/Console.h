@@ -22,6 +22,11 @@ class Console {
   std::ostream& out();
   std::ostream& err();
 
+  // Stops (`hidden` true) or restarts (false) the echo of what is typed, when the input is a
+  // terminal or a console; lines are still read whole, as in(). True when the input is one and
+  // its echo was changed; false for a pipe or a file, which shows nothing anyway.
+  static bool hideTyping(bool hidden);
+
  private:
   class Streams;
   std::unique_ptr<Streams> streams;

@@ -1,3 +1,6 @@
+#include <termios.h>
+#include <unistd.h>
+
 #include "platform/Console.h"
 
 // A POSIX terminal, pipe or file already carries the bytes unchanged: the standard streams
@@ -27,4 +30,18 @@ std::ostream& Console::out() {
 
 std::ostream& Console::err() {
   return streams->error();
+}
+
+bool Console::hideTyping(bool hidden) {
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) {
+    return false;
+  }
+  if (hidden) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  } else {
+    mode.c_lflag |= ECHO;
+  }
+  // TCSAFLUSH: what was typed ahead while the echo was still on is not taken as the secret.
+  return tcsetattr(STDIN_FILENO, hidden ? TCSAFLUSH : TCSANOW, &mode) == 0;
 }

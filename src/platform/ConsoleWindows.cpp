@@ -197,3 +197,14 @@ std::ostream& Console::out() {
 std::ostream& Console::err() {
   return streams->error();
 }
+
+bool Console::hideTyping(bool hidden) {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!isConsole(input) || GetConsoleMode(input, &mode) == 0) {
+    return false;
+  }
+  // Line input stays on: the line is still edited and read whole, only not shown.
+  mode = hidden ? (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) : (mode | ENABLE_ECHO_INPUT);
+  return SetConsoleMode(input, mode) != 0;
+}

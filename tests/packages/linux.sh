@@ -34,6 +34,8 @@ dpkg-deb --field "$deb" Package Version Section Maintainer Depends Description
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "$deb is not version $version"
 dpkg-deb --field "$deb" Depends | grep -q libc6 ||
   fail "$deb depends on no shared library: was dpkg-shlibdeps run?"
+# libgcrypt is linked dynamically (LGPL): the package depends on Debian's.
+dpkg-deb --field "$deb" Depends | grep -q libgcrypt20 || fail "$deb does not depend on libgcrypt20"
 # The packaged changelog is the one of this version, in Debian's format.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/changelog.gz | gzip -d >"$scratch/changelog"
 [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
@@ -56,6 +58,8 @@ fi
 page=$(/usr/bin/mathpaper-print --answers "${papers[0]}")
 [ "$page" = "${papers[0]%.txt}.html" ] || fail "mathpaper-print wrote '$page', not the paper's .html"
 grep -q '参考答案' "$page" || fail "$page holds no answer key"
+env -C "$scratch/work" /usr/bin/mathpaper --check-users >"$scratch/check" ||
+  fail "the sample accounts do not pass the account check: $(cat "$scratch/check")"
 
 for program in mathpaper mathpaper-print; do
   [ "$("/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version is not $version"

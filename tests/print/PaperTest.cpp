@@ -127,6 +127,8 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
       {"1.37 + 4\xE4\xB8 = ?\n", "p.txt:1: ", "“4\\xe4\\xb8”"},
       {longTerm, "p.txt:1: ", "“" + std::string(24, '4') + "…”"},
       {"hello\n", "p.txt:1: ", "“hello”既不是"},
+      {"1.37 + 4”" + std::string(4000, '4') + " = ?\n",
+       "p.txt:1: ", "“4”" + std::string(22, '4') + "…”"},
   };
   const ScratchTree dir = print_test::scratch();
   for (const Case& c : cases) {

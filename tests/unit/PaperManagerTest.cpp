@@ -596,6 +596,33 @@ TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
   EXPECT_FALSE(isRejected(next, "12 + 34 * 56 - 78 / 90 + 3 = ?"));
 }
 
+// Texts enough to fill several of the history's blocks, and one longer than a block.
+TEST(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  std::string many;
+  for (int i = 0; i < 200000; ++i) {
+    many += "1." + std::to_string(i) + " + " + std::to_string(i % 97) + " = ?\n\n";
+  }
+  const std::string longText(3 << 20, '7');
+  test_support::writeFile(fs::path(kAccountDir) / "many.txt", many);
+  test_support::writeFile(fs::path(kAccountDir) / "long.txt", "1." + longText + "\n");
+  std::ostringstream diagnostics;
+  PaperManager manager("张三", nullptr, diagnostics);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"0 + 0 = ?", true},         {"100000 + 90 = ?", true},
+      {"199999 + 82 = ?", true},   {longText, true},
+      {"199999 + 83 = ?", false},  {longText + "7", false},
+      {longText.substr(1), false}, {"200000 + 79 = ?", false},
+  };
+  for (const auto& [text, inHistory] : cases) {
+    EXPECT_EQ(isRejected(manager, text), inHistory)
+        << "text of " << text.size() << " bytes: " << text.substr(0, 20);
+  }
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
 // A second load of the same manager adds to what it holds, whether loaded or saved before.
 TEST(PaperManagerTest, ASecondLoadKeepsWhatTheHistoryHeld) {
   const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);

@@ -2,7 +2,9 @@
 # A whole Chinese session in a real console: the Windows program under wine in a tmux pane,
 # typed with send-keys and read back with capture-pane. The menus must show in Chinese; a login
 # before users.txt is there must put the standard error message and the standard output one on
-# one line and wait for Enter; then 张三 must log in and the paper must be written.
+# one line and wait for Enter; then 张三 must log in and the paper must be written. Then the
+# account options: --hash-password must not show the password typed, and --check-users --wait
+# must tell a problem in Chinese and keep it on screen until Enter.
 #   console_session.sh WINE_RUN WINDOWS_PROGRAM
 set -uo pipefail
 wine_run=$1
@@ -22,8 +24,16 @@ mkdir -p "$scratch/work"
 
 # The console converts between its UTF-16 and the terminal's character set, which the locale
 # names; the pane stays open after the program so that its last screen can be read.
-LC_ALL=C.UTF-8 tmux_ new-session -d -x 120 -y 60 -c "$scratch/work" \
-  "LC_ALL=C.UTF-8 '$wine_run' '$program'; echo \"exit status \$?\"; sleep 600"
+# Each run of the program gets a tmux server of its own.
+sessions=0
+start() {
+  tmux_ kill-server 2>/dev/null
+  sessions=$((sessions + 1))
+  socket=$scratch/tmux.$sessions.socket
+  LC_ALL=C.UTF-8 tmux_ new-session -d -x 120 -y 60 -c "$scratch/work" \
+    "LC_ALL=C.UTF-8 '$wine_run' '$program' $*; echo \"exit status \$?\"; sleep 600"
+}
+start
 
 screen() { tmux_ capture-pane -p -J -S -200 -t 0; }
 
@@ -82,3 +92,32 @@ if [ "$lines" -ne 20 ] || grep -q $'\r' "${papers[0]}"; then
   exit 1
 fi
 echo "the console session showed the menus in Chinese, logged 张三 in and wrote $(basename "${papers[0]}")"
+
+secret=Pw-never-shown-42
+start --hash-password
+wait_for "请输入密码（输入时不显示）："
+type_line "$secret"
+wait_for "请再输入一次："
+type_line "$secret"
+wait_for "exit status 0"
+screen | grep -qE '^\$argon2id\$v=19\$m=19456,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$' ||
+  { echo "FAILED: no hash line"; screen; exit 1; }
+if screen | grep -qF -- "$secret"; then
+  echo "FAILED: the password was shown while typed"
+  screen
+  exit 1
+fi
+field=$(screen | grep -E '^\$argon2id\$')
+
+printf '小学 张三 %s\r\n初中  李四 456\r\n' "$field" >"$scratch/work/users.txt"
+start --check-users --wait
+wait_for "第 2 行：有两个空格连在一起"
+wait_for "按回车键关闭窗口。"
+if screen | grep -qF "exit status"; then
+  echo "FAILED: the check did not wait for Enter"
+  screen
+  exit 1
+fi
+tmux_ send-keys -t 0 Enter
+wait_for "exit status 1"
+echo "the console hid the password, gave a hash, and showed the check in Chinese until Enter"

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The password prompt of mathpaper --hash-password in a real terminal (a tmux pane): asked twice
+# in Chinese, never shown while typed, and the hash printed; a second entry that differs gives
+# no hash and status 1.
+#   hidden_password.sh PROGRAM
+set -uo pipefail
+program=$1
+if ! command -v tmux >/dev/null; then
+  echo "SKIPPED: tmux is not installed"
+  exit 77
+fi
+scratch=$(mktemp -d)
+socket=$scratch/tmux.socket
+tmux_() { tmux -u -S "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+
+screen() { tmux_ capture-pane -p -J -t 0; }
+wait_for() {
+  for _ in $(seq 1 300); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "FAILED: the screen does not show \"$1\"; it shows:"
+  screen
+  exit 1
+}
+type_line() {
+  tmux_ send-keys -t 0 -l -- "$1"
+  tmux_ send-keys -t 0 Enter
+}
+# Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts. Each run gets a
+# tmux server of its own: a new one on the socket of a server that is still going away fails.
+sessions=0
+session() {
+  tmux_ kill-server 2>/dev/null
+  sessions=$((sessions + 1))
+  socket=$scratch/tmux.$sessions.socket
+  LC_ALL=C.UTF-8 tmux_ new-session -d -x 150 -y 20 \
+    "LC_ALL=C.UTF-8 '$program' --hash-password; echo \"exit status \$?\"; sleep 60"
+  wait_for "请输入密码（输入时不显示）："
+  type_line "$1"
+  wait_for "请再输入一次："
+  type_line "$2"
+}
+
+secret=Pw-never-shown-42
+session "$secret" "$secret"
+wait_for "exit status 0"
+screen | grep -qE '^\$argon2id\$v=19\$m=19456,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$' ||
+  { echo "FAILED: no hash line"; screen; exit 1; }
+if screen | grep -qF -- "$secret"; then
+  echo "FAILED: the password was shown while typed"
+  screen
+  exit 1
+fi
+
+session "$secret" "${secret}x"
+wait_for "exit status 1"
+wait_for "两次输入的密码不一样"
+if screen | grep -q 'argon2id\$v=' || screen | grep -qF -- "$secret"; then
+  echo "FAILED: a hash or the password was shown after two different entries"
+  screen
+  exit 1
+fi
+# The echo is back on: what is typed now shows.
+type_line "shown-again"
+wait_for "shown-again"
+echo "the terminal hid the password, asked twice and printed the hash"

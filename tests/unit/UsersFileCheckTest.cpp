@@ -1,0 +1,325 @@
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "ScratchTree.h"
+#include "TempDirectory.h"
+#include "accounts/UsersFileCheck.h"
+#include "gtest/gtest.h"
+#include "platform/ConsoleText.h"
+
+namespace {
+
+using accounts::UsersFileCheck;
+
+// How Notepad may have saved the file.
+enum class Encoding { kUtf8, kUtf8WithMark, kGbk, kUtf16WithMark };
+
+const char* nameOf(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kUtf8:
+      return "UTF-8";
+    case Encoding::kUtf8WithMark:
+      return "UTF-8 with BOM";
+    case Encoding::kGbk:
+      return "GBK";
+    case Encoding::kUtf16WithMark:
+      return "UTF-16LE with BOM";
+  }
+  return "?";
+}
+
+// The GBK bytes of the Chinese characters the cases use (from Python's gbk codec).
+const std::map<std::string, std::string> kGbk = {
+    {"小", "\xD0\xA1"}, {"学", "\xD1\xA7"}, {"初", "\xB3\xF5"}, {"中", "\xD6\xD0"},
+    {"高", "\xB8\xDF"}, {"张", "\xD5\xC5"}, {"三", "\xC8\xFD"}, {"李", "\xC0\xEE"},
+    {"四", "\xCB\xC4"}, {"刘", "\xC1\xF5"}, {"老", "\xC0\xCF"}, {"师", "\xCA\xA6"},
+    {"陈", "\xB3\xC2"}, {"大", "\xB4\xF3"}, {"　", "\xA1\xA1"}};
+
+std::string toGbk(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    const auto found = kGbk.find(utf8.substr(i, 3));
+    out += found == kGbk.end() ? "?" : found->second;
+    i += 3;
+  }
+  return out;
+}
+
+std::string toUtf16WithMark(const std::string& utf8) {
+  Utf8ToUtf16 converter;
+  std::u16string units;
+  converter.convert(utf8, units);
+  converter.finish(units);
+  std::string out = "\xFF\xFE";
+  for (const char16_t unit : units) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+  }
+  return out;
+}
+
+// `lines` joined, each ended by `lineEnd`, in `encoding`.
+std::string fileBytes(const std::vector<std::string>& lines, const std::string& lineEnd,
+                      Encoding encoding) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + lineEnd;
+  }
+  switch (encoding) {
+    case Encoding::kUtf8:
+      return text;
+    case Encoding::kUtf8WithMark:
+      return "\xEF\xBB\xBF" + text;
+    case Encoding::kGbk:
+      return toGbk(text);
+    case Encoding::kUtf16WithMark:
+      return toUtf16WithMark(text);
+  }
+  return text;
+}
+
+struct Expected {
+  std::string finding;  // a part of the report, "第 N 行：..." for a line
+  bool inGbk;           // also found when the file is in GBK (it is no matter of Chinese text)
+};
+
+struct AccountFile {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<Expected> findings;
+  bool clean;  // in UTF-8
+};
+
+std::ostream& operator<<(std::ostream& out, const AccountFile& file) {
+  return out << file.name;
+}
+
+const std::vector<AccountFile> kFiles = {
+    {"sample",
+     {"小学 张三 123", "初中 李四 456", "高中 王五 789", "小学 teacher abc"},
+     {{"第 1 行：（提示）密码是明文。", false}, {"有 4 个明文密码", true}},
+     true},
+    {"tab", {"小学\t张三 123"}, {{"第 1 行：含有制表符（Tab）", true}, {"分成 2 项", true}}, false},
+    {"two spaces",
+     {"初中 李四 456", "小学 张三  123"},
+     {{"第 2 行：有两个空格连在一起", true}, {"第 2 行：分成 4 项", true}},
+     false},
+    {"space at the start", {" 小学 张三 123"}, {{"第 1 行：行首有空格", true}}, false},
+    {"full-width space", {"小学　张三 123"}, {{"第 1 行：含有全角空格", false}}, false},
+    {"too few fields", {"小学 张三"}, {{"第 1 行：分成 2 项，应为 3 项", true}}, false},
+    {"too many fields", {"小学 张三 123 456"}, {{"第 1 行：分成 4 项，应为 3 项", true}}, false},
+    {"unknown level word",
+     {"大学 张三 123"},
+     {{"第 1 行：学段“大学”不是 小学、初中、高中", false}},
+     false},
+    {"same name and password twice",
+     {"小学 张三 123", "高中 张三 123"},
+     {{"第 2 行：账号和密码与第 1 行相同：登录时总是用上面那一行，学段是“小学”", false}},
+     false},
+    {"same name, other password", {"小学 张三 123", "高中 张三 456"}, {}, true},
+    {"names sharing a folder",
+     {"小学 刘老师 1", "初中 陈老师 2"},
+     {{"第 2 行：账号“陈老师”与第 1 行的账号“刘老师”共用试卷文件夹 ../paper/useruseruser/", false}},
+     false},
+    {"ASCII name and Chinese name sharing a folder",
+     {"小学 李四 1", "初中 lisi 2"},
+     {{"第 2 行：账号“lisi”与第 1 行的账号“李四”共用试卷文件夹 ../paper/lisi/", false}},
+     false},
+    {"names whose folders differ in case only",
+     {"小学 Tom 1", "初中 tom 2"},
+     {{"第 2 行：（提示）账号“tom”的试卷文件夹 ../paper/tom/ 与第 1 行的 ../paper/Tom/ 只差大小写",
+       true}},
+     true},
+    {"hash that does not parse",
+     {"小学 teacher $argon2id$v=19$m=19456,t=2,p=1$abc"},
+     {{"第 1 行：密码项以 $argon2id$ 开头，却不是程序认得的哈希", true}},
+     false},
+    {"hashed password",
+     {"小学 teacher $argon2id$v=19$m=19456,t=2,p=1$bWF0aHBhcGVyLXNhbHQxNg$"
+      "SJd/QsVAQub3EKdSetRIECHuk67UgsMRWsWOAta1JU0"},
+     {},
+     true},
+    {"plain password starting with a dollar",
+     {"小学 teacher $abc"},
+     {{"（提示）密码是明文", true}},
+     true},
+    {"empty lines", {"", "小学 teacher abc", ""}, {{"第 1 行：（提示）空行", true}}, true},
+};
+
+bool hasNonAscii(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Each file as Notepad saves it, with either line end, checked as the program reads it.
+class UsersFileCheckTest
+    : public testing::TestWithParam<std::tuple<AccountFile, Encoding, const char*>> {};
+
+TEST_P(UsersFileCheckTest, NamesEachProblemWithItsLine) {
+  const AccountFile& file = std::get<0>(GetParam());
+  const Encoding encoding = std::get<1>(GetParam());
+  const char* const lineEnd = std::get<2>(GetParam());
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile("users.txt", fileBytes(file.lines, lineEnd, encoding));
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = UsersFileCheck::run("users.txt", "users.txt", out, err);
+  const std::string report = out.str();
+  const std::string where = std::string(file.name) + " in " + nameOf(encoding) +
+                            (std::string(lineEnd) == "\r\n" ? " with CRLF" : " with LF") + ":\n" +
+                            report;
+  EXPECT_EQ(err.str(), "") << where;
+  ASSERT_FALSE(report.empty()) << where;
+  EXPECT_EQ(report.back(), '\n') << where;
+  const std::string summary = report.substr(report.rfind('\n', report.size() - 2) + 1);
+  EXPECT_EQ(summary.rfind("共 ", 0), 0U) << where;
+
+  const bool hasChinese = std::any_of(file.lines.begin(), file.lines.end(), hasNonAscii);
+  switch (encoding) {
+    case Encoding::kUtf16WithMark:
+      EXPECT_NE(report.find("整个文件：文件是 UTF-16 编码（记事本中叫“Unicode”）"),
+                std::string::npos)
+          << where;
+      EXPECT_NE(report.find("另存为"), std::string::npos) << where;
+      EXPECT_EQ(status, 1) << where;
+      return;
+    case Encoding::kGbk:
+      if (hasChinese) {
+        // A file whose only Chinese is a level word may be valid UTF-8 all the same ("小学" in
+        // GBK is), so the encoding is named at the line then.
+        EXPECT_NE(report.find("GBK"), std::string::npos) << where;
+        EXPECT_NE(report.find("“编码”选“UTF-8”"), std::string::npos) << where;
+        EXPECT_EQ(status, 1) << where;
+      }
+      break;
+    case Encoding::kUtf8WithMark:
+      if (!file.lines.front().empty()) {
+        EXPECT_NE(
+            report.find("第 1 行：文件以 BOM（字节顺序标记）开头：这一行的学段读不出来，账号登录后"
+                        "学段是“未知”"),
+            std::string::npos)
+            << where;
+        EXPECT_EQ(status, 1) << where;
+      }
+      break;
+    case Encoding::kUtf8:
+      EXPECT_EQ(status, file.clean ? 0 : 1) << where;
+      EXPECT_EQ(report.find("整个文件：文件"), std::string::npos) << where;
+      break;
+  }
+  for (const Expected& expected : file.findings) {
+    if (encoding == Encoding::kGbk && hasChinese && !expected.inGbk) {
+      continue;
+    }
+    EXPECT_NE(report.find(expected.finding), std::string::npos)
+        << "missing \"" << expected.finding << "\" for " << where;
+  }
+}
+
+// "tab_in_GBK_with_CRLF".
+std::string caseName(
+    const testing::TestParamInfo<std::tuple<AccountFile, Encoding, const char*>>& info) {
+  std::string name = std::string(std::get<0>(info.param).name) + " in " +
+                     nameOf(std::get<1>(info.param)) +
+                     (std::string(std::get<2>(info.param)) == "\n" ? " with LF" : " with CRLF");
+  for (char& c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      c = '_';
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(NotepadFiles, UsersFileCheckTest,
+                         testing::Combine(testing::ValuesIn(kFiles),
+                                          testing::Values(Encoding::kUtf8, Encoding::kUtf8WithMark,
+                                                          Encoding::kGbk, Encoding::kUtf16WithMark),
+                                          testing::Values("\n", "\r\n")),
+                         caseName);
+
+TEST(UsersFileCheckTest, NamesTheGbkLevelWordOfAnAsciiAccount) {
+  const UsersFileCheck check(toGbk("小学 teacher abc\n"));
+  EXPECT_NE(check.report().find("第 1 行：学段是 GBK（ANSI）编码的“小学”"), std::string::npos)
+      << check.report();
+  EXPECT_FALSE(check.clean());
+}
+
+TEST(UsersFileCheckTest, CountsAnEmptyFileAsAProblem) {
+  const UsersFileCheck check("");
+  EXPECT_NE(check.report().find("文件是空的"), std::string::npos) << check.report();
+  EXPECT_FALSE(check.clean());
+}
+
+// Input that is no account file at all: a clear message, never a crash.
+struct BadInput {
+  const char* name;
+  std::string bytes;
+  std::string finding;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadInput& input) {
+  return out << input.name;
+}
+
+class BadInputTest : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, IsToldAsAProblem) {
+  const BadInput& input = GetParam();
+  const UsersFileCheck check(input.bytes);
+  EXPECT_NE(check.report().find(input.finding), std::string::npos) << input.name << "\n"
+                                                                   << check.report();
+  EXPECT_FALSE(check.clean()) << input.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadInputTest,
+    testing::Values(BadInput{"binary junk",
+                             std::string("\x7F"
+                                         "ELF\x02\x01\x01\0\0\0\xFF\xFE",
+                                         12),
+                             "不是文本文件"},
+                    BadInput{"UTF-16BE", std::string("\xFE\xFF\0a", 4), "Unicode big endian"},
+                    BadInput{"UTF-16LE without its mark", std::string("a\0b\0 \0c\0", 8), "UTF-16"},
+                    BadInput{"invalid UTF-8 that is no GBK", "小学 a \xC3\x28\xFF\n",
+                             "第 1 行：含有不是 UTF-8 的字节"},
+                    BadInput{"control character", "小学 a b\x01\n",
+                             "第 1 行：含有看不见的控制字符"},
+                    BadInput{"no-break space",
+                             "小学\xC2\xA0"
+                             "a b\n",
+                             "第 1 行：含有不换行空格"},
+                    BadInput{"carriage return without line feed at the end", "小学 a b\r",
+                             "第 1 行：含有看不见的控制字符"}));
+
+// What cannot be read as an account file is told on the error stream, with status 1.
+TEST(UsersFileCheckTest, TellsAMissingFileADirectoryAndAnOversizedFile) {
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  std::filesystem::create_directory("folder");
+  test_support::writeFile("big.txt", std::string(UsersFileCheck::kMostBytes + 1, 'a'));
+  const std::array<std::pair<const char*, const char*>, 3> cases = {
+      {{"missing.txt", "找不到账号文件 missing.txt"},
+       {"folder", "folder 是一个文件夹"},
+       {"big.txt", "账号文件 big.txt 超过 1 MB"}}};
+  for (const auto& [path, message] : cases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(UsersFileCheck::run(path, path, out, err), 1) << path;
+    EXPECT_EQ(out.str(), "") << path;
+    EXPECT_NE(err.str().find(message), std::string::npos) << path << ": " << err.str();
+  }
+}
+
+}  // namespace
