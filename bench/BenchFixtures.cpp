@@ -38,19 +38,22 @@ const std::array<std::pair<const char*, Grade>, 3> kGradeNames = {
 
 }  // namespace
 
-ScratchRoot::ScratchRoot()
-    : ScratchRoot(test_support::makeTemporaryDirectory("mathpaper-bench-"), true) {}
-
-ScratchRoot::ScratchRoot(fs::path existing, bool owned) : root(std::move(existing)), owned(owned) {
-  fs::create_directories(workDirectory());
-  fs::create_directories(accountDirectory());
+fs::path makeAccountDirectory(const fs::path& root) {
+  fs::create_directories(root / "work");
+  fs::path account = root / "paper" / kAccount;
+  fs::create_directories(account);
+  return account;
 }
 
-ScratchRoot::~ScratchRoot() {
-  if (owned) {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+std::unique_ptr<test_support::ScratchTree> makeAccountTree() {
+  auto tree = std::make_unique<test_support::ScratchTree>(test_support::ScratchTree::Layout::kWork,
+                                                          "mathpaper-bench-");
+  makeAccountDirectory(tree->root());
+  return tree;
+}
+
+fs::path accountDirectory(const test_support::ScratchTree& tree) {
+  return tree.paper() / kAccount;
 }
 
 Grade gradeFromName(const std::string& name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuestionGenerator.h"
+#include "ScratchTree.h"
 #include "TempDirectory.h"
 #include "User.h"
 
@@ -21,29 +22,16 @@ namespace bench {
 // The account every fixture belongs to; its directory name is the same text.
 extern const char* const kAccount;
 
-// A fresh directory below the system's temporary directory, removed with everything in it when
-// the object goes. It holds work/, the working directory the program expects, and paper/, the
-// paper root one level above it.
-class ScratchRoot {
- public:
-  ScratchRoot();
-  // Uses the directory `existing` (for example one that another process works in), creating it
-  // and its work/ and paper/ account directory where they are missing; `owned` says whether it
-  // is removed with everything in it at the end.
-  ScratchRoot(std::filesystem::path existing, bool owned);
-  ~ScratchRoot();
+// root/paper/<kAccount>, the account directory below `root`, made together with root/work,
+// the working directory the program expects, where they are missing. Returns it.
+std::filesystem::path makeAccountDirectory(const std::filesystem::path& root);
 
-  ScratchRoot(const ScratchRoot&) = delete;
-  ScratchRoot& operator=(const ScratchRoot&) = delete;
+// A fresh scratch tree (removed with everything in it when it goes) with work/ and the account
+// directory made in it.
+std::unique_ptr<test_support::ScratchTree> makeAccountTree();
 
-  const std::filesystem::path& path() const { return root; }
-  std::filesystem::path workDirectory() const { return root / "work"; }
-  std::filesystem::path accountDirectory() const { return root / "paper" / kAccount; }
-
- private:
-  const std::filesystem::path root;
-  const bool owned;
-};
+// The account directory of `tree`.
+std::filesystem::path accountDirectory(const test_support::ScratchTree& tree);
 
 // Makes a directory the working directory for the object's lifetime.
 using WorkingDirectory = test_support::ScopedWorkingDirectory;

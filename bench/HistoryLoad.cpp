@@ -31,9 +31,9 @@ int usage() {
 }
 
 int make(const std::filesystem::path& root, Grade grade, const std::string& papers) {
-  const bench::ScratchRoot tree(root, false);
+  const std::filesystem::path account = bench::makeAccountDirectory(root);
   const std::size_t count = std::stoul(papers);
-  const std::size_t bytes = bench::writeHistory(tree.accountDirectory(), grade, count, 30);
+  const std::size_t bytes = bench::writeHistory(account, grade, count, 30);
   std::cout << count * 30 << " questions, " << bytes << " bytes of question text\n";
   return 0;
 }

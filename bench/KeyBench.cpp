@@ -59,22 +59,22 @@ std::unique_ptr<QuestionGenerator> seededGenerator(Grade grade) {
 class PaperFolders {
  public:
   std::vector<fs::path> files(Grade grade) {
-    std::unique_ptr<bench::ScratchRoot>& slot = roots[grade];
+    std::unique_ptr<test_support::ScratchTree>& slot = roots[grade];
     if (!slot) {
-      slot = std::make_unique<bench::ScratchRoot>();
+      slot = bench::makeAccountTree();
       const std::unique_ptr<QuestionGenerator> generator = seededGenerator(grade);
-      bench::writePapers(slot->accountDirectory(),
+      bench::writePapers(bench::accountDirectory(*slot),
                          bench::distinctQuestions(*generator, kPapers * kPerPaper), kPerPaper);
     }
     std::vector<fs::path> found;
-    std::transform(fs::directory_iterator(slot->accountDirectory()), fs::directory_iterator(),
+    std::transform(fs::directory_iterator(bench::accountDirectory(*slot)), fs::directory_iterator(),
                    std::back_inserter(found),
                    [](const fs::directory_entry& entry) { return entry.path(); });
     return found;
   }
 
  private:
-  std::map<Grade, std::unique_ptr<bench::ScratchRoot>> roots;
+  std::map<Grade, std::unique_ptr<test_support::ScratchTree>> roots;
 };
 
 PaperFolders& folders() {

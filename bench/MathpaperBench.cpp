@@ -26,35 +26,35 @@ constexpr std::size_t kSaturatingOthers = 100000;
 // rest of the run; the trees are removed when the program ends.
 class FixtureCache {
  public:
-  const bench::ScratchRoot& history(Grade grade, std::size_t papers) {
-    std::unique_ptr<bench::ScratchRoot>& slot = histories[{grade, papers}];
+  const test_support::ScratchTree& history(Grade grade, std::size_t papers) {
+    std::unique_ptr<test_support::ScratchTree>& slot = histories[{grade, papers}];
     if (!slot) {
-      slot = std::make_unique<bench::ScratchRoot>();
-      bench::writeHistory(slot->accountDirectory(), grade, papers, kPerPaper);
+      slot = bench::makeAccountTree();
+      bench::writeHistory(bench::accountDirectory(*slot), grade, papers, kPerPaper);
     }
     return *slot;
   }
 
-  const bench::ScratchRoot& saturatedMiddle() {
+  const test_support::ScratchTree& saturatedMiddle() {
     if (!saturated) {
-      saturated = std::make_unique<bench::ScratchRoot>();
-      bench::writePapers(saturated->accountDirectory(),
+      saturated = bench::makeAccountTree();
+      bench::writePapers(bench::accountDirectory(*saturated),
                          bench::saturatedMiddleQuestions(kSaturatingOthers), kPerPaper);
     }
     return *saturated;
   }
 
-  const bench::ScratchRoot& empty() {
+  const test_support::ScratchTree& empty() {
     if (!emptyRoot) {
-      emptyRoot = std::make_unique<bench::ScratchRoot>();
+      emptyRoot = bench::makeAccountTree();
     }
     return *emptyRoot;
   }
 
  private:
-  std::map<std::pair<Grade, std::size_t>, std::unique_ptr<bench::ScratchRoot>> histories;
-  std::unique_ptr<bench::ScratchRoot> saturated;
-  std::unique_ptr<bench::ScratchRoot> emptyRoot;
+  std::map<std::pair<Grade, std::size_t>, std::unique_ptr<test_support::ScratchTree>> histories;
+  std::unique_ptr<test_support::ScratchTree> saturated;
+  std::unique_ptr<test_support::ScratchTree> emptyRoot;
 };
 
 FixtureCache& fixtures() {
@@ -96,8 +96,8 @@ std::unique_ptr<PaperManager> loggedIn(Grade grade, std::ostream& diagnostics) {
 void BM_LoadHistory(benchmark::State& state) {
   const auto grade = static_cast<Grade>(state.range(0));
   const auto papers = static_cast<std::size_t>(state.range(1));
-  const bench::ScratchRoot& root = fixtures().history(grade, papers);
-  const bench::WorkingDirectory cwd(root.workDirectory());
+  const test_support::ScratchTree& root = fixtures().history(grade, papers);
+  const bench::WorkingDirectory cwd(root.work());
   std::ostringstream diagnostics;
   for (auto _ : state) {
     std::unique_ptr<PaperManager> manager = loggedIn(grade, diagnostics);
@@ -136,9 +136,9 @@ void removeWrittenPaper(const fs::path& accountDirectory, const std::string& bef
 // keeps each paper in its history, as it would for a teacher; it is rebuilt every
 // `refreshEvery` papers so that the history never outgrows its fixture by more than
 // 30 * refreshEvery questions. Reports the questions generated per paper.
-void runPaperAssembly(benchmark::State& state, const bench::ScratchRoot& root, Grade grade,
+void runPaperAssembly(benchmark::State& state, const test_support::ScratchTree& root, Grade grade,
                       int refreshEvery) {
-  const bench::WorkingDirectory cwd(root.workDirectory());
+  const bench::WorkingDirectory cwd(root.work());
   std::ostringstream diagnostics;
   std::int64_t candidates = 0;
   const auto login = [&] {
@@ -153,7 +153,7 @@ void runPaperAssembly(benchmark::State& state, const bench::ScratchRoot& root, G
       break;
     }
     state.PauseTiming();
-    removeWrittenPaper(root.accountDirectory(), before, getCurrntTimeString());
+    removeWrittenPaper(bench::accountDirectory(root), before, getCurrntTimeString());
     if (++sinceRefresh == refreshEvery) {
       manager = login();
       sinceRefresh = 0;

@@ -12,6 +12,7 @@
 #include "CorpusFiles.h"
 #include "DialogueCheck.h"
 #include "PaperFormat.h"
+#include "ScratchTree.h"
 #include "StringUtil.h"
 #include "TempDirectory.h"
 
@@ -72,7 +73,8 @@ TEST(FuzzChecks, FindEveryTreeThatIsNotTheDialogues) {
       {"a file in work", "work/notes.txt", "", "", "working directory"},
   };
   for (const auto& row : rows) {
-    test_support::TempTree tree("mathpaper-replay-");
+    const test_support::ScratchTree tree(test_support::ScratchTree::Layout::kWork,
+                                         "mathpaper-replay-");
     test_support::writeFile(tree.work() / "users.txt", sandboxAccounts());
     if (!row.file.empty()) {
       test_support::writeFile(tree.root() / row.file, row.content);

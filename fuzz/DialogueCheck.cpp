@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "PaperFormat.h"
 #include "QuestionGrammar.h"
+#include "ScratchTree.h"
 #include "TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -193,7 +194,7 @@ std::string treeFault(const fs::path& root, const std::string& out) {
 }
 
 std::string dialogueFault(const std::uint8_t* data, std::size_t size) {
-  test_support::TempTree sandbox("mathpaper-fuzz-");
+  test_support::ScratchTree sandbox(test_support::ScratchTree::Layout::kWork, "mathpaper-fuzz-");
   try {
     test_support::writeFile(sandbox.work() / "users.txt", sandboxAccounts());
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -76,8 +76,9 @@ fuzz() {
 # them). 512 bytes still reach every path of the dialogue many times over. A paper's bytes get
 # room for a line past the 4 KiB limit; 512 bytes of choices make a paper of many questions.
 # A paper of many questions too tangled for the exact forms is solved in 700-digit intervals:
-# about 0.1 s in a release build, a second under the sanitizers and three on a loaded machine,
-# so the print targets allow 5 seconds an input where the dialogue allows one.
+# about 0.1 s in a release build, a second under the sanitizers and more than five on a machine
+# busy with other builds, so the print targets allow 20 seconds an input where the dialogue
+# allows one: still far below what a runaway computation would take.
 paper_seconds=$((duration / 4))
 dialogue_seconds=$((duration - 2 * paper_seconds))
 
@@ -85,10 +86,10 @@ status=0
 fuzz mathpaper_fuzzer "$dialogue_seconds" "$corpus" 512 1 -dict="$fuzz_dir/dialogue.dict" "$@" ||
   status=$?
 if [ "$status" -eq 0 ] && [ "$paper_seconds" -gt 0 ]; then
-  fuzz PaperBytesFuzzer "$paper_seconds" "$corpus-paper-bytes" 8192 5 "$@" || status=$?
+  fuzz PaperBytesFuzzer "$paper_seconds" "$corpus-paper-bytes" 8192 20 "$@" || status=$?
 fi
 if [ "$status" -eq 0 ] && [ "$paper_seconds" -gt 0 ]; then
-  fuzz PaperValueFuzzer "$paper_seconds" "$corpus-paper-values" 512 5 "$@" || status=$?
+  fuzz PaperValueFuzzer "$paper_seconds" "$corpus-paper-values" 512 20 "$@" || status=$?
 fi
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then

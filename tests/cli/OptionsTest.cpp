@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Subprocess.h"
-#include "TempDirectory.h"
+#include "ChildProcess.h"
+#include "ScratchTree.h"
 
 namespace {
 
@@ -25,19 +25,19 @@ std::string joined(const std::vector<std::string>& arguments) {
 }
 
 // Runs mathpaper with `arguments` in `directory`, with `input` on stdin.
-dialogue::Outcome runIn(const std::filesystem::path& directory,
-                        const std::vector<std::string>& arguments, const std::string& input) {
+test_support::ProcessOutcome runIn(const std::filesystem::path& directory,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& input) {
   std::vector<std::string> command = {MATHPAPER_EXECUTABLE};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return dialogue::runProgram(command, directory, input, 10);
+  return test_support::runProcess(command, directory, input, 10);
 }
 
 // Runs mathpaper with `arguments` in a fresh empty working directory, stdin at end of file.
-dialogue::Outcome run(const std::vector<std::string>& arguments) {
-  const std::filesystem::path directory = test_support::makeTemporaryDirectory("mathpaper-cli-");
-  dialogue::Outcome outcome = runIn(directory, arguments, "");
-  std::filesystem::remove_all(directory);
-  return outcome;
+test_support::ProcessOutcome run(const std::vector<std::string>& arguments) {
+  const test_support::ScratchTree directory(test_support::ScratchTree::Layout::kEmpty,
+                                            "mathpaper-cli-");
+  return runIn(directory.root(), arguments, "");
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -47,7 +47,7 @@ bool contains(const std::string& text, const std::string& part) {
 class HelpTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(HelpTest, PrintsUsageInBothLanguagesAndExitsZero) {
-  const dialogue::Outcome outcome = run({GetParam()});
+  const test_support::ProcessOutcome outcome = run({GetParam()});
   EXPECT_EQ(outcome.status, 0) << outcome.ending;
   EXPECT_EQ(outcome.output.rfind("用法 Usage: mathpaper", 0), 0U) << outcome.output;
   for (const char* part : {"users.txt", "../paper/", "--version", "显示版本", "工作目录",
@@ -60,7 +60,7 @@ TEST_P(HelpTest, PrintsUsageInBothLanguagesAndExitsZero) {
 INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
 TEST(VersionTest, PrintsTheProjectVersionAndExitsZero) {
-  const dialogue::Outcome outcome = run({"--version"});
+  const test_support::ProcessOutcome outcome = run({"--version"});
   EXPECT_EQ(outcome.status, 0) << outcome.ending;
   EXPECT_EQ(outcome.output, std::string("mathpaper ") + MATHPAPER_VERSION + "\n");
   EXPECT_EQ(outcome.errors, "");
@@ -79,7 +79,7 @@ class WrongArgumentTest : public testing::TestWithParam<WrongLine> {};
 
 TEST_P(WrongArgumentTest, NamesItOnOneStderrLineAndExitsTwo) {
   const WrongLine& line = GetParam();
-  const dialogue::Outcome outcome = run(line.arguments);
+  const test_support::ProcessOutcome outcome = run(line.arguments);
   const std::string where = "arguments:" + joined(line.arguments);
   EXPECT_EQ(outcome.status, 2) << where << " " << outcome.ending;
   EXPECT_EQ(outcome.output, "") << where;
@@ -106,18 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
 // A working directory of its own for each test, removed after it.
 class AccountOptionsTest : public testing::Test {
  protected:
-  AccountOptionsTest() : directory(test_support::makeTemporaryDirectory("mathpaper-cli-")) {}
-  ~AccountOptionsTest() override { std::filesystem::remove_all(directory); }
-
   void writeUsers(const std::string& content) const {
     test_support::writeFile(directory / "users.txt", content);
   }
 
-  const std::filesystem::path directory;
+  const test_support::ScratchTree tree{test_support::ScratchTree::Layout::kEmpty, "mathpaper-cli-"};
+  const std::filesystem::path directory = tree.root();
 };
 
 TEST_F(AccountOptionsTest, HashPasswordPrintsAFieldThatLogsInWithThePasswordOnly) {
-  const dialogue::Outcome hashed = runIn(directory, {"--hash-password"}, "horse\n");
+  const test_support::ProcessOutcome hashed = runIn(directory, {"--hash-password"}, "horse\n");
   ASSERT_EQ(hashed.status, 0) << hashed.ending << hashed.errors;
   const std::string prefix = "$argon2id$v=19$m=19456,t=2,p=1$";
   ASSERT_EQ(hashed.output.rfind(prefix, 0), 0U) << hashed.output;
@@ -125,7 +123,7 @@ TEST_F(AccountOptionsTest, HashPasswordPrintsAFieldThatLogsInWithThePasswordOnly
   const std::string field = hashed.output.substr(0, hashed.output.size() - 1);
 
   writeUsers("小学 张三 " + field + "\n");
-  const dialogue::Outcome login =
+  const test_support::ProcessOutcome login =
       runIn(directory, {}, "1\n张三 Horse\n1\n张三 " + field + "\n1\n张三 horse\n-1\n0\n");
   EXPECT_EQ(login.status, 0) << login.ending;
   const std::string refused = "账号或者密码错误！";
@@ -134,14 +132,14 @@ TEST_F(AccountOptionsTest, HashPasswordPrintsAFieldThatLogsInWithThePasswordOnly
   EXPECT_NE(login.output.find(refused, first + 1), std::string::npos) << login.output;
   EXPECT_TRUE(contains(login.output, "欢迎 张三，当前选择为小学出题")) << login.output;
 
-  const dialogue::Outcome check = runIn(directory, {"--check-users"}, "");
+  const test_support::ProcessOutcome check = runIn(directory, {"--check-users"}, "");
   EXPECT_EQ(check.status, 0) << check.output << check.errors;
   EXPECT_FALSE(contains(check.output, "明文")) << check.output;
 }
 
 TEST_F(AccountOptionsTest, HashPasswordRefusesWhatCannotBeTypedAtLogin) {
   for (const char* input : {"", "\n", "two words\n"}) {
-    const dialogue::Outcome outcome = runIn(directory, {"--hash-password"}, input);
+    const test_support::ProcessOutcome outcome = runIn(directory, {"--hash-password"}, input);
     EXPECT_EQ(outcome.status, 1) << "input \"" << input << "\"";
     EXPECT_EQ(outcome.output, "") << "input \"" << input << "\"";
     EXPECT_TRUE(contains(outcome.errors, "mathpaper: ")) << outcome.errors;
@@ -149,7 +147,8 @@ TEST_F(AccountOptionsTest, HashPasswordRefusesWhatCannotBeTypedAtLogin) {
 }
 
 TEST_F(AccountOptionsTest, CheckUsersPassesTheSampleFile) {
-  const dialogue::Outcome outcome = runIn(directory, {"--check-users", MATHPAPER_SAMPLE_USERS}, "");
+  const test_support::ProcessOutcome outcome =
+      runIn(directory, {"--check-users", MATHPAPER_SAMPLE_USERS}, "");
   EXPECT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
   EXPECT_TRUE(contains(outcome.output, "共 4 行：4 个账号没有问题，0 处问题")) << outcome.output;
   EXPECT_EQ(outcome.errors, "");
@@ -158,7 +157,7 @@ TEST_F(AccountOptionsTest, CheckUsersPassesTheSampleFile) {
 TEST_F(AccountOptionsTest, CheckUsersReadsUsersTxtByDefaultAndChangesNothing) {
   const std::string content = "小学 张三 123\r\n初中  李四 456\r\n";
   writeUsers(content);
-  const dialogue::Outcome outcome = runIn(directory, {"--check-users"}, "");
+  const test_support::ProcessOutcome outcome = runIn(directory, {"--check-users"}, "");
   EXPECT_EQ(outcome.status, 1) << outcome.output << outcome.errors;
   EXPECT_TRUE(contains(outcome.output, "检查账号文件 users.txt")) << outcome.output;
   EXPECT_TRUE(contains(outcome.output, "第 2 行：有两个空格连在一起")) << outcome.output;
@@ -172,7 +171,7 @@ TEST_F(AccountOptionsTest, CheckUsersReadsUsersTxtByDefaultAndChangesNothing) {
 }
 
 TEST_F(AccountOptionsTest, CheckUsersTellsAMissingFileOnStandardError) {
-  const dialogue::Outcome outcome = runIn(directory, {"--check-users"}, "");
+  const test_support::ProcessOutcome outcome = runIn(directory, {"--check-users"}, "");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.output, "");
   EXPECT_TRUE(contains(outcome.errors, "找不到账号文件 users.txt")) << outcome.errors;
@@ -180,7 +179,7 @@ TEST_F(AccountOptionsTest, CheckUsersTellsAMissingFileOnStandardError) {
 
 TEST_F(AccountOptionsTest, CheckUsersWithWaitKeepsTheReportUntilEnter) {
   writeUsers("小学 张三 123\n");
-  const dialogue::Outcome outcome = runIn(directory, {"--check-users", "--wait"}, "\n");
+  const test_support::ProcessOutcome outcome = runIn(directory, {"--check-users", "--wait"}, "\n");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   const std::string prompt = "按回车键关闭窗口。";
   EXPECT_EQ(outcome.output.size() - outcome.output.rfind(prompt), prompt.size()) << outcome.output;

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <iterator>
 
+#include "ChildProcess.h"
 #include "DialogueSettings.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
-#include "Subprocess.h"
 #include "TempDirectory.h"
 
 namespace dialogue {
@@ -59,7 +59,8 @@ Verdict runCase(const Case& c, const Settings& settings) {
   }
   const Tree before = snapshot(root.root());
 
-  const Outcome run = runProgram(settings.command, root.work(), c.input, settings.timeoutSeconds);
+  const test_support::ProcessOutcome run =
+      test_support::runProcess(settings.command, root.work(), c.input, settings.timeoutSeconds);
 
   std::vector<std::string>& faults = verdict.faults;
   std::vector<std::string> times;

@@ -16,17 +16,17 @@
 
 #include "CaseFile.h"
 #include "CaseRunner.h"
+#include "ChildProcess.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
 #include "StringUtil.h"
-#include "Subprocess.h"
 #include "TempDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using dialogue::Outcome;
+using test_support::ProcessOutcome;
 
 struct FileSystem {
   const char* name;
@@ -65,15 +65,15 @@ int countOf(const std::string& text, const std::string& part) {
 }
 
 // Runs every program at once: each waits for the last one to be ready before it starts.
-std::vector<Outcome> runTogether(const dialogue::Settings& settings, const std::string& work,
-                                 const std::string& input) {
-  std::vector<Outcome> runs(kProcesses);
+std::vector<ProcessOutcome> runTogether(const dialogue::Settings& settings, const std::string& work,
+                                        const std::string& input) {
+  std::vector<ProcessOutcome> runs(kProcesses);
   std::mutex mutex;
   std::condition_variable allReady;
   int ready = 0;
   std::vector<std::thread> threads;
   threads.reserve(runs.size());
-  for (Outcome& run : runs) {
+  for (ProcessOutcome& run : runs) {
     // cppcheck-suppress useStlAlgorithm
     threads.emplace_back([&, work] {
       {
@@ -82,7 +82,7 @@ std::vector<Outcome> runTogether(const dialogue::Settings& settings, const std::
         allReady.notify_all();
         allReady.wait(lock, [&] { return ready == kProcesses; });
       }
-      run = dialogue::runProgram(settings.command, work, input, settings.timeoutSeconds);
+      run = test_support::runProcess(settings.command, work, input, settings.timeoutSeconds);
     });
   }
   for (std::thread& thread : threads) {
@@ -102,11 +102,11 @@ TEST_P(DurablePapers, RacingSessionsLoseOrReplaceNoPaper) {
   }
   const dialogue::Tree before = dialogue::snapshot(root.root());
 
-  const std::vector<Outcome> runs =
+  const std::vector<ProcessOutcome> runs =
       runTogether(settings, root.work().string(), sessionInput(kPapersEach));
 
   int reported = 0;
-  for (const Outcome& run : runs) {
+  for (const ProcessOutcome& run : runs) {
     reported += countOf(run.output, kSuccess);
     EXPECT_EQ(countOf(run.output, kSuccess), kPapersEach)
         << "standard output:\n"
@@ -231,8 +231,8 @@ TEST_P(DurablePapers, AreSyncedWithTheirNamesBeforeTheyAreReported) {
   command.insert(command.end(), settings.command.begin(), settings.command.end());
   const int papers = 3;
 
-  const Outcome run =
-      dialogue::runProgram(command, root.work(), sessionInput(papers), settings.timeoutSeconds);
+  const ProcessOutcome run =
+      test_support::runProcess(command, root.work(), sessionInput(papers), settings.timeoutSeconds);
   std::ifstream lines(trace);
   if (!lines) {
     GTEST_SKIP() << "strace cannot trace here: " << run.errors << run.ending;

@@ -12,16 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sstream>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "ChildProcess.h"
 #include "PaperFormat.h"
 #include "Patterns.h"
 #include "Sandbox.h"
+#include "ScratchTree.h"
 #include "StringUtil.h"
-#include "Subprocess.h"
 #include "TempDirectory.h"
 #include "TimeStamp.h"
 
@@ -119,22 +120,10 @@ std::string fill(const StepArguments& step) {
   return {};
 }
 
-// True when `tool` is an executable file in a directory of PATH.
-bool onPath(const std::string& tool) {
-  const char* const path = std::getenv("PATH");
-  std::istringstream directories(path != nullptr ? path : "");
-  for (std::string directory; std::getline(directories, directory, ':');) {
-    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / tool;
-    if (access(candidate.c_str(), X_OK) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Runs a tool of the system to its end. Empty when it exited with 0, else what it said.
 std::string runTool(const std::vector<std::string>& command, std::string* output = nullptr) {
-  const Outcome run = runProgram(command, fs::current_path(), std::string(), 60);
+  const test_support::ProcessOutcome run =
+      test_support::runProcess(command, fs::current_path(), std::string(), 60);
   if (output != nullptr) {
     *output = run.output;
   }
@@ -182,16 +171,16 @@ std::string mountExfat(const StepArguments& step) {
   const std::array<std::pair<const char*, const char*>, 3> tools = {
       {{"mkfs.exfat", "exfatprogs"}, {"mount.exfat-fuse", "exfat-fuse"}, {"losetup", "mount"}}};
   for (const auto& [tool, package] : tools) {
-    if (!onPath(tool)) {
+    if (test_support::findOnPath(tool).empty()) {
       return std::string(tool) + " is missing (Debian package " + package + ")";
     }
   }
-  const fs::path images = test_support::makeTemporaryDirectory("mathpaper-exfat-");
-  step.root().atExit([images] {
-    std::error_code ec;
-    fs::remove_all(images, ec);
-  });
-  const fs::path image = images / "stick.img";
+  // The image lies outside the case root, whose entries the case compares; it goes once the
+  // loop device is detached, which the undo registered after this one does first.
+  auto images = std::make_shared<test_support::ScratchTree>(
+      test_support::ScratchTree::Layout::kEmpty, "mathpaper-exfat-");
+  step.root().atExit([images]() mutable { images.reset(); });
+  const fs::path image = *images / "stick.img";
   test_support::writeFile(image, std::string());
   fs::resize_file(image, sizeInBytes(step, 2));
   std::string failure = runTool({"mkfs.exfat", image.string()});

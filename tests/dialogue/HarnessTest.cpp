@@ -17,7 +17,6 @@
 #include "PaperFormat.h"
 #include "Patterns.h"
 #include "Sandbox.h"
-#include "Subprocess.h"
 #include "TempDirectory.h"
 #include "TimeStamp.h"
 
@@ -476,19 +475,6 @@ TEST(SandboxTest, LaysOutFixtureStepsAndRefusesMalformedOnes) {
     EXPECT_NE(error.find(row.error), std::string::npos) << row.text << " gave: " << error;
     EXPECT_NE(error.find("scratch.case:3:"), std::string::npos) << row.text;
   }
-}
-
-TEST(SubprocessTest, FeedsInputCollectsOutputsAndKillsWhatOverruns) {
-  test_support::TempTree tree("mathpaper-harness-");
-  const dialogue::Outcome echo = dialogue::runProgram(
-      {"/bin/sh", "-c", "pwd; cat; echo E >&2; exit 3"}, tree.work(), "typed\n", 10);
-  EXPECT_EQ(echo.output, fs::canonical(tree.work()).string() + "\ntyped\n");
-  EXPECT_EQ(echo.errors, "E\n");
-  EXPECT_EQ(echo.status, 3);
-  EXPECT_EQ(echo.ending, "");
-
-  const dialogue::Outcome killed = dialogue::runProgram({"sleep", "30"}, tree.work(), "", 1);
-  EXPECT_NE(killed.ending.find("did not end within 1 s"), std::string::npos) << killed.ending;
 }
 
 // The whole chain against the real program: a case that is right passes, and each kind of

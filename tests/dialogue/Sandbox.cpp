@@ -73,7 +73,7 @@ const char* kindName(fs::file_type type) {
   }
 }
 
-CaseRoot::CaseRoot() : tree_("mathpaper-dialogue-") {}
+CaseRoot::CaseRoot() : tree_(test_support::ScratchTree::Layout::kWork, "mathpaper-dialogue-") {}
 
 CaseRoot::~CaseRoot() {
   for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CaseFile.h"
-#include "TempDirectory.h"
+#include "ScratchTree.h"
 
 namespace dialogue {
 
@@ -59,7 +59,7 @@ class CaseRoot {
 
  private:
   // Removed with everything in it once the destructor has run every undo.
-  test_support::TempTree tree_;
+  test_support::ScratchTree tree_;
   std::vector<std::filesystem::path> mounts_;
   std::vector<std::function<void()>> undo_;
 };

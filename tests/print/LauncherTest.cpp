@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "Launcher.h"
-#include "PaperManager.h"
+#include "PaperFormat.h"
+#include "ScratchTree.h"
 #include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Desktop.h"
@@ -60,13 +61,14 @@ class LauncherTest : public ::testing::Test {
   RecordingDesktop desktop_;
 
  private:
-  test_support::TempTree tree_{"mathpaper-launcher-"};
+  const test_support::ScratchTree tree_{test_support::ScratchTree::Layout::kWork,
+                                        "mathpaper-launcher-"};
   const fs::path papers_;
 };
 
 TEST_F(LauncherTest, PrintsDroppedPapersBesideTheFirstAndOpensThePage) {
-  const fs::path first = paper("一.txt", paperText(kPrimary));
-  const fs::path second = paper("二.txt", paperText(kPrimary));
+  const fs::path first = paper("一.txt", test_support::paperFileText(kPrimary));
+  const fs::path second = paper("二.txt", test_support::paperFileText(kPrimary));
   ASSERT_EQ(runLauncher({first.u8string(), second.u8string()}, "unused", desktop_), 0);
   EXPECT_TRUE(desktop_.askedIn.empty());
   EXPECT_TRUE(desktop_.errors.empty()) << desktop_.errors.front();
@@ -78,7 +80,7 @@ TEST_F(LauncherTest, PrintsDroppedPapersBesideTheFirstAndOpensThePage) {
 }
 
 TEST_F(LauncherTest, TakesTheNextFreeNameAndKeepsEveryEarlierPage) {
-  const fs::path dropped = paper("一.txt", paperText(kPrimary));
+  const fs::path dropped = paper("一.txt", test_support::paperFileText(kPrimary));
   writeFile(papers() / fs::u8path("一.html"), "the teacher's own page");
   for (const char* expected : {"一_2.html", "一_3.html"}) {
     ASSERT_EQ(runLauncher({"--answers", "--", dropped.u8string()}, "unused", desktop_), 0)
@@ -91,7 +93,8 @@ TEST_F(LauncherTest, TakesTheNextFreeNameAndKeepsEveryEarlierPage) {
 }
 
 TEST_F(LauncherTest, AsksForThePapersInTheStartFolderWhenNoneIsGiven) {
-  desktop_.chosen = {paper("一.txt", paperText(kPrimary)), paper("二.txt", paperText(kPrimary))};
+  desktop_.chosen = {paper("一.txt", test_support::paperFileText(kPrimary)),
+                     paper("二.txt", test_support::paperFileText(kPrimary))};
   ASSERT_EQ(runLauncher({"--answers"}, papers(), desktop_), 0);
   EXPECT_EQ(desktop_.askedIn, std::vector<fs::path>{papers()});
   ASSERT_EQ(desktop_.opened.size(), 1U);
@@ -101,7 +104,7 @@ TEST_F(LauncherTest, AsksForThePapersInTheStartFolderWhenNoneIsGiven) {
 }
 
 TEST_F(LauncherTest, PrintsNothingAndSaysNothingWhenTheDialogIsCancelled) {
-  paper("一.txt", paperText(kPrimary));
+  paper("一.txt", test_support::paperFileText(kPrimary));
   EXPECT_EQ(runLauncher({"--answers", "--"}, papers(), desktop_), 0);
   EXPECT_EQ(desktop_.askedIn.size(), 1U);
   EXPECT_TRUE(desktop_.errors.empty());
@@ -110,15 +113,15 @@ TEST_F(LauncherTest, PrintsNothingAndSaysNothingWhenTheDialogIsCancelled) {
 }
 
 TEST_F(LauncherTest, PrintsADroppedFolderBesideItsFirstPaper) {
-  paper("2026-1-5-8-0-1.txt", paperText(kPrimary));
-  paper("2026-1-5-8-0-0.txt", paperText(kPrimary));
+  paper("2026-1-5-8-0-1.txt", test_support::paperFileText(kPrimary));
+  paper("2026-1-5-8-0-0.txt", test_support::paperFileText(kPrimary));
   ASSERT_EQ(runLauncher({papers().u8string()}, "unused", desktop_), 0);
   ASSERT_EQ(desktop_.opened.size(), 1U);
   EXPECT_EQ(desktop_.opened.front(), papers() / "2026-1-5-8-0-0.html");
 }
 
 TEST_F(LauncherTest, ShowsABadPaperWithItsFileAndLineAndWritesNothing) {
-  const fs::path good = paper("一.txt", paperText(kPrimary));
+  const fs::path good = paper("一.txt", test_support::paperFileText(kPrimary));
   const fs::path bad = paper("错的.txt", kBadPaper);
   EXPECT_EQ(runLauncher({good.u8string(), bad.u8string()}, "unused", desktop_), 1);
   ASSERT_EQ(desktop_.errors.size(), 1U);
@@ -131,7 +134,7 @@ TEST_F(LauncherTest, ShowsABadPaperWithItsFileAndLineAndWritesNothing) {
 }
 
 TEST_F(LauncherTest, ShowsWhyThePageCouldNotBeOpenedAndKeepsIt) {
-  const fs::path dropped = paper("一.txt", paperText(kPrimary));
+  const fs::path dropped = paper("一.txt", test_support::paperFileText(kPrimary));
   desktop_.refusal = "没有浏览器";
   EXPECT_EQ(runLauncher({dropped.u8string()}, "unused", desktop_), 1);
   ASSERT_EQ(desktop_.errors.size(), 1U);

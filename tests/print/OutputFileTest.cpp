@@ -13,7 +13,7 @@
 
 namespace {
 
-using print_test::ScratchDir;
+using print_test::ScratchTree;
 using Kind = platform::Status::Kind;
 
 // The OutputError that writing `content` to `path` throws; a failure when it throws none.
@@ -28,7 +28,7 @@ OutputError failedWrite(const std::filesystem::path& path, const std::string& co
 }
 
 TEST(OutputFileReasonTest, NamesTheSystemsReasonForAMissingDirectory) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   const auto target = dir / "no/such/out.html";
   const OutputError e = failedWrite(target, "page");
   EXPECT_EQ(e.reason().kind(), Kind::kNotFound);
@@ -41,13 +41,15 @@ TEST(OutputFileReasonTest, NamesTheSystemsReasonForAMissingDirectory) {
 // A tmpfs of a few pages, mounted for the test and gone after it.
 class SmallTmpfs {
  public:
-  explicit SmallTmpfs(const ScratchDir& dir) : dir_(dir) {
+  explicit SmallTmpfs(const ScratchTree& dir) : dir_(dir) {
     mounted_ =
-        print_test::run(dir, "mkdir small && mount -t tmpfs -o size=16k tmpfs small").status == 0;
+        print_test::runEach(
+            dir, {{"mkdir", "small"}, {"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", "small"}})
+            .status == 0;
   }
   ~SmallTmpfs() {
     if (mounted_) {
-      print_test::run(dir_, "umount small");
+      print_test::run(dir_, {"umount", "small"});
     }
   }
   SmallTmpfs(const SmallTmpfs&) = delete;
@@ -56,7 +58,7 @@ class SmallTmpfs {
   bool mounted() const { return mounted_; }
 
  private:
-  const ScratchDir& dir_;
+  const ScratchTree& dir_;
   bool mounted_ = false;
 };
 
@@ -64,7 +66,7 @@ TEST(OutputFileReasonTest, NamesTheSystemsReasonForAFullDeviceAndLeavesNothing) 
   if (geteuid() != 0) {
     GTEST_SKIP() << "mounting a small tmpfs needs root";
   }
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   const SmallTmpfs small(dir);
   if (!small.mounted()) {
     GTEST_SKIP() << "cannot mount a tmpfs here";

@@ -17,11 +17,11 @@
 namespace {
 
 using print_test::readFile;
-using print_test::ScratchDir;
+using print_test::ScratchTree;
 using print_test::writeFile;
 
 TEST(PaperTest, ReadsAPaperWithEitherLineEndAtTheLevelOfItsHighestQuestion) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   for (const char* end : {"\n", "\r\n"}) {
     std::string content = "1.37 + 4 = ?";
     content.append(end).append(end).append("2.√16 + 25² - 7 = ?").append(end).append(end);
@@ -57,7 +57,7 @@ TEST(PaperTest, NamesTheFileAndTheLineOfWhatIsNotAPaper) {
       {"", "p.txt: "},
       {"\n\n\r\n", "p.txt: "},
   };
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   for (const Case& c : cases) {
     writeFile(dir / "p.txt", c.content);
     try {
@@ -130,7 +130,7 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
       {"1.37 + 4”" + std::string(4000, '4') + " = ?\n",
        "p.txt:1: ", "“4”" + std::string(22, '4') + "…”"},
   };
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   for (const Case& c : cases) {
     writeFile(dir / "p.txt", c.content);
     const std::string message = messageOf(dir / "p.txt");
@@ -138,12 +138,12 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
     EXPECT_EQ(message.rfind((dir / c.where).string(), 0), 0U) << message << shown;
     EXPECT_NE(message.find(c.says), std::string::npos) << message << shown;
     EXPECT_TRUE(isPrintable(message)) << escapedForTerminal(message) << shown;
-    EXPECT_LT(message.size(), dir.path().string().size() + 250) << message << shown;
+    EXPECT_LT(message.size(), dir.root().string().size() + 250) << message << shown;
   }
 }
 
 TEST(PaperTest, RefusesAnythingButARegularFileOfAPapersSizeWithoutReadingIt) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0644), 0);
   std::filesystem::create_directory(dir / "folder.txt");
   std::filesystem::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
@@ -177,7 +177,7 @@ TEST(PaperTest, TellsAFileWithoutPermissionFromAMissingOne) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "root reads a file without read permission";
   }
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   writeFile(dir / "locked.txt", "1.1 + 1 = ?\n\n");
   std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
   EXPECT_NE(messageOf(dir / "locked.txt").find("无法打开：没有权限"), std::string::npos);
@@ -195,7 +195,7 @@ TEST(PaperTest, TellsTheCommonSystemReasonsInChineseAndTheRestWithTheSystemsText
 // Broken links and entries that are no files are left out with a word, wherever the listing
 // puts them: the folders hold the same entries, made in opposite orders.
 TEST(PaperTest, SkipsWhatIsNoPaperTheSameWhereverTheFolderListsIt) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   const std::vector<std::string> names = {"0-dangling.txt", "a-folder.txt", "m.txt", "y-fifo.txt",
                                           "z-loop.txt"};
   for (const char* folder : {"forward", "backward"}) {
@@ -232,7 +232,7 @@ TEST(PaperTest, SkipsWhatIsNoPaperTheSameWhereverTheFolderListsIt) {
 }
 
 TEST(PaperTest, TakesTheTxtFilesOfADirectoryInNameOrder) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "papers");
   std::filesystem::create_directory(dir / "papers/sub.txt");
   for (const char* name :
@@ -252,7 +252,7 @@ TEST(PaperTest, TakesTheTxtFilesOfADirectoryInNameOrder) {
 }
 
 TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   const auto target = dir / "out.html";
   writeWholeFile(target, "first", false);
   EXPECT_EQ(readFile(target), "first");
@@ -265,13 +265,13 @@ TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
   EXPECT_THROW(writeWholeFile(dir / "link.html", "x", false), OutputError);
   EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
   // Nothing but the two files and the link: no temporary file is left behind.
-  EXPECT_EQ(test_support::entryNames(dir.path()).size(), 2U);
+  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 2U);
 }
 
 // Another program makes the file while the page is being written: whichever comes first keeps
 // the name, and the other one's content never replaces it.
 TEST(OutputFileTest, NeverReplacesAFileMadeWhileItWrites) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   const auto target = dir / "out.html";
   const std::string page(200000, 'p');
   for (int round = 0; round < 200; ++round) {
@@ -295,36 +295,37 @@ TEST(OutputFileTest, NeverReplacesAFileMadeWhileItWrites) {
     ASSERT_NE(wroteIt, otherMadeIt) << "round " << round;
     EXPECT_EQ(readFile(target), wroteIt ? page : "other") << "round " << round;
   }
-  EXPECT_EQ(test_support::entryNames(dir.path()).size(), 1U);
+  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 1U);
 }
 
 TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   EXPECT_THROW(writeWholeFile(dir / "no/such/dir/out.html", "x", false), OutputError);
   std::filesystem::create_directory(dir / "out.html");
   EXPECT_THROW(writeWholeFile(dir / "out.html", "x", true), OutputError);
-  EXPECT_EQ(test_support::entryNames(dir.path()).size(), 1U);
+  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 1U);
 }
 
 // An exFAT image mounted through FUSE, as on a teacher's USB stick: no hard links, no modes.
 class ExfatMount {
  public:
-  explicit ExfatMount(const ScratchDir& dir) : dir_(dir) {
-    const auto made = print_test::run(
-        dir,
-        "truncate -s 16M img && mkfs.exfat img >/dev/null && mkdir mnt && losetup -f --show img");
-    device_ = made.out.substr(0, made.out.find('\n'));
+  explicit ExfatMount(const ScratchTree& dir) : dir_(dir) {
+    const auto made = print_test::runEach(dir, {{"truncate", "-s", "16M", "img"},
+                                                {"mkfs.exfat", "img"},
+                                                {"mkdir", "mnt"},
+                                                {"losetup", "-f", "--show", "img"}});
+    device_ = made.output.substr(0, made.output.find('\n'));
     if (made.status != 0 || device_.empty()) {
       return;
     }
-    mounted_ = print_test::run(dir, "mount.exfat-fuse " + device_ + " mnt").status == 0;
+    mounted_ = print_test::run(dir, {"mount.exfat-fuse", device_, "mnt"}).status == 0;
   }
   ~ExfatMount() {
     if (mounted_) {
-      print_test::run(dir_, "umount mnt");
+      print_test::run(dir_, {"umount", "mnt"});
     }
     if (!device_.empty()) {
-      print_test::run(dir_, "losetup -d " + device_);
+      print_test::run(dir_, {"losetup", "-d", device_});
     }
   }
   ExfatMount(const ExfatMount&) = delete;
@@ -333,7 +334,7 @@ class ExfatMount {
   bool mounted() const { return mounted_; }
 
  private:
-  const ScratchDir& dir_;
+  const ScratchTree& dir_;
   std::string device_;
   bool mounted_ = false;
 };
@@ -342,7 +343,7 @@ TEST(OutputFileTest, WritesAndKeepsFilesOnExfat) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "mounting an exFAT image needs root";
   }
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   const ExfatMount exfat(dir);
   if (!exfat.mounted()) {
     GTEST_SKIP() << "cannot mount an exFAT image (needs exfatprogs, exfat-fuse and a loop device)";

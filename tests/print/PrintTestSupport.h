@@ -1,68 +1,46 @@
 #ifndef MATHPAPER_TESTS_PRINT_PRINTTESTSUPPORT_H_
 #define MATHPAPER_TESTS_PRINT_PRINTTESTSUPPORT_H_
 
-// A scratch directory and a way to run a command in it, for the tests of mathpaper-print.
+// The toolkit as the tests of mathpaper-print use it: a scratch directory of the test's own and
+// commands run in it as child processes, with no shell between.
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "ChildProcess.h"
+#include "ScratchTree.h"
 #include "TempDirectory.h"
 
 namespace print_test {
 
-// A fresh directory, removed with everything in it at the end of the test.
-class ScratchDir {
- public:
-  ScratchDir() : path_(test_support::makeTemporaryDirectory("mathpaper-print-")) {}
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  const std::filesystem::path path_;
-};
-
+using test_support::ProcessOutcome;
+using test_support::ProcessSpec;
 using test_support::readFile;
+using test_support::ScratchTree;
 using test_support::writeFile;
 
-// `text` in single quotes for the shell.
-inline std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) {
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return out + "'";
+// A fresh empty scratch directory for one test; the root is the directory the commands run in.
+inline ScratchTree scratch() {
+  return ScratchTree(ScratchTree::Layout::kEmpty, "mathpaper-print-");
 }
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+// Runs `command` in `dir` with an empty standard input; killed after `timeoutSeconds`.
+inline ProcessOutcome run(const ScratchTree& dir, const std::vector<std::string>& command,
+                          int timeoutSeconds = 120) {
+  return test_support::runProcess(command, dir.root(), "", timeoutSeconds);
+}
 
-// Runs `command` through the shell in `dir`, its output and errors caught in files there.
-inline Outcome run(const ScratchDir& dir, const std::string& command) {
-  const auto out = dir / ".run-out";
-  const auto err = dir / ".run-err";
-  const std::string line = "cd " + quoted(dir.path().string()) + " && { " + command + "; } >" +
-                           quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-  const int raw = std::system(line.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = readFile(out);
-  outcome.err = readFile(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
+// Runs `commands` in `dir` one after another while each exits with 0: the outcome of the last
+// one run.
+inline ProcessOutcome runEach(const ScratchTree& dir,
+                              const std::vector<std::vector<std::string>>& commands) {
+  ProcessOutcome outcome;
+  for (const std::vector<std::string>& command : commands) {
+    outcome = run(dir, command);
+    if (outcome.status != 0) {
+      break;
+    }
+  }
   return outcome;
 }
 

@@ -1,37 +1,62 @@
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "PaperManager.h"
+#include "PaperFormat.h"
 #include "PrintCommand.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 
 namespace {
 
-using print_test::quoted;
+using print_test::ProcessOutcome;
+using print_test::ProcessSpec;
 using print_test::readFile;
 using print_test::run;
-using print_test::ScratchDir;
+using print_test::ScratchTree;
 using print_test::writeFile;
+using test_support::paperFileText;
 
-const std::string kProgram = quoted(MATHPAPER_PRINT_EXECUTABLE);
+// The words of `text` between its spaces; none for an empty text.
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) {
+    out.push_back(word);
+  }
+  return out;
+}
+
+// mathpaper-print with `arguments`, as a spec to run in `dir`.
+ProcessSpec printSpec(const ScratchTree& dir, const std::vector<std::string>& arguments) {
+  ProcessSpec spec;
+  spec.command = {MATHPAPER_PRINT_EXECUTABLE};
+  spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
+  spec.directory = dir.root();
+  spec.timeoutSeconds = 120;
+  return spec;
+}
+
+// Runs mathpaper-print with `arguments` in `dir`, standard input empty.
+ProcessOutcome runPrint(const ScratchTree& dir, const std::vector<std::string>& arguments) {
+  return test_support::runProcess(printSpec(dir, arguments));
+}
 
 const std::vector<std::string> kPrimary = {"37 + 4 = ?", "12 * (7 + 30) = ?", "5 / (3 - 3) = ?"};
 const std::vector<std::string> kHigh = {"sin30° = ?", "45 + cos60° * tan10° = ?"};
 
-std::size_t entries(const ScratchDir& dir) {
-  return test_support::entryNames(dir.path()).size();
+std::size_t entries(const ScratchTree& dir) {
+  return test_support::entryNames(dir.root()).size();
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -43,11 +68,11 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 TEST(ProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
-  writeFile(dir / "b.txt", paperText(kHigh));
-  const auto outcome = run(dir, kProgram + " a.txt b.txt");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  writeFile(dir / "b.txt", paperFileText(kHigh));
+  const auto outcome = runPrint(dir, {"a.txt", "b.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string html = readFile(dir / "a.html");
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(html.find("size: A4 portrait"), std::string::npos);
@@ -69,10 +94,10 @@ TEST(ProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
 }
 
 TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
-  auto outcome = run(dir, kProgram + " --answers --ascii --title '期中<测验>' a.txt");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  auto outcome = runPrint(dir, {"--answers", "--ascii", "--title", "期中<测验>", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   std::string html = readFile(dir / "a.html");
   EXPECT_EQ(count(html, "<section class=\"page sheet\">"), 1U);
   EXPECT_EQ(count(html, "<section class=\"page key\">"), 1U);
@@ -82,8 +107,8 @@ TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
   EXPECT_NE(html.find("<span class=\"answer\">444</span>"), std::string::npos);
   EXPECT_NE(html.find("无解（除数 (3 - 3) 等于 0）"), std::string::npos);
 
-  outcome = run(dir, kProgram + " --key-only --level 高中 -o key.html a.txt");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  outcome = runPrint(dir, {"--key-only", "--level", "高中", "-o", "key.html", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   html = readFile(dir / "key.html");
   EXPECT_EQ(count(html, "<section class=\"page sheet\">"), 0U);
   EXPECT_EQ(count(html, "<section class=\"page key\">"), 1U);
@@ -92,55 +117,55 @@ TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
 }
 
 TEST(ProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
-  ScratchDir dir;
-  writeFile(dir / "good.txt", paperText(kPrimary));
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "good.txt", paperFileText(kPrimary));
   writeFile(dir / "bad.txt", "1.37 + 4 = ?\n\n2.37 + 4 = ?\n\n4.1 + 1 = ?\n\n");
-  const auto outcome = run(dir, kProgram + " --answers good.txt bad.txt");
+  const auto outcome = runPrint(dir, {"--answers", "good.txt", "bad.txt"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("bad.txt:5: "), std::string::npos) << outcome.err;
-  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.errors.find("bad.txt:5: "), std::string::npos) << outcome.errors;
+  EXPECT_EQ(outcome.output, "");
   EXPECT_EQ(entries(dir), 2U);
 }
 
 TEST(ProgramTest, KeepsAnExistingOutputUnlessForced) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
   writeFile(dir / "a.html", "the teacher's own file");
-  auto outcome = run(dir, kProgram + " a.txt");
+  auto outcome = runPrint(dir, {"a.txt"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("a.html"), std::string::npos) << outcome.err;
-  EXPECT_NE(outcome.err.find("--force"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.errors.find("a.html"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("--force"), std::string::npos) << outcome.errors;
   EXPECT_EQ(readFile(dir / "a.html"), "the teacher's own file");
-  outcome = run(dir, kProgram + " --force a.txt");
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  outcome = runPrint(dir, {"--force", "a.txt"});
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_NE(readFile(dir / "a.html").find("<!DOCTYPE html>"), std::string::npos);
   EXPECT_EQ(entries(dir), 2U);
 }
 
 TEST(ProgramTest, PrintsADirectoryOfPapersInNameOrder) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "zhangsan");
-  writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", paperText(kHigh));
-  writeFile(dir / "zhangsan/2025-10-1-8-0-0.txt", paperText(kPrimary));
-  const auto outcome = run(dir, kProgram + " zhangsan");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", paperFileText(kHigh));
+  writeFile(dir / "zhangsan/2025-10-1-8-0-0.txt", paperFileText(kPrimary));
+  const auto outcome = runPrint(dir, {"zhangsan"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string html = readFile(dir / "zhangsan/2025-10-1-8-0-0.html");
   EXPECT_LT(html.find("小学数学试卷"), html.find("高中数学试卷"));
 }
 
 TEST(ProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
-  ScratchDir dir;
-  auto outcome = run(dir, kProgram + " --help");
+  const ScratchTree dir = print_test::scratch();
+  auto outcome = runPrint(dir, {"--help"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_NE(outcome.out.find("--answers"), std::string::npos) << outcome.out;
-  outcome = run(dir, kProgram + " --version");
+  EXPECT_NE(outcome.output.find("--answers"), std::string::npos) << outcome.output;
+  outcome = runPrint(dir, {"--version"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out.rfind("mathpaper-print ", 0), 0U) << outcome.out;
+  EXPECT_EQ(outcome.output.rfind("mathpaper-print ", 0), 0U) << outcome.output;
   for (const char* args :
        {"", "--colour a.txt", "--level 大学 a.txt", "--answers --key-only a.txt"}) {
-    outcome = run(dir, kProgram + " " + args);
+    outcome = runPrint(dir, words(args));
     EXPECT_EQ(outcome.status, 2) << args;
-    EXPECT_NE(outcome.err, "") << args;
+    EXPECT_NE(outcome.errors, "") << args;
   }
   EXPECT_EQ(entries(dir), 0U);
 }
@@ -148,8 +173,8 @@ TEST(ProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
 // The entry that every launcher calls: its arguments come without the program's name, and
 // nothing goes to the process's own streams.
 TEST(ProgramTest, RunsInProcessOnTheStreamsItIsGiven) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(runPrintCommand({"--version"}, out, err), kPrintDone);
@@ -173,34 +198,38 @@ TEST(ProgramTest, NeverWritesOverAPaperOrThroughWhatIsNoRegularFile) {
     std::string setUp;
     std::string arguments;
     std::string says;
+    std::string input;  // the file standard input comes from, when not empty
   };
   const std::vector<Row> rows = {
-      {"", "--force -o a.txt a.txt", "就是要打印的试卷"},
-      {"mkdir sub", "--force -o sub/../a.txt a.txt", "就是要打印的试卷"},
-      {"ln -s a.txt link.html", "--force -o link.html a.txt", "就是要打印的试卷"},
-      {"ln a.txt hard.html", "--force -o hard.html a.txt", "就是要打印的试卷"},
-      {"mkdir folder", "-o folder a.txt", "是一个文件夹：请在 -o 后写网页的文件名"},
-      {"mkdir folder", "--force -o folder a.txt", "是一个文件夹"},
-      {"mkfifo pipe.html", "--force -o pipe.html a.txt", "是管道（FIFO）"},
-      {"ln -s nowhere dangling.html", "--force -o dangling.html a.txt", "是一个链接"},
-      {"", "--force -o /dev/null a.txt", "在设备目录 /dev 里"},
-      {"", "--force -o /dev/stdout a.txt", "在设备目录 /dev 里"},
-      {"", "/dev/stdin <a.txt", "试卷在设备目录 /dev 里"},
-      {"", "/dev/zero", "是设备"},
-      {"mkfifo fifo.txt", "fifo.txt", "是管道（FIFO）"},
+      {"", "--force -o a.txt a.txt", "就是要打印的试卷", ""},
+      {"mkdir sub", "--force -o sub/../a.txt a.txt", "就是要打印的试卷", ""},
+      {"ln -s a.txt link.html", "--force -o link.html a.txt", "就是要打印的试卷", ""},
+      {"ln a.txt hard.html", "--force -o hard.html a.txt", "就是要打印的试卷", ""},
+      {"mkdir folder", "-o folder a.txt", "是一个文件夹：请在 -o 后写网页的文件名", ""},
+      {"mkdir folder", "--force -o folder a.txt", "是一个文件夹", ""},
+      {"mkfifo pipe.html", "--force -o pipe.html a.txt", "是管道（FIFO）", ""},
+      {"ln -s nowhere dangling.html", "--force -o dangling.html a.txt", "是一个链接", ""},
+      {"", "--force -o /dev/null a.txt", "在设备目录 /dev 里", ""},
+      {"", "--force -o /dev/stdout a.txt", "在设备目录 /dev 里", ""},
+      {"", "/dev/stdin", "试卷在设备目录 /dev 里", "a.txt"},
+      {"", "/dev/zero", "是设备", ""},
+      {"mkfifo fifo.txt", "fifo.txt", "是管道（FIFO）", ""},
   };
   for (const Row& row : rows) {
-    ScratchDir dir;
-    const std::string paper = paperText(kPrimary);
+    const ScratchTree dir = print_test::scratch();
+    const std::string paper = paperFileText(kPrimary);
     writeFile(dir / "a.txt", paper);
     if (!row.setUp.empty()) {
-      ASSERT_EQ(run(dir, row.setUp).status, 0) << row.setUp;
+      ASSERT_EQ(run(dir, words(row.setUp)).status, 0) << row.setUp;
     }
     const std::size_t before = entries(dir);
-    const auto outcome = run(dir, "timeout 10 " + kProgram + " " + row.arguments);
-    EXPECT_EQ(outcome.status, 1) << row.arguments << "\n" << outcome.err;
-    EXPECT_NE(outcome.err.find(row.says), std::string::npos) << row.arguments << "\n"
-                                                             << outcome.err;
+    ProcessSpec spec = printSpec(dir, words(row.arguments));
+    spec.inputFile = row.input;
+    spec.timeoutSeconds = 10;
+    const auto outcome = test_support::runProcess(spec);
+    EXPECT_EQ(outcome.status, 1) << row.arguments << "\n" << outcome.errors;
+    EXPECT_NE(outcome.errors.find(row.says), std::string::npos) << row.arguments << "\n"
+                                                                << outcome.errors;
     EXPECT_EQ(readFile(dir / "a.txt"), paper) << row.arguments;
     EXPECT_EQ(entries(dir), before) << row.arguments;
   }
@@ -210,11 +239,11 @@ TEST(ProgramTest, NeverWritesOverAPaperOrThroughWhatIsNoRegularFile) {
 }
 
 TEST(ProgramTest, ReplacesWithForceOnlyARegularFileThatIsNoPaper) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
   writeFile(dir / "old.html", "an old page");
-  const auto outcome = run(dir, kProgram + " --force -o old.html a.txt");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto outcome = runPrint(dir, {"--force", "-o", "old.html", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_NE(readFile(dir / "old.html").find("<!DOCTYPE html>"), std::string::npos);
 }
 
@@ -228,13 +257,13 @@ TEST(ProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
       "1." + std::string(std::size_t{10} * 1000 * 1000, '7') + "\n",
   };
   for (const std::string& content : contents) {
-    ScratchDir dir;
+    const ScratchTree dir = print_test::scratch();
     writeFile(dir / "p.txt", content);
-    const auto outcome = run(dir, kProgram + " p.txt");
+    const auto outcome = runPrint(dir, {"p.txt"});
     EXPECT_EQ(outcome.status, 1) << content.substr(0, 20);
-    EXPECT_EQ(outcome.err.rfind("mathpaper-print: p.txt:", 0), 0U) << outcome.err;
-    EXPECT_LT(outcome.err.size(), 300U) << outcome.err.substr(0, 300);
-    for (const char c : outcome.err) {
+    EXPECT_EQ(outcome.errors.rfind("mathpaper-print: p.txt:", 0), 0U) << outcome.errors;
+    EXPECT_LT(outcome.errors.size(), 300U) << outcome.errors.substr(0, 300);
+    for (const char c : outcome.errors) {
       const auto byte = static_cast<unsigned char>(c);
       EXPECT_TRUE(byte >= 0x20 || c == '\n') << "byte " << static_cast<int>(byte);
       EXPECT_TRUE(byte != 0xff && byte != 0x7f) << "byte " << static_cast<int>(byte);
@@ -244,42 +273,44 @@ TEST(ProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
 }
 
 TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
-  ScratchDir dir;
+  const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "papers");
   std::filesystem::create_symlink(dir / "nowhere.txt", dir / "papers/0.txt");
-  writeFile(dir / "papers/m.txt", paperText(kPrimary));
+  writeFile(dir / "papers/m.txt", paperFileText(kPrimary));
   std::filesystem::create_symlink(dir / "papers/z.txt", dir / "papers/z.txt");
-  const auto outcome = run(dir, kProgram + " -o out.html papers");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.err.find("跳过 papers/0.txt：链接打不开：不存在"), std::string::npos)
-      << outcome.err;
-  EXPECT_NE(outcome.err.find("跳过 papers/z.txt：链接打不开：链接套链接太多层，或链接成环"),
+  const auto outcome = runPrint(dir, {"-o", "out.html", "papers"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("跳过 papers/0.txt：链接打不开：不存在"), std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(outcome.errors.find("跳过 papers/z.txt：链接打不开：链接套链接太多层，或链接成环"),
             std::string::npos)
-      << outcome.err;
+      << outcome.errors;
   EXPECT_NE(readFile(dir / "out.html").find("m.txt"), std::string::npos);
 }
 
 TEST(ProgramTest, FailsWhenStandardOutputCannotBeWritten) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
   for (const char* arguments : {"a.txt", "--help", "--version"}) {
-    const auto outcome = run(dir, kProgram + " " + arguments + " >/dev/full");
+    ProcessSpec spec = printSpec(dir, {arguments});
+    spec.outputFile = "/dev/full";
+    const auto outcome = test_support::runProcess(spec);
     EXPECT_EQ(outcome.status, 1) << arguments;
-    EXPECT_NE(outcome.err.find("无法写到标准输出：磁盘已满"), std::string::npos)
-        << arguments << ": " << outcome.err;
+    EXPECT_NE(outcome.errors.find("无法写到标准输出：磁盘已满"), std::string::npos)
+        << arguments << ": " << outcome.errors;
   }
 }
 
 // CLI11's own words never reach the teacher alone: every line of help and of a command-line
 // error says something in Chinese, and none of CLI11's English phrases is left.
 TEST(ProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
-  ScratchDir dir;
-  std::vector<std::string> texts = {run(dir, kProgram + " --help").out};
+  const ScratchTree dir = print_test::scratch();
+  std::vector<std::string> texts = {runPrint(dir, {"--help"}).output};
   for (const char* args : {"", "--colour a.txt", "--level 大学 a.txt", "--answers --key-only a.txt",
                            "a.txt -o", "--title"}) {
-    const auto outcome = run(dir, kProgram + " " + args);
+    const auto outcome = runPrint(dir, words(args));
     EXPECT_EQ(outcome.status, 2) << args;
-    texts.push_back(outcome.err);
+    texts.push_back(outcome.errors);
   }
   for (const std::string& text : texts) {
     for (const char* english :
@@ -296,48 +327,64 @@ TEST(ProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
   }
 }
 
+// The command line script(1) hands to its shell: mathpaper-print and `arguments`, each in single
+// quotes.
+std::string onTerminal(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {MATHPAPER_PRINT_EXECUTABLE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::string line;
+  for (const std::string& word : command) {
+    line += " '";
+    for (const char c : word) {
+      line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    line += "'";
+  }
+  return line.substr(1);
+}
+
 // script(1) gives the program a pseudo-terminal, as a teacher's terminal window would: there a
 // run of more than 100 papers tells how far it is and clears the line before the page's name;
 // in a pipe, and on a short run, nothing of it shows.
 TEST(ProgramTest, ShowsTheProgressOfALongRunOnATerminalOnly) {
-  ScratchDir dir;
-  if (run(dir, "script -qec true /dev/null").status != 0) {
+  const ScratchTree dir = print_test::scratch();
+  if (run(dir, {"script", "-qec", "true", "/dev/null"}).status != 0) {
     GTEST_SKIP() << "script (util-linux) cannot make a pseudo-terminal here";
   }
   std::filesystem::create_directory(dir / "many");
   std::filesystem::create_directory(dir / "few");
   for (int n = 1; n <= 101; ++n) {
-    writeFile(dir / ("many/" + std::to_string(n) + ".txt"), paperText(kPrimary));
+    writeFile(dir / ("many/" + std::to_string(n) + ".txt"), paperFileText(kPrimary));
   }
-  writeFile(dir / "few/1.txt", paperText(kPrimary));
+  writeFile(dir / "few/1.txt", paperFileText(kPrimary));
   auto outcome =
-      run(dir, "script -qec " + quoted(kProgram + " -o terminal.html many") + " /dev/null");
-  ASSERT_EQ(outcome.status, 0) << outcome.out;
-  const auto shown = outcome.out.rfind("已读 101/101 份试卷");
-  ASSERT_NE(shown, std::string::npos) << outcome.out;
-  EXPECT_LT(shown, outcome.out.find("\rterminal.html\r\n")) << outcome.out;
-  outcome = run(dir, kProgram + " -o pipe.html many");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.err, "");
-  outcome = run(dir, "script -qec " + quoted(kProgram + " -o short.html few") + " /dev/null");
-  ASSERT_EQ(outcome.status, 0) << outcome.out;
-  EXPECT_EQ(outcome.out, "short.html\r\n");
+      run(dir, {"script", "-qec", onTerminal({"-o", "terminal.html", "many"}), "/dev/null"});
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const auto shown = outcome.output.rfind("已读 101/101 份试卷");
+  ASSERT_NE(shown, std::string::npos) << outcome.output;
+  EXPECT_LT(shown, outcome.output.find("\rterminal.html\r\n")) << outcome.output;
+  outcome = runPrint(dir, {"-o", "pipe.html", "many"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  outcome = run(dir, {"script", "-qec", onTerminal({"-o", "short.html", "few"}), "/dev/null"});
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "short.html\r\n");
 }
 
 // The longest name the file system takes is a legal page name: the temporary beside it has a
 // short name of its own, so neither fails for the other's length.
 TEST(ProgramTest, WritesAPageUnderTheLongestNameTheSystemTakes) {
-  ScratchDir dir;
-  writeFile(dir / "a.txt", paperText(kPrimary));
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
   const std::string longest = std::string(250, 'p') + ".html";
-  auto outcome = run(dir, kProgram + " -o " + longest + " a.txt");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  auto outcome = runPrint(dir, {"-o", longest, "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_NE(readFile(dir / longest).find("<!DOCTYPE html>"), std::string::npos);
   EXPECT_EQ(entries(dir), 2U);
   const std::string tooLong = std::string(252, 'p') + ".html";
-  outcome = run(dir, kProgram + " -o " + tooLong + " a.txt");
+  outcome = runPrint(dir, {"-o", tooLong, "a.txt"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("文件名太长"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.errors.find("文件名太长"), std::string::npos) << outcome.errors;
   EXPECT_EQ(entries(dir), 2U);
 }
 
@@ -352,47 +399,40 @@ pid_t childOf(pid_t parent) {
 
 // Runs mathpaper-print in `dir` under strace, which holds every fsync back for two seconds: the
 // temporary page then stands in the directory long enough for `signal` to reach the program in
-// the middle of the write, as a Ctrl-C would. Returns the wait status of strace, which ends as
-// its child did; -1 when the temporary never appeared.
-int interruptedWrite(const ScratchDir& dir, int signal) {
-  const pid_t tracer = fork();
-  if (tracer == 0) {
-    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
-      std::signal(s, SIG_DFL);  // as a terminal's shell starts a program, whatever ran the test
-    }
-    if (chdir(dir.path().c_str()) != 0) {
-      _exit(125);
-    }
-    const std::string program = MATHPAPER_PRINT_EXECUTABLE;
-    execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-           "inject=fsync:delay_enter=2000000", program.c_str(), "-o", "page.html", "a.txt",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+// the middle of the write, as a Ctrl-C would. The runner starts strace as a terminal's shell
+// would, none of these signals ignored, whatever ran the test. Returns how strace ended, which
+// is as its child did; nothing when the temporary never appeared.
+std::optional<ProcessOutcome> interruptedWrite(const ScratchTree& dir, int signal) {
+  ProcessSpec spec = printSpec(dir, {"-o", "page.html", "a.txt"});
+  spec.command.insert(spec.command.begin(), {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync",
+                                             "-e", "inject=fsync:delay_enter=2000000"});
+  test_support::ChildProcess tracer(spec);
   const auto temporaryStands = [&dir] { return entries(dir) > 1; };
   for (int tries = 0; tries < 10000 && !temporaryStands(); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  const pid_t program = childOf(tracer);
+  const pid_t program = childOf(tracer.pid());
   const bool caught = temporaryStands() && program != 0 && kill(program, signal) == 0;
-  int status = 0;
-  waitpid(tracer, &status, 0);
-  return caught ? status : -1;
+  const ProcessOutcome ended = tracer.wait();
+  if (!caught) {
+    return std::nullopt;
+  }
+  return ended;
 }
 
 TEST(ProgramTest, LeavesNoTemporaryFileWhenInterruptedWhileItWrites) {
-  ScratchDir dir;
-  if (run(dir, "strace -o /dev/null true").status != 0) {
+  const ScratchTree dir = print_test::scratch();
+  if (run(dir, {"strace", "-o", "/dev/null", "true"}).status != 0) {
     GTEST_SKIP() << "strace cannot trace a program here (not installed, or ptrace refused)";
   }
-  writeFile(dir / "a.txt", paperText(kPrimary));
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    const int status = interruptedWrite(dir, signal);
-    ASSERT_NE(status, -1) << "signal " << signal << ": no temporary file was seen";
-    const bool endedBySignal = (WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
-                               (WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal);
-    EXPECT_TRUE(endedBySignal) << "signal " << signal << ", status " << status;
-    EXPECT_EQ(test_support::entryNames(dir.path()), std::set<std::string>{"a.txt"})
+    const std::optional<ProcessOutcome> ended = interruptedWrite(dir, signal);
+    ASSERT_TRUE(ended.has_value()) << "signal " << signal << ": no temporary file was seen";
+    const bool endedBySignal = ended->signal == signal || ended->status == 128 + signal;
+    EXPECT_TRUE(endedBySignal) << "signal " << signal << ", status " << ended->status << " "
+                               << ended->ending;
+    EXPECT_EQ(test_support::entryNames(dir.root()), std::set<std::string>{"a.txt"})
         << "signal " << signal;
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -15,19 +16,36 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "Paper.h"
-#include "PaperManager.h"
+#include "PaperFormat.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 
 namespace {
 
-using print_test::quoted;
+using print_test::ProcessOutcome;
+using print_test::ProcessSpec;
 using print_test::run;
-using print_test::ScratchDir;
+using print_test::ScratchTree;
+using test_support::paperFileText;
 
 bool onPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+  return !test_support::findOnPath(tool).empty();
+}
+
+// Runs `specs` side by side to their ends: what each wrote to its standard error, one after
+// the other.
+std::string errorsOfAll(const std::vector<ProcessSpec>& specs) {
+  std::vector<std::future<ProcessOutcome>> runs(specs.size());
+  std::transform(specs.begin(), specs.end(), runs.begin(), [](const ProcessSpec& spec) {
+    return std::async(std::launch::async, [&spec] { return test_support::runProcess(spec); });
+  });
+  std::string errors;
+  for (std::future<ProcessOutcome>& running : runs) {
+    const ProcessOutcome outcome = running.get();
+    errors += outcome.errors + outcome.ending;
+  }
+  return errors;
 }
 
 // The Chinese fonts the pages are printed in, each Debian package alone and all of them as a
@@ -311,28 +329,35 @@ class RenderTest : public testing::TestWithParam<FontCase> {
             (dir_ / "fonts").string() + "</dir>\n  <cachedir>" + (dir_ / "font-cache").string() +
             "</cachedir>\n</fontconfig>\n");
     // Fontconfig, as the browser reads it, knows these files and nothing else.
-    const auto known = run(dir_, fontconfig() + " fc-list --format '%{file}\\n'");
-    ASSERT_EQ(known.status, 0) << known.err;
-    ASSERT_FALSE(known.out.empty()) << "fc-list finds no font in " << (dir_ / "fonts");
-    for (std::size_t at = 0; at < known.out.size(); at = known.out.find('\n', at) + 1) {
+    ProcessSpec list = inFonts({"fc-list", "--format", "%{file}\\n"});
+    const auto known = test_support::runProcess(list);
+    ASSERT_EQ(known.status, 0) << known.errors;
+    ASSERT_FALSE(known.output.empty()) << "fc-list finds no font in " << (dir_ / "fonts");
+    for (std::size_t at = 0; at < known.output.size(); at = known.output.find('\n', at) + 1) {
       ASSERT_EQ(
-          known.out.compare(at, (dir_ / "fonts/").string().size(), (dir_ / "fonts/").string()), 0)
-          << known.out;
+          known.output.compare(at, (dir_ / "fonts/").string().size(), (dir_ / "fonts/").string()),
+          0)
+          << known.output;
     }
 
     papers_ = papersToPrint();
     std::filesystem::create_directory(dir_ / "papers");
     for (std::size_t p = 0; p < papers_.size(); ++p) {
-      print_test::writeFile(dir_ / paperName(p), paperText(papers_[p]));
+      print_test::writeFile(dir_ / paperName(p), paperFileText(papers_[p]));
     }
     const auto outcome =
-        run(dir_, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o sheets.html papers");
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
+        run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "sheets.html", "papers"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
   }
 
-  // The environment that gives a command the case's fonts only.
-  std::string fontconfig() const {
-    return "FONTCONFIG_FILE=" + quoted((dir_ / "fonts.conf").string());
+  // `command`, run in the case's directory with the case's fonts only.
+  ProcessSpec inFonts(std::vector<std::string> command) const {
+    ProcessSpec spec;
+    spec.command = std::move(command);
+    spec.directory = dir_.root();
+    spec.environment = {"FONTCONFIG_FILE=" + (dir_ / "fonts.conf").string()};
+    spec.timeoutSeconds = 120;
+    return spec;
   }
 
   // Paper p's file; the names sort in the order of the papers.
@@ -342,21 +367,33 @@ class RenderTest : public testing::TestWithParam<FontCase> {
 
   // The headless browser on `page`, in the case's font only, with a fresh profile and no
   // network; without the sandbox only where root cannot have one. `what` is what it makes.
-  std::string browser(const std::string& page, const std::string& what) const {
+  ProcessSpec browser(const std::string& page, const std::vector<std::string>& what) const {
     const auto profile = dir_ / ("profile-" + page);
-    return fontconfig() +
-           " timeout 120 chromium --headless --disable-gpu --no-first-run "
-           "--disable-background-networking --disable-component-update --disable-sync "
-           "--user-data-dir=" +
-           quoted(profile.string()) + (geteuid() == 0 ? " --no-sandbox" : "") + " " + what + " " +
-           quoted("file://" + (dir_ / page).string());
+    std::vector<std::string> command = {"chromium",
+                                        "--headless",
+                                        "--disable-gpu",
+                                        "--no-first-run",
+                                        "--disable-background-networking",
+                                        "--disable-component-update",
+                                        "--disable-sync",
+                                        "--user-data-dir=" + profile.string()};
+    if (geteuid() == 0) {
+      command.emplace_back("--no-sandbox");
+    }
+    command.insert(command.end(), what.begin(), what.end());
+    command.push_back("file://" + (dir_ / page).string());
+    return inFonts(command);
   }
 
   // What prints `name`.html to `name`.pdf as a teacher's browser would, with its default
   // header and footer setting unless `noHeaderFooter`.
-  std::string printing(const std::string& name, bool noHeaderFooter) const {
-    return browser(name + ".html", std::string(noHeaderFooter ? "--no-pdf-header-footer " : "") +
-                                       "--print-to-pdf=" + name + ".pdf");
+  ProcessSpec printing(const std::string& name, bool noHeaderFooter) const {
+    std::vector<std::string> what;
+    if (noHeaderFooter) {
+      what.emplace_back("--no-pdf-header-footer");
+    }
+    what.push_back("--print-to-pdf=" + name + ".pdf");
+    return browser(name + ".html", what);
   }
 
   std::size_t pageCount() const { return 2 * papers_.size(); }
@@ -366,14 +403,15 @@ class RenderTest : public testing::TestWithParam<FontCase> {
   std::string columnsText(int page) const {
     std::string text;
     for (const char* x : {"0", "298"}) {
-      text += run(dir_, "pdftotext -raw -f " + std::to_string(page) + " -l " +
-                            std::to_string(page) + " -x " + x + " -y 0 -W 297 -H 842 sheets.pdf -")
-                  .out;
+      text +=
+          run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
+                     "-x", x, "-y", "0", "-W", "297", "-H", "842", "sheets.pdf", "-"})
+              .output;
     }
     return squeezed(text);
   }
 
-  ScratchDir dir_;
+  const ScratchTree dir_ = print_test::scratch();
   std::vector<std::vector<std::string>> papers_;
 };
 
@@ -382,21 +420,22 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   std::string page = print_test::readFile(dir_ / "sheets.html");
   page.insert(page.rfind("</body>"), kOverflowCheck);
   print_test::writeFile(dir_ / "checked.html", page);
-  const auto outcome = run(dir_, browser("checked.html", "--dump-dom") + " >dom.html & " +
-                                     printing("sheets", true) + "; wait");
-  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
+  ProcessSpec dump = browser("checked.html", {"--dump-dom"});
+  dump.outputFile = "dom.html";
+  const std::string errors = errorsOfAll({dump, printing("sheets", true)});
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << errors;
   const std::string dom = print_test::readFile(dir_ / "dom.html");
-  ASSERT_NE(dom.find("</body>"), std::string::npos) << outcome.err;
+  ASSERT_NE(dom.find("</body>"), std::string::npos) << errors;
   for (auto at = dom.find("data-overflows=\"\""); at != std::string::npos;
        at = dom.find("data-overflows=\"\"", at + 1)) {
     ADD_FAILURE() << "its box hides part of " << dom.substr(at, dom.find("</li>", at) - at);
   }
 
-  const auto info = run(dir_, "pdfinfo -f 1 -l 1000 sheets.pdf");
-  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+  const auto info = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", "sheets.pdf"});
+  EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
-      << info.out;
-  EXPECT_EQ(count(info.out, "pts (A4)"), pageCount()) << info.out;
+      << info.output;
+  EXPECT_EQ(count(info.output, "pts (A4)"), pageCount()) << info.output;
 
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
@@ -431,26 +470,26 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
     }
     largest.push_back(text + " = ?");
   }
-  print_test::writeFile(dir_ / "largest/a.txt", paperText(largest));
+  print_test::writeFile(dir_ / "largest/a.txt", paperFileText(largest));
   const auto made =
-      run(dir_, quoted(MATHPAPER_PRINT_EXECUTABLE) + " --answers -o largest.html largest");
-  ASSERT_EQ(made.status, 0) << made.err;
+      run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "largest.html", "largest"});
+  ASSERT_EQ(made.status, 0) << made.errors;
 
-  const auto outcome =
-      run(dir_, printing("sheets", false) + " & " + printing("largest", false) + "; wait");
-  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << outcome.err;
-  ASSERT_TRUE(std::filesystem::exists(dir_ / "largest.pdf")) << outcome.err;
-  const auto info = run(dir_, "pdfinfo sheets.pdf");
-  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+  const std::string errors = errorsOfAll({printing("sheets", false), printing("largest", false)});
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << errors;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "largest.pdf")) << errors;
+  const auto info = run(dir_, {"pdfinfo", "sheets.pdf"});
+  EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
-      << info.out;
-  const auto largestInfo = run(dir_, "pdfinfo -f 1 -l 10 largest.pdf");
-  EXPECT_NE(largestInfo.out.find("Pages:           2\n"), std::string::npos) << largestInfo.out;
-  EXPECT_EQ(count(largestInfo.out, "pts (A4)"), 2U) << largestInfo.out;
+      << info.output;
+  const auto largestInfo = run(dir_, {"pdfinfo", "-f", "1", "-l", "10", "largest.pdf"});
+  EXPECT_NE(largestInfo.output.find("Pages:           2\n"), std::string::npos)
+      << largestInfo.output;
+  EXPECT_EQ(count(largestInfo.output, "pts (A4)"), 2U) << largestInfo.output;
 
   // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
   const double margin = 10 / 25.4 * 72;
-  const std::string boxes = run(dir_, "pdftotext -bbox sheets.pdf -").out;
+  const std::string boxes = run(dir_, {"pdftotext", "-bbox", "sheets.pdf", "-"}).output;
   std::size_t words = 0;
   int number = 1;
   for (auto page = boxes.find("<page "); page != std::string::npos; ++number) {
@@ -474,7 +513,7 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
 
   // Nor anywhere the address, a time or the date (the pages hold no ':'), nor a page count,
   // which the sheets, written with × and ÷, could not hold otherwise.
-  const std::string text = run(dir_, "pdftotext sheets.pdf -").out;
+  const std::string text = run(dir_, {"pdftotext", "sheets.pdf", "-"}).output;
   EXPECT_EQ(text.find(':'), std::string::npos) << text;
   EXPECT_EQ(text.find("sheets.html"), std::string::npos) << text;
   const std::time_t now = std::time(nullptr);

@@ -83,16 +83,4 @@ void ScopedWorkingDirectory::leave() {
   fs::current_path(previous_, ec);
 }
 
-TempTree::TempTree(const std::string& prefix) : root_(makeTemporaryDirectory(prefix)) {
-  fs::create_directory(work());
-}
-
-TempTree::~TempTree() {
-  if (kept_) {
-    return;
-  }
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
-
 }  // namespace test_support

@@ -1,8 +1,9 @@
 #ifndef MATHPAPER_TESTS_TEMPDIRECTORY_H_
 #define MATHPAPER_TESTS_TEMPDIRECTORY_H_
 
-// Scratch directories and whole-file reads and writes for the tests, the fuzzer and the
-// benchmarks. Everything is byte for byte: no text-mode translation anywhere.
+// The pieces below the scratch tree (ScratchTree.h) and whole-file reads and writes for the
+// tests, the fuzzer and the benchmarks. Everything is byte for byte: no text-mode translation
+// anywhere.
 
 #include <filesystem>
 #include <set>
@@ -44,29 +45,6 @@ class ScopedWorkingDirectory {
  private:
   const std::filesystem::path previous_;
   bool left_ = false;
-};
-
-// A fresh tree root/work (see makeTemporaryDirectory), removed with everything in it when the
-// object goes. The program's working directory is work/ and its papers go to ../paper/, so
-// they land in root/paper/ and vanish with the tree.
-class TempTree {
- public:
-  explicit TempTree(const std::string& prefix = "mathpaper-");
-  ~TempTree();
-
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path work() const { return root_ / "work"; }
-  std::filesystem::path paper() const { return root_ / "paper"; }
-
-  // Keeps the tree on disk after the object goes, for a look at a failure.
-  void keep() { kept_ = true; }
-
- private:
-  const std::filesystem::path root_;
-  bool kept_ = false;
 };
 
 }  // namespace test_support

@@ -5,8 +5,9 @@
 
 #include "Application.h"
 #include "PaperFormat.h"
+#include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempWorkDir.h"
+#include "TempDirectory.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::vector<int> paperSizes(const fs::path& dir) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::vector<std::string> questions;
     const std::string fault =
-        test_support::splitPaper(TempWorkDir::readFile(it->path()), questions);
+        test_support::splitPaper(test_support::readFile(it->path()), questions);
     EXPECT_EQ(fault, "") << it->path();
     sizes.push_back(static_cast<int>(questions.size()));
   }
@@ -129,8 +130,8 @@ TEST(ApplicationTest, AnswersEachCommandToken) {
       {"切换为高中", "您已成功切换难度为高中\n", 0},
   };
   for (const auto& c : cases) {
-    TempWorkDir dir;
-    TempWorkDir::writeFile("users.txt", "小学 张三 123\n");
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+    test_support::writeFile("users.txt", "小学 张三 123\n");
     const Transcript t = runDialogue("1\n张三 123\n" + c.token + "\n-1\n0\n");
     EXPECT_EQ(firstReplyAfter(t.out, kCommandPrompt), c.reply) << "token \"" << c.token << "\"";
     const std::vector<int> expectedPapers =
@@ -141,8 +142,8 @@ TEST(ApplicationTest, AnswersEachCommandToken) {
 }
 
 TEST(ApplicationTest, SwitchesAreTestedAgainstTheLevelSwitchedTo) {
-  TempWorkDir dir;
-  TempWorkDir::writeFile("users.txt", "小学 张三 123\n");
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile("users.txt", "小学 张三 123\n");
   const Transcript t = runDialogue(
       "1\n张三 123\n切换为初中\n切换为初中\n切换为小学\n切换为高中\n-1\n1\n张三 123\n-1\n0\n");
 
@@ -166,8 +167,8 @@ TEST(ApplicationTest, SwitchesAreTestedAgainstTheLevelSwitchedTo) {
 }
 
 TEST(ApplicationTest, UnknownLevelMakesNoPaperUntilASwitch) {
-  TempWorkDir dir;
-  TempWorkDir::writeFile("users.txt", "大学 张三 123\n");
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile("users.txt", "大学 张三 123\n");
   const Transcript t = runDialogue("1\n张三 123\n15\n切换为小学\n15\n-1\n0\n");
 
   EXPECT_EQ(
@@ -199,9 +200,9 @@ TEST(ApplicationTest, EndOfInputAtAnyPromptEndsTheRunWithOneLineEnd) {
       {false, "1\n张三 123\n\n", "请按回车键继续. . ." + choicePrompt, 0},
   };
   for (const auto& c : cases) {
-    TempWorkDir dir;
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
     if (c.accountFile) {
-      TempWorkDir::writeFile("users.txt", "小学 张三 123\n");
+      test_support::writeFile("users.txt", "小学 张三 123\n");
     }
     const Transcript t = runDialogue(c.input);
     const std::string tail = t.out.substr(t.out.size() > 300 ? t.out.size() - 300 : 0);
@@ -264,9 +265,9 @@ TEST(ApplicationTest, AnswersEachLoginAttempt) {
       {true, "小学  pw\n", " pw", "欢迎 ，当前选择为小学出题\n", noPaperYet},
   };
   for (const auto& c : cases) {
-    TempWorkDir dir;
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
     if (c.accountFile) {
-      TempWorkDir::writeFile("users.txt", c.accounts);
+      test_support::writeFile("users.txt", c.accounts);
     }
     const Transcript t = runDialogue("1\n" + c.typed + "\n-1\n0\n");
     EXPECT_EQ(firstReplyAfter(t.out, kCredentialsPrompt), c.reply)

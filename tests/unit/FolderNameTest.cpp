@@ -7,7 +7,8 @@
 
 #include "PaperManager.h"
 #include "PrimaryGenerator.h"
-#include "TempWorkDir.h"
+#include "ScratchTree.h"
+#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/FolderName.h"
 
@@ -69,7 +70,7 @@ TEST(FolderNameTest, EveryAwkwardAccountGetsItsPaperInTheFolderItsNameGives) {
   const std::vector<std::string> names = {"con", "NUL", "Com1", "lpt9.txt", "aux.b", "a*b",
                                           "a?b", "a|b", "a<b",  "a>b",      "a:b",   "a\"b",
                                           "a.",  "a ",  "a\tb", "prn .x"};
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::set<std::string> expected;
   for (const std::string& name : names) {
     std::ostringstream diagnostics;

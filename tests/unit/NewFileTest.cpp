@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScratchTree.h"
 #include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/NewFile.h"
@@ -44,7 +45,7 @@ class NewFileTest : public testing::Test {
   }
 
   platform::Env& env = platform::Env::real();
-  test_support::TempTree tree;
+  const test_support::ScratchTree tree;
   const fs::path dir = tree.work();
 };
 
@@ -130,7 +131,7 @@ TEST_F(NewFileTest, CountsAFailedDirectorySyncAsAFailedWriteWhereADirectoryCanBe
       {"device error on replacing", {Kind::kOther, 5, "Input/output error"}, true, false, "new"},
   };
   for (const Case& c : cases) {
-    test_support::TempTree scratch;
+    const test_support::ScratchTree scratch;
     if (c.replace) {
       test_support::writeFile(scratch.work() / "out.html", "earlier");
     }

@@ -12,8 +12,9 @@
 
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
+#include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempWorkDir.h"
+#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
 
@@ -149,7 +150,7 @@ std::unique_ptr<QuestionGenerator> questions(std::vector<std::string> texts) {
 class FailedSyncTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(FailedSyncTest, ReportsTheFailureAndLeavesNothingBehind) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   FaultyEnv env(GetParam());
   std::ostringstream diagnostics;
   PaperManager manager("张三", questions({"1 + 2 = ?", "3 + 4 = ?"}), diagnostics, env);
@@ -167,7 +168,7 @@ TEST_P(FailedSyncTest, ReportsTheFailureAndLeavesNothingBehind) {
   manager.setGenerator(questions({"1 + 2 = ?", "3 + 4 = ?"}));
   ASSERT_TRUE(manager.generatePaper(1)) << diagnostics.str();
   EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan/2026-1-3-9-5-7.txt"});
-  EXPECT_EQ(TempWorkDir::readFile(kPaper), "1.1 + 2 = ?\n\n");
+  EXPECT_EQ(test_support::readFile(kPaper), "1.1 + 2 = ?\n\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DurablePaperTest, SyncsThePaperAndThenItsNameBeforeReportingIt) {
   for (const bool linksUnsupported : {false, true}) {
-    TempWorkDir dir;
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
     fs::create_directories(kAccountDir);
     FaultyEnv env({"", Fault::kNone, "", linksUnsupported});
     std::ostringstream diagnostics;
@@ -206,8 +207,8 @@ TEST(DurablePaperTest, SyncsThePaperAndThenItsNameBeforeReportingIt) {
 }
 
 TEST(DurablePaperTest, WithoutLinksNumbersThePapersAndSparesForeignFiles) {
-  TempWorkDir dir;
-  TempWorkDir::writeFile("../paper/zhangsan/2026-1-3-9-5-7.tmp", "someone else's");
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile("../paper/zhangsan/2026-1-3-9-5-7.tmp", "someone else's");
   FaultyEnv env({"", Fault::kNone, "", true});
   std::ostringstream diagnostics;
   PaperManager manager("张三", questions({"1 + 2 = ?", "3 + 4 = ?", "5 + 6 = ?"}), diagnostics,
@@ -221,12 +222,12 @@ TEST(DurablePaperTest, WithoutLinksNumbersThePapersAndSparesForeignFiles) {
             (std::set<std::string>{
                 "paper/zhangsan/2026-1-3-9-5-7.tmp", "paper/zhangsan/2026-1-3-9-5-7.txt",
                 "paper/zhangsan/2026-1-3-9-5-7_2.txt", "paper/zhangsan/2026-1-3-9-5-7_3.txt"}));
-  EXPECT_EQ(TempWorkDir::readFile("../paper/zhangsan/2026-1-3-9-5-7.tmp"), "someone else's");
-  EXPECT_EQ(TempWorkDir::readFile("../paper/zhangsan/2026-1-3-9-5-7_3.txt"), "1.5 + 6 = ?\n\n");
+  EXPECT_EQ(test_support::readFile("../paper/zhangsan/2026-1-3-9-5-7.tmp"), "someone else's");
+  EXPECT_EQ(test_support::readFile("../paper/zhangsan/2026-1-3-9-5-7_3.txt"), "1.5 + 6 = ?\n\n");
 }
 
 TEST(DurablePaperTest, MakingTheAccountDirectorySyncsEachParentThatGotANewEntry) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   FaultyEnv env({"", Fault::kNone, "", false});
   std::ostringstream diagnostics;
   PaperManager manager("张三", questions({"1 + 2 = ?"}), diagnostics, env);

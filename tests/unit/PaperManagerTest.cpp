@@ -17,9 +17,9 @@
 #include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
+#include "ScratchTree.h"
 #include "StringUtil.h"
 #include "TempDirectory.h"
-#include "TempWorkDir.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
@@ -103,7 +103,7 @@ std::string freshSecondStamp() {
 template <typename Saves, typename Check>
 void withinOneSecond(const Saves& saves, const Check& check) {
   for (int attempt = 0; attempt < 5; ++attempt) {
-    TempWorkDir dir;
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
     std::ostringstream diagnostics;
     const std::string stamp = freshSecondStamp();
     saves(diagnostics, stamp);
@@ -135,7 +135,7 @@ bool isRejected(PaperManager& manager, const std::string& text) {
 const char* const kAccountDir = "../paper/zhangsan";
 
 TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::ostringstream diagnostics;
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager("张三", scripted({}, "1 + 1 = ?", log), diagnostics);
@@ -143,7 +143,7 @@ TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
   ASSERT_TRUE(manager.generatePaper(4));
   EXPECT_EQ(log->calls, 1 + 3 * 1000);
   const std::string paper = onlyNewEntry(kAccountDir, {});
-  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
+  EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
             "1.1 + 1 = ?\n\n2.1 + 1 = ?\n\n3.1 + 1 = ?\n\n4.1 + 1 = ?\n\n");
   EXPECT_EQ(diagnostics.str(), "");
 
@@ -154,13 +154,13 @@ TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
   EXPECT_TRUE(log->destroyed);
   ASSERT_TRUE(manager.generatePaper(1));
   EXPECT_EQ(next->calls, 2);
-  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, before)),
+  EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, before)),
             "1.2 + 2 = ?\n\n");
   expectOnlyPaperFiles(kAccountDir);
 }
 
 TEST(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::ostringstream diagnostics;
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager(
@@ -169,7 +169,7 @@ TEST(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
 
   ASSERT_TRUE(manager.generatePaper(3));
   EXPECT_EQ(log->calls, 4);
-  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
+  EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
             "1.5 - 3 = ?\n\n2.5 - 3 = ? \n\n3.8 / 2 = ?\n\n");
 }
 
@@ -183,8 +183,8 @@ TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
       {" 3 + 4 = ?", false}, {"3 + 4 = ", false},
   };
   for (const auto& c : cases) {
-    TempWorkDir dir;
-    TempWorkDir::writeFile(fs::path(kAccountDir) / "old.txt", "1.3 + 4 = ?\n\n");
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+    test_support::writeFile(fs::path(kAccountDir) / "old.txt", "1.3 + 4 = ?\n\n");
     std::ostringstream diagnostics;
     const auto log = std::make_shared<GeneratorLog>();
     PaperManager manager("张三", scripted({c.candidate}, "9 * 9 = ?", log), diagnostics);
@@ -193,7 +193,7 @@ TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
     ASSERT_TRUE(manager.generatePaper(1)) << "candidate \"" << c.candidate << "\"";
     EXPECT_EQ(log->calls, c.rejected ? 2 : 1) << "candidate \"" << c.candidate << "\"";
     const std::string paper = onlyNewEntry(kAccountDir, {"old.txt"});
-    EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
+    EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
               "1." + (c.rejected ? std::string("9 * 9 = ?") : c.candidate) + "\n\n")
         << "candidate \"" << c.candidate << "\"";
     EXPECT_EQ(diagnostics.str(), "") << "candidate \"" << c.candidate << "\"";
@@ -201,7 +201,7 @@ TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
 }
 
 TEST(PaperManagerTest, FailsSilentlyWithoutGenerator) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
 
@@ -211,7 +211,7 @@ TEST(PaperManagerTest, FailsSilentlyWithoutGenerator) {
 }
 
 TEST(PaperManagerTest, WritesAnEmptyFileForZeroQuestions) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::ostringstream diagnostics;
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager("张三", scripted({}, "1 + 1 = ?", log), diagnostics);
@@ -220,13 +220,13 @@ TEST(PaperManagerTest, WritesAnEmptyFileForZeroQuestions) {
   EXPECT_EQ(log->calls, 0);
   const std::string paper = onlyNewEntry(kAccountDir, {});
   EXPECT_TRUE(fs::is_regular_file(fs::path(kAccountDir) / paper));
-  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper), "");
+  EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper), "");
   expectOnlyPaperFiles(kAccountDir);
 }
 
 TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
-  TempWorkDir dir;
-  TempWorkDir::writeFile(kAccountDir, "not a directory");
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile(kAccountDir, "not a directory");
   std::ostringstream diagnostics;
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager("张三", scripted({"1 + 2 = ?", "3 + 4 = ?"}, "5 + 6 = ?", log), diagnostics);
@@ -235,7 +235,7 @@ TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
   EXPECT_EQ(log->calls, 2);
   EXPECT_EQ(diagnostics.str(), "Unable to create directory ../paper/zhangsan/\n");
   EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan"});
-  EXPECT_EQ(TempWorkDir::readFile(kAccountDir), "not a directory");
+  EXPECT_EQ(test_support::readFile(kAccountDir), "not a directory");
 
   // Once the way is clear the same questions are new again.
   fs::remove(kAccountDir);
@@ -243,12 +243,12 @@ TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
   manager.setGenerator(scripted({"1 + 2 = ?", "3 + 4 = ?"}, "5 + 6 = ?", again));
   ASSERT_TRUE(manager.generatePaper(2));
   EXPECT_EQ(again->calls, 2);
-  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
+  EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
             "1.1 + 2 = ?\n\n2.3 + 4 = ?\n\n");
 }
 
 TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::ostringstream diagnostics;
   PaperManager manager("张三",
                        scripted({"1 + 2 = ?", "(3 - 4) * 5 = ?", "7² + √9 = ?", "sin30° / 2 = ?",
@@ -264,7 +264,7 @@ TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
   EXPECT_TRUE(paper == test_support::localStamp(before) + ".txt" ||
               paper == test_support::localStamp(after) + ".txt")
       << paper;
-  EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / paper),
+  EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
             "1.1 + 2 = ?\n\n"
             "2.(3 - 4) * 5 = ?\n\n"
             "3.7² + √9 = ?\n\n"
@@ -290,9 +290,9 @@ TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
       [](const std::string& stamp) {
         EXPECT_EQ(test_support::entryNames(kAccountDir),
                   (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
-        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")),
+        EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + ".txt")),
                   "1.1 + 1 = ?\n\n");
-        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
+        EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
                   "1.2 + 2 = ?\n\n");
       });
 }
@@ -301,36 +301,36 @@ TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
   withinOneSecond(
       [](std::ostream& diagnostics, const std::string& stamp) {
         PaperManager manager("张三", scripted({"1 + 1 = ?"}, "never"), diagnostics);
-        TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + ".txt"), "1.first\n\n");
-        TempWorkDir::writeFile(fs::path(kAccountDir) / (stamp + "_2.txt"), "1.second\n\n");
+        test_support::writeFile(fs::path(kAccountDir) / (stamp + ".txt"), "1.first\n\n");
+        test_support::writeFile(fs::path(kAccountDir) / (stamp + "_2.txt"), "1.second\n\n");
         ASSERT_TRUE(manager.generatePaper(1));
       },
       [](const std::string& stamp) {
         EXPECT_EQ(test_support::entryNames(kAccountDir),
                   (std::set<std::string>{stamp + ".txt", stamp + "_2.txt", stamp + "_3.txt"}));
-        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
-        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
+        EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + ".txt")), "1.first\n\n");
+        EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
                   "1.second\n\n");
-        EXPECT_EQ(TempWorkDir::readFile(fs::path(kAccountDir) / (stamp + "_3.txt")),
+        EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + "_3.txt")),
                   "1.1 + 1 = ?\n\n");
       });
 }
 
 TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   const fs::path account(kAccountDir);
-  TempWorkDir::writeFile(account / "notes.TXT", "1.from notes.TXT\n\n");
-  TempWorkDir::writeFile(account / "a.txt.bak", "1.from a.txt.bak\n\n");
-  TempWorkDir::writeFile(account / ".txt", "1.from .txt\n\n");
-  TempWorkDir::writeFile(account / "a.b.txt", "1.from a.b.txt\n\n");
-  TempWorkDir::writeFile(account / "sub" / "inner.txt", "1.from sub\n\n");
+  test_support::writeFile(account / "notes.TXT", "1.from notes.TXT\n\n");
+  test_support::writeFile(account / "a.txt.bak", "1.from a.txt.bak\n\n");
+  test_support::writeFile(account / ".txt", "1.from .txt\n\n");
+  test_support::writeFile(account / "a.b.txt", "1.from a.b.txt\n\n");
+  test_support::writeFile(account / "sub" / "inner.txt", "1.from sub\n\n");
   // Windows lets only administrators make symbolic links; there the entry is left out.
   std::error_code noLink;
   fs::create_symlink("missing-target", account / "z.txt", noLink);
-  TempWorkDir::writeFile(account / "lines.txt",
-                         "1.plain\n\n3.\n4.x.y. z\nno full stop here\n\n . leading blank\n"
-                         "5.last without line end");
-  TempWorkDir::writeFile(account / "crlf.txt", "1.crlf one\r\n\r\n2.crlf two\r\n\r\n");
+  test_support::writeFile(account / "lines.txt",
+                          "1.plain\n\n3.\n4.x.y. z\nno full stop here\n\n . leading blank\n"
+                          "5.last without line end");
+  test_support::writeFile(account / "crlf.txt", "1.crlf one\r\n\r\n2.crlf two\r\n\r\n");
 
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
@@ -365,7 +365,7 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
 
 TEST(PaperManagerTest, ReportsAnAccountWithoutDirectory) {
   for (const bool rootExists : {false, true}) {
-    TempWorkDir dir;
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
     if (rootExists) {
       fs::create_directory(dir.paper());
     }
@@ -378,7 +378,7 @@ TEST(PaperManagerTest, ReportsAnAccountWithoutDirectory) {
 }
 
 TEST(PaperManagerTest, LoadsAnEmptyAccountDirectoryQuietly) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   fs::create_directories(kAccountDir);
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
@@ -388,8 +388,8 @@ TEST(PaperManagerTest, LoadsAnEmptyAccountDirectoryQuietly) {
 
 // A regular file where the account directory belongs exists but cannot be listed.
 TEST(PaperManagerTest, ReportsAnAccountPathThatCannotBeListed) {
-  TempWorkDir dir;
-  TempWorkDir::writeFile(kAccountDir, "1.not a paper\n\n");
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile(kAccountDir, "1.not a paper\n\n");
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
@@ -406,7 +406,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
       {"/", "user"},  {"../x", "..userx"}, {"张三", "zhangsan"}, {"", ""},
   };
   for (const auto& c : cases) {
-    TempWorkDir dir;
+    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
     std::ostringstream diagnostics;
     PaperManager writer(c.name, scripted({"1 + 1 = ?"}, "never"), diagnostics);
     ASSERT_TRUE(writer.generatePaper(1)) << "name \"" << c.name << "\"";
@@ -427,7 +427,7 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
 }
 
 TEST(PaperManagerTest, PapersSavedByOneManagerAreTheHistoryOfTheNext) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   const std::vector<std::string> first = {"1 + 2 = ?", "(3 - 4) * 5 = ?", "√16 - 2² = ?"};
   const std::vector<std::string> second = {"tan45° + 1 = ?", "100 / 7 = ?"};
   std::ostringstream diagnostics;
@@ -497,7 +497,7 @@ TEST(TimeStampTest, WritesTheGivenClocksTimeWithoutLeadingZeros) {
 // predicts; here that reader meets the program on the files where a looser reading would
 // differ: a name that is only an extension, a carriage return with no line feed after it.
 TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   const std::map<std::string, std::string> files = {
       {".txt", "1.only an extension\n\n"}, {"notes.TXT", "1.upper case\n\n"},
       {"a.b.txt", "1.two dots\n\n"},       {"crlf.txt", "1.crlf\r\n\r\n2.lone cr\r"},
@@ -506,7 +506,7 @@ TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
   std::set<std::string> predicted;
   std::set<std::string> probes;
   for (const auto& [name, content] : files) {
-    TempWorkDir::writeFile(fs::path(kAccountDir) / name, content);
+    test_support::writeFile(fs::path(kAccountDir) / name, content);
     for (std::string text : test_support::historyOf(content)) {
       if (test_support::isHistoryFileName(name)) {
         predicted.insert(text);
@@ -566,9 +566,10 @@ std::pair<std::vector<std::string>, std::vector<std::string>> alternate(
 // Half of the close texts come from the files, the other half from papers saved during the
 // session, so that each kind sits between texts of the other in byte order.
 TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   const auto [fromFiles, fromSession] = alternate(closeTexts());
-  TempWorkDir::writeFile(fs::path(kAccountDir) / "old.txt", test_support::paperFileText(fromFiles));
+  test_support::writeFile(fs::path(kAccountDir) / "old.txt",
+                          test_support::paperFileText(fromFiles));
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
@@ -597,14 +598,14 @@ TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
 
 // Texts enough to fill several of the history's blocks, and one longer than a block.
 TEST(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::string many;
   for (int i = 0; i < 200000; ++i) {
     many += "1." + std::to_string(i) + " + " + std::to_string(i % 97) + " = ?\n\n";
   }
   const std::string longText(3 << 20, '7');
-  TempWorkDir::writeFile(fs::path(kAccountDir) / "many.txt", many);
-  TempWorkDir::writeFile(fs::path(kAccountDir) / "long.txt", "1." + longText + "\n");
+  test_support::writeFile(fs::path(kAccountDir) / "many.txt", many);
+  test_support::writeFile(fs::path(kAccountDir) / "long.txt", "1." + longText + "\n");
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
@@ -624,13 +625,13 @@ TEST(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
 
 // A second load of the same manager adds to what it holds, whether loaded or saved before.
 TEST(PaperManagerTest, ASecondLoadKeepsWhatTheHistoryHeld) {
-  TempWorkDir dir;
-  TempWorkDir::writeFile(fs::path(kAccountDir) / "a.txt", "1.first\n\n2.second\n\n");
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile(fs::path(kAccountDir) / "a.txt", "1.first\n\n2.second\n\n");
   std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_FALSE(isRejected(manager, "saved"));
-  TempWorkDir::writeFile(fs::path(kAccountDir) / "b.txt", "1.third\n\n2.first\n\n");
+  test_support::writeFile(fs::path(kAccountDir) / "b.txt", "1.third\n\n2.first\n\n");
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
   for (const char* text : {"first", "second", "third", "saved"}) {
     EXPECT_TRUE(isRejected(manager, text)) << "text \"" << text << "\"";
@@ -673,13 +674,13 @@ class FaultyReads : public platform::EnvWrapper {
 };
 
 TEST(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   const fs::path account(kAccountDir);
-  TempWorkDir::writeFile(account / "a.txt", "1.from a\n\n");
-  TempWorkDir::writeFile(account / "b.txt", "1.from b\n\n");
-  TempWorkDir::writeFile(account / "c.txt", "1.from c\n\n");
+  test_support::writeFile(account / "a.txt", "1.from a\n\n");
+  test_support::writeFile(account / "b.txt", "1.from b\n\n");
+  test_support::writeFile(account / "c.txt", "1.from c\n\n");
   // Fails inside its second question: the first counts, the cut one and the rest do not.
-  TempWorkDir::writeFile(account / "d.txt", "1.before\r\n\r\n2.cut off\r\n\r\n3.after\r\n");
+  test_support::writeFile(account / "d.txt", "1.before\r\n\r\n2.cut off\r\n\r\n3.after\r\n");
   const std::string failAt = "1.before\r\n\r\n2.cut";
 
   // The messages follow the order in which the system lists the directory.

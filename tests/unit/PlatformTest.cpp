@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScratchTree.h"
 #include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
@@ -19,7 +20,7 @@ using Kind = platform::Status::Kind;
 class PlatformTest : public testing::Test {
  protected:
   platform::Env& env = platform::Env::real();
-  test_support::TempTree tree;
+  const test_support::ScratchTree tree;
   const fs::path dir = tree.work();
 };
 

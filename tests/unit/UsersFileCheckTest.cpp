@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "TempWorkDir.h"
+#include "ScratchTree.h"
+#include "TempDirectory.h"
 #include "accounts/UsersFileCheck.h"
 #include "gtest/gtest.h"
 #include "platform/ConsoleText.h"
@@ -171,8 +172,8 @@ TEST_P(UsersFileCheckTest, NamesEachProblemWithItsLine) {
   const AccountFile& file = std::get<0>(GetParam());
   const Encoding encoding = std::get<1>(GetParam());
   const char* const lineEnd = std::get<2>(GetParam());
-  TempWorkDir dir;
-  TempWorkDir::writeFile("users.txt", fileBytes(file.lines, lineEnd, encoding));
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+  test_support::writeFile("users.txt", fileBytes(file.lines, lineEnd, encoding));
   std::ostringstream out;
   std::ostringstream err;
   const int status = UsersFileCheck::run("users.txt", "users.txt", out, err);
@@ -305,9 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What cannot be read as an account file is told on the error stream, with status 1.
 TEST(UsersFileCheckTest, TellsAMissingFileADirectoryAndAnOversizedFile) {
-  TempWorkDir dir;
+  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
   std::filesystem::create_directory("folder");
-  TempWorkDir::writeFile("big.txt", std::string(UsersFileCheck::kMostBytes + 1, 'a'));
+  test_support::writeFile("big.txt", std::string(UsersFileCheck::kMostBytes + 1, 'a'));
   const std::array<std::pair<const char*, const char*>, 3> cases = {
       {{"missing.txt", "找不到账号文件 missing.txt"},
        {"folder", "folder 是一个文件夹"},
