@@ -5,6 +5,7 @@
 
 #include "Launcher.h"
 #include "PrintCommand.h"
+#include "platform/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Desktop.h"
 #include "platform/Terminal.h"

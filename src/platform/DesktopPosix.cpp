@@ -61,8 +61,4 @@ bool leaveConsoleOfItsOwn() {
   return false;  // a terminal is never made for one program and closed behind its back
 }
 
-std::vector<std::string> commandLineArguments(int argc, const char* const* argv) {
-  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
-}
-
 }  // namespace platform
