@@ -24,7 +24,8 @@ class Console {
 
   // Stops (`hidden` true) or restarts (false) the echo of what is typed, when the input is a
   // terminal or a console; lines are still read whole, as in(). True when the input is one and
-  // its echo was changed; false for a pipe or a file, which shows nothing anyway.
+  // its echo was changed; false for a pipe or a file, which shows nothing anyway. A signal that
+  // ends the program while the typing is hidden (Ctrl-C) gives the terminal its echo back first.
   static bool hideTyping(bool hidden);
 
  private:

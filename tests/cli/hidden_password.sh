@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The password prompt of mathpaper --hash-password in a real terminal (a tmux pane): asked twice
 # in Chinese, never shown while typed, and the hash printed; a second entry that differs gives
-# no hash and status 1.
+# no hash and status 1; Ctrl-C at the prompt leaves the terminal showing what is typed.
 #   hidden_password.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -65,4 +65,18 @@ fi
 # The echo is back on: what is typed now shows.
 type_line "shown-again"
 wait_for "shown-again"
+# Ctrl-C at the prompt ends the program with the echo given back to the terminal. The program
+# runs from an interactive shell, which outlives the Ctrl-C as a teacher's does: dash, which has
+# no line editing and, unlike bash, does not put back the terminal mode a killed program left,
+# so what is typed next shows only when the program gave the echo back.
+tmux_ kill-server 2>/dev/null
+sessions=$((sessions + 1))
+socket=$scratch/tmux.$sessions.socket
+LC_ALL=C.UTF-8 tmux_ new-session -d -x 150 -y 20 "dash -i"
+type_line "LC_ALL=C.UTF-8 '$program' --hash-password"
+wait_for "请输入密码（输入时不显示）："
+tmux_ send-keys -t 0 C-c
+type_line "echo \"exit status \$?\" after ctrl-c"
+wait_for "exit status 130"
+wait_for 'echo "exit status $?" after ctrl-c'
 echo "the terminal hid the password, asked twice and printed the hash"
