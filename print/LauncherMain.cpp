@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Launcher.h"
+#include "platform/CommandLine.h"
 #include "platform/Desktop.h"
 
 // mathpaper-print-gui: the desktop's way into mathpaper-print. Built for the GUI subsystem, so

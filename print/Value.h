@@ -59,7 +59,9 @@ class Value {
   const std::string& reason() const { return reason_; }
   // The value when it is rational; nothing when it is irrational or there is none.
   std::optional<Rational> exact() const;
-  // The value to about 50 digits; 0 when there is none.
+  // An approximation of the value, for checks and display only: exact to a double's precision
+  // where the fast check settled the answer, to about 50 digits otherwise; 0 when there is
+  // none. The key's decimals never come from it alone (see answerText).
   Approximation approximation() const;
 
   // The answer as a key prints it: 622; -6563/39 ≈ -168.28; 1/2 = 0.5; ≈ 6.0828;

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +8,7 @@
 #include "Application.h"
 #include "accounts/PasswordHash.h"
 #include "accounts/UsersFileCheck.h"
+#include "platform/CommandLine.h"
 #include "platform/Console.h"
 
 namespace {
@@ -178,8 +178,7 @@ int runDialogue(Console& console) {
 
 int main(int argc, char** argv) {
   Console console;
-  const CommandLine line =
-      commandLineOf(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  const CommandLine line = commandLineOf(platform::commandLineArguments(argc, argv));
   switch (line.request) {
     case Request::kHelp:
       console.out() << kUsage << std::flush;

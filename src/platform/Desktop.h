@@ -1,10 +1,10 @@
 #ifndef MATHPAPER_PLATFORM_DESKTOP_H_
 #define MATHPAPER_PLATFORM_DESKTOP_H_
 
-// What a program started from the desktop rather than a console needs of the system: the
-// arguments it was started with, a dialog to choose files, a message box and the default
-// browser. Desktop::real() is the platform's own; a test hands its own Desktop to the code
-// that takes one, and so sees every question and message without a person at the screen.
+// What a program started from the desktop rather than a console needs of the system: a dialog to
+// choose files, a message box and the default browser. Desktop::real() is the platform's own; a
+// test hands its own Desktop to the code that takes one, and so sees every question and message
+// without a person at the screen.
 
 #include <filesystem>
 #include <string>
@@ -31,10 +31,11 @@ class Desktop {
   virtual std::string openPage(const std::filesystem::path& page) = 0;
 };
 
-// The arguments after the program's name, as UTF-8. `argc` and `argv` are main's; where the
-// system keeps the command line in UTF-16 (Windows) it is read from there instead, so that a
-// name in any script reaches the program whatever the ANSI code page.
-std::vector<std::string> commandLineArguments(int argc, const char* const* argv);
+// Whether the system made a console window for this program alone, as Windows does for a
+// console program that Explorer starts (a double click, files dropped onto it); the window is
+// then closed, so that the program can go on as one started from the desktop. False, and
+// nothing done, for a program started from a console or with none (POSIX: always false).
+bool leaveConsoleOfItsOwn();
 
 }  // namespace platform
 

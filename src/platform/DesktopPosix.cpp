@@ -57,8 +57,8 @@ Desktop& Desktop::real() {
   return desktop;
 }
 
-std::vector<std::string> commandLineArguments(int argc, const char* const* argv) {
-  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+bool leaveConsoleOfItsOwn() {
+  return false;  // a terminal is never made for one program and closed behind its back
 }
 
 }  // namespace platform

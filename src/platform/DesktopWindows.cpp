@@ -23,17 +23,6 @@ std::wstring wide(const std::string& text) {
   return out;
 }
 
-std::string utf8(const wchar_t* text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) {
-    return {};
-  }
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
-  out.pop_back();  // the terminating NUL
-  return out;
-}
-
 // Releases a COM interface when it goes.
 struct Releaser {
   void operator()(IUnknown* object) const { object->Release(); }
@@ -138,18 +127,14 @@ Desktop& Desktop::real() {
   return desktop;
 }
 
-std::vector<std::string> commandLineArguments(int /*argc*/, const char* const* /*argv*/) {
-  int count = 0;
-  wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  if (words == nullptr) {
-    return arguments;
+bool leaveConsoleOfItsOwn() {
+  // From cmd the console holds cmd as well; a program without a console counts none.
+  std::array<DWORD, 2> attached = {};
+  if (GetConsoleProcessList(attached.data(), static_cast<DWORD>(attached.size())) != 1) {
+    return false;
   }
-  for (int i = 1; i < count; ++i) {
-    arguments.push_back(utf8(words[i]));
-  }
-  LocalFree(words);
-  return arguments;
+  FreeConsole();
+  return true;
 }
 
 }  // namespace platform

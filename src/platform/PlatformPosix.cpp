@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
 
@@ -239,6 +242,10 @@ Env& Env::real() {
 // A POSIX folder name takes every byte but '/' and NUL, which the caller has replaced already.
 std::string systemFolderName(const std::string& name) {
   return name;
+}
+
+std::vector<std::string> commandLineArguments(int argc, const char* const* argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
 }
 
 }  // namespace platform

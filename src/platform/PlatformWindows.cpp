@@ -1,13 +1,28 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
 
 namespace platform {
 namespace {
+
+// The `length` UTF-16 units at `text` in UTF-8.
+std::string utf8(const wchar_t* text, int length) {
+  if (length <= 0) {
+    return {};
+  }
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string converted(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, converted.data(), size, nullptr, nullptr);
+  return converted;
+}
 
 // The system's own text for the error `error`, in UTF-8, in the user's language.
 std::string systemMessage(DWORD error) {
@@ -15,14 +30,7 @@ std::string systemMessage(DWORD error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message;
-  if (length != 0) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                         nullptr, nullptr);
-    message.resize(static_cast<std::size_t>(size > 0 ? size : 0));
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size, nullptr,
-                        nullptr);
-  }
+  const std::string message = utf8(text, static_cast<int>(length));
   LocalFree(text);
   return message.empty() ? "Windows error " + std::to_string(error) : message;
 }
@@ -224,6 +232,20 @@ Env& Env::real() {
 
 std::string systemFolderName(const std::string& name) {
   return windowsFolderName(name);
+}
+
+std::vector<std::string> commandLineArguments(int /*argc*/, const char* const* /*argv*/) {
+  int count = 0;
+  wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (words == nullptr) {
+    return arguments;
+  }
+  for (int i = 1; i < count; ++i) {
+    arguments.push_back(utf8(words[i], static_cast<int>(wcslen(words[i]))));
+  }
+  LocalFree(words);
+  return arguments;
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "platform/CommandLine.h"
 
 // A stand-in browser for the tests: registered for .html in the test's wine prefix, it is what
 // the shell starts to open a page. It notes each argument it was given, as UTF-8, one a line,

@@ -3,14 +3,19 @@
 # papers' Windows names as arguments. It must be a program of the GUI subsystem, write the page
 # beside the first paper, the next free name where a page is there, and ask the shell to open
 # each: the stand-in browser registered for .html in the prefix notes what it was asked to open.
-#   launcher_drop.sh WINE_RUN LAUNCHER OPEN_RECORDER
+# The console program, started on a console of its own as Explorer starts it for papers dropped
+# onto it (here wine's console on a tmux terminal), must do the same.
+#   launcher_drop.sh WINE_RUN LAUNCHER OPEN_RECORDER CONSOLE_PROGRAM
 set -euo pipefail
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND ended with status $?"' ERR
 wine_run=$1
 launcher=$2
 recorder=$3
+console_program=$4
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+socket=mathpaper-print-drop-$$
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 failures=0
 fail() {
   echo "FAILED: $*"
@@ -52,11 +57,18 @@ for round in 1 2; do
     fail "round $round: status $?: $(cat "$scratch/err")"
   await_record "$round" || fail "round $round: the shell was not asked to open a page"
 done
+# The console program on a console that is its alone.
+tmux -L "$socket" new-session -d -x 120 -y 20 -c "$scratch" \
+  "$(printf '%q ' "$wine_run" "$console_program" "$first") >console-out 2>&1; sleep 1"
+await_record 3 || fail "the console program did not ask the shell to open its page"
+[ -s "$folder/2026-1-5-8-0-0_3.html" ] || fail "the console program wrote no page: $(ls "$folder")"
+
 [ -s "$folder/2026-1-5-8-0-0.html" ] || fail "no page beside the first paper: $(ls "$folder")"
 [ -s "$folder/2026-1-5-8-0-0_2.html" ] || fail "no page under the next free name: $(ls "$folder")"
 grep -q '√57' "$folder/2026-1-5-8-0-0.html" || fail "the page lacks the second paper"
 expected="$(windows_name "$folder/2026-1-5-8-0-0.html")
-$(windows_name "$folder/2026-1-5-8-0-0_2.html")"
+$(windows_name "$folder/2026-1-5-8-0-0_2.html")
+$(windows_name "$folder/2026-1-5-8-0-0_3.html")"
 [ "$(tr -d '\r' <"$record")" = "$expected" ] ||
   fail "the shell was asked to open '$(cat "$record")', not '$expected'"
 [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] || fail "it wrote to a console: $(cat "$scratch/out" "$scratch/err")"

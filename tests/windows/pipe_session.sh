@@ -4,7 +4,7 @@
 # directory holds a foreign <stamp>.tmp for each of the next seconds, which both must leave as
 # it is, and the second paper of a second must be <stamp>_2.txt. TZ is set in the Olson form,
 # which the Windows C runtime would misread as UTC; the paper names must carry the hour of that
-# zone all the same.
+# zone all the same. Last, both check an account file with a Chinese name.
 #   pipe_session.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
 set -euo pipefail
 linux_program=$1
@@ -83,6 +83,18 @@ for name in linux windows; do
     [ -z "$bad" ] || fail "$name: $paper has the lines: $bad"
   done
 done
+
+# An account file named in Chinese reaches the check through the UTF-16 command line, whatever
+# the ANSI code page; both programs must find it and report the same.
+for name in linux windows; do
+  printf '小学 张三 123\n' >"$scratch/$name/work/账号.txt"
+done
+(cd "$scratch/linux/work" && "$linux_program" --check-users 账号.txt >"$scratch/linux/check" 2>&1) ||
+  fail "linux: --check-users 账号.txt exit status $?"
+(cd "$scratch/windows/work" && "$wine_run" "$windows_program" --check-users 账号.txt \
+  >"$scratch/windows/check" 2>&1) || fail "windows: --check-users 账号.txt exit status $?"
+cmp -s "$scratch/linux/check" "$scratch/windows/check" ||
+  fail "--check-users 账号.txt differs: $(diff "$scratch/linux/check" "$scratch/windows/check" | head -5)"
 
 [ "$failures" -eq 0 ] && echo "the sessions agree"
 exit $((failures > 0))
