@@ -152,7 +152,9 @@ bool redirect(const std::string& path, int flags, int& fd) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  // Every disposition back to its default, as a login shell would start a program: an ignored
+  // one survives exec otherwise. The few that cannot be changed are left as they are.
+  for (int s = 1; s < NSIG; ++s) {
     signal(s, SIG_DFL);
   }
   if (chdir(directory.c_str()) != 0 || !redirect(inputFile, O_RDONLY, fds[0]) ||
