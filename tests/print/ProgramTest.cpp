@@ -142,6 +142,17 @@ TEST(ProgramTest, KeepsAnExistingOutputUnlessForced) {
   EXPECT_EQ(entries(dir), 2U);
 }
 
+TEST(ProgramTest, NamesTheSystemsReasonWhenThePageCannotBeWritten) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  const auto outcome = runPrint(dir, {"-o", "没有的文件夹/a.html", "a.txt"});
+  EXPECT_EQ(outcome.status, 1);
+  // The reason comes from the system's own report (no such folder), in Chinese, on every system.
+  EXPECT_NE(outcome.errors.find("没有的文件夹/a.html"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("：不存在"), std::string::npos) << outcome.errors;
+  EXPECT_EQ(entries(dir), 1U);
+}
+
 TEST(ProgramTest, PrintsADirectoryOfPapersInNameOrder) {
   const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "zhangsan");
