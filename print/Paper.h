@@ -23,7 +23,7 @@ constexpr std::size_t kMostQuestions = 30;
 // The largest paper file and the longest line of one. A paper of 30 questions is a few KiB and
 // a question line about a hundred bytes; anything far beyond is not a paper, and is refused
 // before it costs memory or time.
-constexpr std::size_t kMostPaperBytes = 1024 * 1024;
+constexpr std::size_t kMostPaperBytes = std::size_t{1024} * 1024;
 constexpr std::size_t kMostLineBytes = 4096;
 
 // A paper file read back: lines "n.question" numbered 1, 2, 3... in order, empty lines between
