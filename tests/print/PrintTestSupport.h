@@ -14,7 +14,7 @@
 namespace print_test {
 
 using test_support::ProcessOutcome;
-using test_support::ProcessSpec;
+using test_support::ProcessRequest;
 using test_support::readFile;
 using test_support::ScratchTree;
 using test_support::writeFile;

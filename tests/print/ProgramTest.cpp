@@ -20,7 +20,7 @@
 namespace {
 
 using print_test::ProcessOutcome;
-using print_test::ProcessSpec;
+using print_test::ProcessRequest;
 using print_test::readFile;
 using print_test::run;
 using print_test::ScratchTree;
@@ -37,14 +37,14 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
-// mathpaper-print with `arguments`, as a spec to run in `dir`.
-ProcessSpec printSpec(const ScratchTree& dir, const std::vector<std::string>& arguments) {
-  ProcessSpec spec;
-  spec.command = {MATHPAPER_PRINT_EXECUTABLE};
-  spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
-  spec.directory = dir.root();
-  spec.timeoutSeconds = 120;
-  return spec;
+// mathpaper-print with `arguments`, as a request to run in `dir`.
+ProcessRequest printSpec(const ScratchTree& dir, const std::vector<std::string>& arguments) {
+  ProcessRequest request;
+  request.command = {MATHPAPER_PRINT_EXECUTABLE};
+  request.command.insert(request.command.end(), arguments.begin(), arguments.end());
+  request.directory = dir.root();
+  request.timeoutSeconds = 120;
+  return request;
 }
 
 // Runs mathpaper-print with `arguments` in `dir`, standard input empty.
@@ -234,10 +234,10 @@ TEST(ProgramTest, NeverWritesOverAPaperOrThroughWhatIsNoRegularFile) {
       ASSERT_EQ(run(dir, words(row.setUp)).status, 0) << row.setUp;
     }
     const std::size_t before = entries(dir);
-    ProcessSpec spec = printSpec(dir, words(row.arguments));
-    spec.inputFile = row.input;
-    spec.timeoutSeconds = 10;
-    const auto outcome = test_support::runProcess(spec);
+    ProcessRequest request = printSpec(dir, words(row.arguments));
+    request.inputFile = row.input;
+    request.timeoutSeconds = 10;
+    const auto outcome = test_support::runProcess(request);
     EXPECT_EQ(outcome.status, 1) << row.arguments << "\n" << outcome.errors;
     EXPECT_NE(outcome.errors.find(row.says), std::string::npos) << row.arguments << "\n"
                                                                 << outcome.errors;
@@ -303,9 +303,9 @@ TEST(ProgramTest, FailsWhenStandardOutputCannotBeWritten) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   for (const char* arguments : {"a.txt", "--help", "--version"}) {
-    ProcessSpec spec = printSpec(dir, {arguments});
-    spec.outputFile = "/dev/full";
-    const auto outcome = test_support::runProcess(spec);
+    ProcessRequest request = printSpec(dir, {arguments});
+    request.outputFile = "/dev/full";
+    const auto outcome = test_support::runProcess(request);
     EXPECT_EQ(outcome.status, 1) << arguments;
     EXPECT_NE(outcome.errors.find("无法写到标准输出：磁盘已满"), std::string::npos)
         << arguments << ": " << outcome.errors;
@@ -414,10 +414,11 @@ pid_t childOf(pid_t parent) {
 // would, none of these signals ignored, whatever ran the test. Returns how strace ended, which
 // is as its child did; nothing when the temporary never appeared.
 std::optional<ProcessOutcome> interruptedWrite(const ScratchTree& dir, int signal) {
-  ProcessSpec spec = printSpec(dir, {"-o", "page.html", "a.txt"});
-  spec.command.insert(spec.command.begin(), {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync",
-                                             "-e", "inject=fsync:delay_enter=2000000"});
-  test_support::ChildProcess tracer(spec);
+  ProcessRequest request = printSpec(dir, {"-o", "page.html", "a.txt"});
+  request.command.insert(request.command.begin(),
+                         {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                          "inject=fsync:delay_enter=2000000"});
+  test_support::ChildProcess tracer(request);
   const auto temporaryStands = [&dir] { return entries(dir) > 1; };
   for (int tries = 0; tries < 10000 && !temporaryStands(); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -24,7 +24,7 @@
 namespace {
 
 using print_test::ProcessOutcome;
-using print_test::ProcessSpec;
+using print_test::ProcessRequest;
 using print_test::run;
 using print_test::ScratchTree;
 using test_support::paperFileText;
@@ -33,12 +33,12 @@ bool onPath(const std::string& tool) {
   return !test_support::findOnPath(tool).empty();
 }
 
-// Runs `specs` side by side to their ends: what each wrote to its standard error, one after
+// Runs `requests` side by side to their ends: what each wrote to its standard error, one after
 // the other.
-std::string errorsOfAll(const std::vector<ProcessSpec>& specs) {
-  std::vector<std::future<ProcessOutcome>> runs(specs.size());
-  std::transform(specs.begin(), specs.end(), runs.begin(), [](const ProcessSpec& spec) {
-    return std::async(std::launch::async, [&spec] { return test_support::runProcess(spec); });
+std::string errorsOfAll(const std::vector<ProcessRequest>& requests) {
+  std::vector<std::future<ProcessOutcome>> runs(requests.size());
+  std::transform(requests.begin(), requests.end(), runs.begin(), [](const ProcessRequest& request) {
+    return std::async(std::launch::async, [&request] { return test_support::runProcess(request); });
   });
   std::string errors;
   for (std::future<ProcessOutcome>& running : runs) {
@@ -329,7 +329,7 @@ class RenderTest : public testing::TestWithParam<FontCase> {
             (dir_ / "fonts").string() + "</dir>\n  <cachedir>" + (dir_ / "font-cache").string() +
             "</cachedir>\n</fontconfig>\n");
     // Fontconfig, as the browser reads it, knows these files and nothing else.
-    ProcessSpec list = inFonts({"fc-list", "--format", "%{file}\\n"});
+    ProcessRequest list = inFonts({"fc-list", "--format", "%{file}\\n"});
     const auto known = test_support::runProcess(list);
     ASSERT_EQ(known.status, 0) << known.errors;
     ASSERT_FALSE(known.output.empty()) << "fc-list finds no font in " << (dir_ / "fonts");
@@ -351,13 +351,13 @@ class RenderTest : public testing::TestWithParam<FontCase> {
   }
 
   // `command`, run in the case's directory with the case's fonts only.
-  ProcessSpec inFonts(std::vector<std::string> command) const {
-    ProcessSpec spec;
-    spec.command = std::move(command);
-    spec.directory = dir_.root();
-    spec.environment = {"FONTCONFIG_FILE=" + (dir_ / "fonts.conf").string()};
-    spec.timeoutSeconds = 120;
-    return spec;
+  ProcessRequest inFonts(std::vector<std::string> command) const {
+    ProcessRequest request;
+    request.command = std::move(command);
+    request.directory = dir_.root();
+    request.environment = {"FONTCONFIG_FILE=" + (dir_ / "fonts.conf").string()};
+    request.timeoutSeconds = 120;
+    return request;
   }
 
   // Paper p's file; the names sort in the order of the papers.
@@ -367,7 +367,7 @@ class RenderTest : public testing::TestWithParam<FontCase> {
 
   // The headless browser on `page`, in the case's font only, with a fresh profile and no
   // network; without the sandbox only where root cannot have one. `what` is what it makes.
-  ProcessSpec browser(const std::string& page, const std::vector<std::string>& what) const {
+  ProcessRequest browser(const std::string& page, const std::vector<std::string>& what) const {
     const auto profile = dir_ / ("profile-" + page);
     std::vector<std::string> command = {"chromium",
                                         "--headless",
@@ -387,7 +387,7 @@ class RenderTest : public testing::TestWithParam<FontCase> {
 
   // What prints `name`.html to `name`.pdf as a teacher's browser would, with its default
   // header and footer setting unless `noHeaderFooter`.
-  ProcessSpec printing(const std::string& name, bool noHeaderFooter) const {
+  ProcessRequest printing(const std::string& name, bool noHeaderFooter) const {
     std::vector<std::string> what;
     if (noHeaderFooter) {
       what.emplace_back("--no-pdf-header-footer");
@@ -420,7 +420,7 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   std::string page = print_test::readFile(dir_ / "sheets.html");
   page.insert(page.rfind("</body>"), kOverflowCheck);
   print_test::writeFile(dir_ / "checked.html", page);
-  ProcessSpec dump = browser("checked.html", {"--dump-dom"});
+  ProcessRequest dump = browser("checked.html", {"--dump-dom"});
   dump.outputFile = "dom.html";
   const std::string errors = errorsOfAll({dump, printing("sheets", true)});
   ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << errors;

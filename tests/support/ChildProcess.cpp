@@ -172,10 +172,10 @@ bool redirect(const std::string& path, int flags, int& fd) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const ProcessSpec& spec)
-    : input_(spec.inputFile.empty() ? spec.input : std::string()),
-      timeoutSeconds_(spec.timeoutSeconds) {
-  if (spec.command.empty()) {
+ChildProcess::ChildProcess(const ProcessRequest& request)
+    : input_(request.inputFile.empty() ? request.input : std::string()),
+      timeoutSeconds_(request.timeoutSeconds) {
+  if (request.command.empty()) {
     throw std::runtime_error("no program to run");
   }
   // Input the program leaves unread must not end the test through SIGPIPE.
@@ -187,16 +187,16 @@ ChildProcess::ChildProcess(const ProcessSpec& spec)
       pipe2(err.data(), O_CLOEXEC) != 0) {
     systemFailure("pipe");
   }
-  std::vector<std::string> words = spec.command;
-  std::vector<std::string> environment = childEnvironment(spec.environment);
+  std::vector<std::string> words = request.command;
+  std::vector<std::string> environment = childEnvironment(request.environment);
   std::vector<char*> argv = pointers(words);
   std::vector<char*> envp = pointers(environment);
-  const std::string directory = spec.directory.string();
-  const std::string inputFile = spec.inputFile.string();
-  const std::string outputFile = spec.outputFile.string();
+  const std::string directory = request.directory.string();
+  const std::string inputFile = request.inputFile.string();
+  const std::string outputFile = request.outputFile.string();
 
   run_.start = std::time(nullptr);
-  deadline_ = Clock::now() + std::chrono::seconds(spec.timeoutSeconds);
+  deadline_ = Clock::now() + std::chrono::seconds(request.timeoutSeconds);
   pid_ = fork();
   if (pid_ < 0) {
     systemFailure("fork");
@@ -241,19 +241,19 @@ ProcessOutcome ChildProcess::wait() {
   return run_;
 }
 
-ProcessOutcome runProcess(const ProcessSpec& spec) {
-  return ChildProcess(spec).wait();
+ProcessOutcome runProcess(const ProcessRequest& request) {
+  return ChildProcess(request).wait();
 }
 
 ProcessOutcome runProcess(const std::vector<std::string>& command,
                           const std::filesystem::path& directory, const std::string& input,
                           int timeoutSeconds) {
-  ProcessSpec spec;
-  spec.command = command;
-  spec.directory = directory;
-  spec.input = input;
-  spec.timeoutSeconds = timeoutSeconds;
-  return runProcess(spec);
+  ProcessRequest request;
+  request.command = command;
+  request.directory = directory;
+  request.input = input;
+  request.timeoutSeconds = timeoutSeconds;
+  return runProcess(request);
 }
 
 std::filesystem::path findOnPath(const std::string& name) {

@@ -14,7 +14,7 @@
 namespace test_support {
 
 // What to run, where and how.
-struct ProcessSpec {
+struct ProcessRequest {
   // The program and its arguments; the first word is looked up on PATH when it holds no "/".
   std::vector<std::string> command;
   // The child's working directory.
@@ -48,8 +48,8 @@ struct ProcessOutcome {
 // none blocked). For a test that acts on the child while it runs; runProcess() runs one whole.
 class ChildProcess {
  public:
-  // Starts `spec`; throws std::runtime_error when it cannot be started.
-  explicit ChildProcess(const ProcessSpec& spec);
+  // Starts `request`; throws std::runtime_error when it cannot be started.
+  explicit ChildProcess(const ProcessRequest& request);
   // Kills and reaps the child when wait() was not called.
   ~ChildProcess();
 
@@ -75,9 +75,9 @@ class ChildProcess {
   bool waited_ = false;
 };
 
-// Runs `spec` to its end or its deadline. Throws std::runtime_error when it cannot be started
+// Runs `request` to its end or its deadline. Throws std::runtime_error when it cannot be started
 // (a program that is not found exits with status 127, as under a shell).
-ProcessOutcome runProcess(const ProcessSpec& spec);
+ProcessOutcome runProcess(const ProcessRequest& request);
 
 // Runs `command` in `directory` with `input`, killed after `timeoutSeconds`.
 ProcessOutcome runProcess(const std::vector<std::string>& command,

@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 
 using test_support::ProcessOutcome;
-using test_support::ProcessSpec;
+using test_support::ProcessRequest;
 using test_support::runProcess;
 using test_support::ScratchTree;
 
@@ -196,11 +196,11 @@ TEST(ChildProcessTest, StartsTheChildWithNoSignalIgnoredOrBlocked) {
 
 TEST(ChildProcessTest, LetsATestActOnTheChildWhileItRuns) {
   const ScratchTree tree;
-  ProcessSpec spec;
-  spec.command = {"sleep", "30"};
-  spec.directory = tree.root();
-  spec.timeoutSeconds = 20;
-  test_support::ChildProcess child(spec);
+  ProcessRequest request;
+  request.command = {"sleep", "30"};
+  request.directory = tree.root();
+  request.timeoutSeconds = 20;
+  test_support::ChildProcess child(request);
   ASSERT_GT(child.pid(), 0);
   ASSERT_EQ(kill(child.pid(), SIGINT), 0);
   const ProcessOutcome run = child.wait();
@@ -208,7 +208,7 @@ TEST(ChildProcessTest, LetsATestActOnTheChildWhileItRuns) {
   // One never waited for goes with the object, and takes its child with it.
   int pid = 0;
   {
-    const test_support::ChildProcess left(spec);
+    const test_support::ChildProcess left(request);
     pid = left.pid();
   }
   EXPECT_NE(kill(pid, 0), 0) << "child " << pid << " outlived its object";
@@ -216,40 +216,40 @@ TEST(ChildProcessTest, LetsATestActOnTheChildWhileItRuns) {
 
 TEST(ChildProcessTest, SetsTheEnvironmentOnTopOfItsOwn) {
   const ScratchTree tree;
-  ProcessSpec spec;
-  spec.command = {"sh", "-c", R"(printf '%s|%s|%s' "$MATHPAPER_PROBE" "$HOME" "${PATH:+set}")"};
-  spec.directory = tree.root();
-  spec.environment = {"MATHPAPER_PROBE=a b", "HOME=/nowhere"};
-  const ProcessOutcome run = runProcess(spec);
+  ProcessRequest request;
+  request.command = {"sh", "-c", R"(printf '%s|%s|%s' "$MATHPAPER_PROBE" "$HOME" "${PATH:+set}")"};
+  request.directory = tree.root();
+  request.environment = {"MATHPAPER_PROBE=a b", "HOME=/nowhere"};
+  const ProcessOutcome run = runProcess(request);
   EXPECT_EQ(run.output, "a b|/nowhere|set");
 }
 
 TEST(ChildProcessTest, SendsOutputToAFileWhenTold) {
   const ScratchTree tree;
-  ProcessSpec spec;
-  spec.command = {"sh", "-c", "echo to-file; echo to-pipe >&2"};
-  spec.directory = tree.work();
-  spec.outputFile = "out.txt";
-  const ProcessOutcome run = runProcess(spec);
+  ProcessRequest request;
+  request.command = {"sh", "-c", "echo to-file; echo to-pipe >&2"};
+  request.directory = tree.work();
+  request.outputFile = "out.txt";
+  const ProcessOutcome run = runProcess(request);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "to-pipe\n");
   EXPECT_EQ(test_support::readFile(tree.work() / "out.txt"), "to-file\n");
 
-  spec.command = {"echo", "lost"};
-  spec.outputFile = "/dev/full";
-  const ProcessOutcome full = runProcess(spec);
+  request.command = {"echo", "lost"};
+  request.outputFile = "/dev/full";
+  const ProcessOutcome full = runProcess(request);
   EXPECT_NE(full.status, 0) << "a write to /dev/full went through";
 }
 
 TEST(ChildProcessTest, ReadsInputFromAFileWhenTold) {
   const ScratchTree tree;
   test_support::writeFile(tree / "in.txt", "from the file\n");
-  ProcessSpec spec;
-  spec.command = {"sh", "-c", "cat; test -f /dev/stdin && echo regular"};
-  spec.directory = tree.root();
-  spec.input = "never read";
-  spec.inputFile = "in.txt";
-  EXPECT_EQ(runProcess(spec).output, "from the file\nregular\n");
+  ProcessRequest request;
+  request.command = {"sh", "-c", "cat; test -f /dev/stdin && echo regular"};
+  request.directory = tree.root();
+  request.input = "never read";
+  request.inputFile = "in.txt";
+  EXPECT_EQ(runProcess(request).output, "from the file\nregular\n");
 }
 
 TEST(ChildProcessTest, FindsProgramsOnThePathOnly) {
