@@ -5,29 +5,18 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/EndingSignalsPosix.h"
 #include "platform/Interrupt.h"
 
 namespace platform {
 namespace {
 
-// The signals that end the program from outside: Ctrl-C, a request to terminate, the terminal
-// closing, Ctrl-\.
-constexpr std::array<int, 4> kInterruptions = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 // The one state a signal handler can reach is state of the whole program: the name to remove,
-// written only while the signals are blocked, and whether it is armed.
+// written only while the signals are blocked, whether it is armed, and the handlers put in place
+// while it is.
 std::array<char, 4096> armedPath{};
 volatile std::sig_atomic_t pathArmed = 0;
-std::array<struct sigaction, kInterruptions.size()> previousActions{};
-
-sigset_t interruptionSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : kInterruptions) {
-    sigaddset(&set, signal);
-  }
-  return set;
-}
+EndingSignalHandlers handlers;
 
 // Only async-signal-safe calls: unlink, sigaction, raise. The signal stays blocked until the
 // handler returns, and is then taken with the default action: the program ends as it would have.
@@ -35,30 +24,7 @@ extern "C" void removeAndEnd(int signal) {
   if (pathArmed != 0) {
     unlink(armedPath.data());
   }
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  raise(signal);
-}
-
-void installHandlers() {
-  for (std::size_t i = 0; i < kInterruptions.size(); ++i) {
-    struct sigaction action {};
-    action.sa_handler = removeAndEnd;
-    action.sa_mask = interruptionSet();
-    sigaction(kInterruptions[i], nullptr, &previousActions[i]);
-    // A signal the program was started to ignore (nohup) stays ignored.
-    if (previousActions[i].sa_handler != SIG_IGN) {
-      sigaction(kInterruptions[i], &action, nullptr);
-    }
-  }
-}
-
-void restoreHandlers() {
-  for (std::size_t i = 0; i < kInterruptions.size(); ++i) {
-    sigaction(kInterruptions[i], &previousActions[i], nullptr);
-  }
+  endAsTheSignalWould(signal);
 }
 
 // Each hold saves the mask it found and gives it back; holds nest.
@@ -69,7 +35,7 @@ thread_local int holds = 0;
 
 InterruptsHeld::InterruptsHeld() {
   if (holds++ == 0) {
-    const sigset_t set = interruptionSet();
+    const sigset_t set = endingSignalSet();
     pthread_sigmask(SIG_BLOCK, &set, &heldFrom);
   }
 }
@@ -94,7 +60,7 @@ bool RemovalOnInterrupt::arm(const std::filesystem::path& path) {
     return false;
   }
   std::memcpy(armedPath.data(), name.c_str(), name.size() + 1);
-  installHandlers();
+  handlers.install(removeAndEnd);
   pathArmed = 1;
   armed_ = true;
   return true;
@@ -105,7 +71,7 @@ void RemovalOnInterrupt::disarm() {
     return;
   }
   pathArmed = 0;
-  restoreHandlers();
+  handlers.restore();
   armed_ = false;
 }
 
