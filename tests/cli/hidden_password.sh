@@ -10,32 +10,13 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 scratch=$(mktemp -d)
-socket=$scratch/tmux.socket
-tmux_() { tmux -u -S "$socket" "$@"; }
+# shellcheck source-path=SCRIPTDIR source=../support/tmux-pane.sh
+source "$(dirname "$0")/../support/tmux-pane.sh"
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 
-screen() { tmux_ capture-pane -p -J -t 0; }
-wait_for() {
-  for _ in $(seq 1 300); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "FAILED: the screen does not show \"$1\"; it shows:"
-  screen
-  exit 1
-}
-type_line() {
-  tmux_ send-keys -t 0 -l -- "$1"
-  tmux_ send-keys -t 0 Enter
-}
-# Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts. Each run gets a
-# tmux server of its own: a new one on the socket of a server that is still going away fails.
-sessions=0
+# Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts.
 session() {
-  tmux_ kill-server 2>/dev/null
-  sessions=$((sessions + 1))
-  socket=$scratch/tmux.$sessions.socket
-  LC_ALL=C.UTF-8 tmux_ new-session -d -x 150 -y 20 \
+  new_pane -x 150 -y 20 \
     "LC_ALL=C.UTF-8 '$program' --hash-password; echo \"exit status \$?\"; sleep 60"
   wait_for "请输入密码（输入时不显示）："
   type_line "$1"
@@ -69,10 +50,7 @@ wait_for "shown-again"
 # runs from an interactive shell, which outlives the Ctrl-C as a teacher's does: dash, which has
 # no line editing and, unlike bash, does not put back the terminal mode a killed program left,
 # so what is typed next shows only when the program gave the echo back.
-tmux_ kill-server 2>/dev/null
-sessions=$((sessions + 1))
-socket=$scratch/tmux.$sessions.socket
-LC_ALL=C.UTF-8 tmux_ new-session -d -x 150 -y 20 "dash -i"
+new_pane -x 150 -y 20 "dash -i"
 type_line "LC_ALL=C.UTF-8 '$program' --hash-password"
 wait_for "请输入密码（输入时不显示）："
 tmux_ send-keys -t 0 C-c

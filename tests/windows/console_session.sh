@@ -17,44 +17,18 @@ for tool in tmux wine; do
 done
 
 scratch=$(mktemp -d)
-socket=$scratch/tmux.socket
-tmux_() { tmux -u -S "$socket" "$@"; }
+# shellcheck source-path=SCRIPTDIR source=../support/tmux-pane.sh
+source "$(dirname "$0")/../support/tmux-pane.sh"
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/work"
 
 # The console converts between its UTF-16 and the terminal's character set, which the locale
 # names; the pane stays open after the program so that its last screen can be read.
-# Each run of the program gets a tmux server of its own.
-sessions=0
 start() {
-  tmux_ kill-server 2>/dev/null
-  sessions=$((sessions + 1))
-  socket=$scratch/tmux.$sessions.socket
-  LC_ALL=C.UTF-8 tmux_ new-session -d -x 120 -y 60 -c "$scratch/work" \
+  new_pane -x 120 -y 60 -c "$scratch/work" \
     "LC_ALL=C.UTF-8 '$wine_run' '$program' $*; echo \"exit status \$?\"; sleep 600"
 }
 start
-
-screen() { tmux_ capture-pane -p -J -S -200 -t 0; }
-
-# Waits up to 60 seconds until the screen holds TEXT at least COUNT times (default 1).
-wait_for() {
-  local text=$1 count=${2:-1}
-  for _ in $(seq 1 120); do
-    if [ "$(screen | grep -cF -- "$text")" -ge "$count" ]; then
-      return 0
-    fi
-    sleep 0.5
-  done
-  echo "FAILED: the screen does not show \"$text\" ($count times); it shows:"
-  screen
-  exit 1
-}
-
-type_line() {
-  tmux_ send-keys -t 0 -l -- "$1"
-  tmux_ send-keys -t 0 Enter
-}
 
 wait_for "在此处输入您的选择："
 type_line 1
