@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -97,9 +98,61 @@ fs::path temporaryStemFor(const fs::path& page) {
   return page.filename().string().rfind(stem.string(), 0) == 0 ? fs::path(".mathpaper-page") : stem;
 }
 
+// `make` as the filler of a new file: the document goes into the file through a FileSink. What
+// `make` throws is kept, for the caller to throw once the write has cleaned up after itself.
+class Filler {
+ public:
+  explicit Filler(const DocumentMaker& make) : make_(make) {}
+
+  platform::Status operator()(platform::WritableFile& file) {
+    try {
+      FileSink sink(file);
+      make_(sink);
+      sink.flush();
+      return {};
+    } catch (const SinkFailure& failure) {
+      return failure.reason();
+    } catch (...) {
+      thrown_ = std::current_exception();
+      return Status(Status::Kind::kOther, 0, "the document was not made");
+    }
+  }
+
+  // Throws what `make` threw, if it did.
+  void rethrow() const {
+    if (thrown_) {
+      std::rethrow_exception(thrown_);
+    }
+  }
+
+ private:
+  const DocumentMaker& make_;
+  std::exception_ptr thrown_;
+};
+
+// Writes a new file as `options` say with the document of `make`; throws OutputError naming
+// `path`, or what `make` threw.
+platform::WriteResult writeDocument(const fs::path& path, const platform::NewFileOptions& options,
+                                    const DocumentMaker& make) {
+  Filler filler(make);
+  RemovingOnInterrupt env;
+  const platform::WriteResult written = platform::writeNewFile(
+      env, options, [&filler](platform::WritableFile& file) { return filler(file); });
+  env.finished();
+  if (!written.ok()) {
+    filler.rethrow();
+    fail(path, written);
+  }
+  return written;
+}
+
+DocumentMaker writing(const std::string& content) {
+  return [&content](ByteSink& sink) { sink.write(content); };
+}
+
 }  // namespace
 
-void writeWholeFile(const fs::path& path, const std::string& content, bool replace) {
+void writeWholeFile(const fs::path& path, const DocumentMaker& make, bool replace) {
   std::error_code ec;
   if (!replace && fs::exists(fs::symlink_status(path, ec))) {
     // The common case, told before anything is written.
@@ -110,15 +163,14 @@ void writeWholeFile(const fs::path& path, const std::string& content, bool repla
   page.stem = path.filename();
   page.replace = replace;
   page.temporaryStem = temporaryStemFor(path);
-  RemovingOnInterrupt env;
-  const platform::WriteResult written = platform::writeNewFile(env, page, content);
-  env.finished();
-  if (!written.ok()) {
-    fail(path, written);
-  }
+  writeDocument(path, page, make);
 }
 
-fs::path writeUnderFreeName(const fs::path& path, const std::string& content) {
+void writeWholeFile(const fs::path& path, const std::string& content, bool replace) {
+  writeWholeFile(path, writing(content), replace);
+}
+
+fs::path writeUnderFreeName(const fs::path& path, const DocumentMaker& make) {
   platform::NewFileOptions page;
   page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   page.stem = path.stem();
@@ -126,12 +178,12 @@ fs::path writeUnderFreeName(const fs::path& path, const std::string& content) {
   page.naming = platform::Naming::kNextFree;
   page.temporaryStem = ".";
   page.temporaryStem += path.filename();
-  const platform::WriteResult written =
-      platform::writeNewFile(platform::Env::real(), page, content);
-  if (!written.ok()) {
-    fail(path, written);
-  }
+  const platform::WriteResult written = writeDocument(path, page, make);
   fs::path taken = path;  // spelt as the caller spelt it
   taken.replace_filename(written.path.filename());
   return taken;
+}
+
+fs::path writeUnderFreeName(const fs::path& path, const std::string& content) {
+  return writeUnderFreeName(path, writing(content));
 }

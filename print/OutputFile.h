@@ -2,10 +2,12 @@
 #define MATHPAPER_PRINT_OUTPUTFILE_H_
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "ByteSink.h"
 #include "platform/Status.h"
 
 // An output file that could not be written, or was not replaced; what() names it and says why,
@@ -23,15 +25,26 @@ class OutputError : public std::runtime_error {
   platform::Status reason_;
 };
 
-// Writes `content` to `path` as a whole and durably: the name never shows a part of it, and
-// once this returns, the file and its name are on the device. Without `replace` a file that
-// exists at `path` is kept, also one that appears there while this runs. Throws OutputError,
-// leaving no temporary file behind.
+// What writes a document into the sink it is given, as it lays the document out, so that no
+// document is ever held whole in memory. It may throw (a paper that cannot be read, a failure of
+// the sink), which ends the write with nothing published and is thrown on to the caller. Where
+// the file system cannot put a temporary under a name (exFAT, FAT) it is called a second time,
+// for the file under its name, and must write the same bytes again.
+using DocumentMaker = std::function<void(ByteSink& sink)>;
+
+// Writes the document that `make` writes to `path` as a whole and durably: the name never shows
+// a part of it, and once this returns, the file and its name are on the device. Without
+// `replace` a file that exists at `path` is kept, also one that appears there while this runs.
+// The temporary it is written into is removed on a failure and when the program is interrupted.
+// Throws OutputError, or what `make` threw, leaving no temporary file behind.
+void writeWholeFile(const std::filesystem::path& path, const DocumentMaker& make, bool replace);
 void writeWholeFile(const std::filesystem::path& path, const std::string& content, bool replace);
 
-// Writes `content` as writeWholeFile does, without replacing, at `path` or, where something
+// Writes the document as writeWholeFile does, without replacing, at `path` or, where something
 // stands there, at the first free of <stem>_2<extension>, <stem>_3<extension>... beside it, as
-// the papers are numbered. Returns the name taken; throws OutputError.
+// the papers are numbered. Returns the name taken; throws as writeWholeFile does.
+std::filesystem::path writeUnderFreeName(const std::filesystem::path& path,
+                                         const DocumentMaker& make);
 std::filesystem::path writeUnderFreeName(const std::filesystem::path& path,
                                          const std::string& content);
 

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "CommandLineText.h"
+#include "HtmlWriter.h"
 #include "Level.h"
 #include "Messages.h"
 #include "OutputFile.h"
@@ -93,18 +95,16 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
     err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
   }
   Progress progress(errIsTerminal ? &err : nullptr, files.size());
-  std::vector<Paper> papers;
-  papers.reserve(files.size());
-  for (const fs::path& file : files) {
-    papers.push_back(Paper::read(file));
-    progress.read(papers.size());
-  }
+  // The first paper is read before anything else: it names the page and titles it, and the
+  // papers are checked before the output is. The others are read as the page is written.
+  const Paper first = Paper::read(files.front());
+  progress.read(1);
   const bool chosen = !command.output.empty();
   // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
   // code page on Windows.
   fs::path output = fs::u8path(command.output);
   if (!chosen) {
-    output = papers.front().path();
+    output = first.path();
     output.replace_extension(".html");
   }
   checkOutputTarget(output, files, chosen);
@@ -112,13 +112,20 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
-  progress.layingOut();
-  const std::string page = renderSheets(papers, command.sheet);
-  progress.writing();
+  const DocumentMaker make = [&](ByteSink& sink) {
+    const std::unique_ptr<SheetWriter> writer = htmlWriter(sink);
+    writer->begin(documentTitle(&first, command.sheet));
+    writePaper(*writer, first, command.sheet);
+    for (std::size_t i = 1; i < files.size(); ++i) {
+      writePaper(*writer, Paper::read(files[i]), command.sheet);
+      progress.read(i + 1);
+    }
+    writer->end();
+  };
   if (command.open) {
-    output = writeUnderFreeName(output, page);
+    output = writeUnderFreeName(output, make);
   } else {
-    writeWholeFile(output, page, command.force);
+    writeWholeFile(output, make, command.force);
   }
   progress.end();
   errno = 0;

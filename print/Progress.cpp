@@ -42,11 +42,3 @@ void Progress::show(const std::string& line, bool now) {
 void Progress::read(std::size_t done) {
   show("已读 " + std::to_string(done) + "/" + std::to_string(total_) + " 份试卷", done == total_);
 }
-
-void Progress::layingOut() {
-  show("已读 " + std::to_string(total_) + " 份试卷，正在排版……", true);
-}
-
-void Progress::writing() {
-  show("正在写网页……", true);
-}

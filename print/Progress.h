@@ -21,9 +21,6 @@ class Progress {
 
   // `done` papers of the total have been read.
   void read(std::size_t done);
-  // The page is being laid out, then written.
-  void layingOut();
-  void writing();
   // Clears the line, before the run's own output goes to the terminal.
   void end();
 

@@ -1,30 +1,32 @@
 #ifndef MATHPAPER_PRINT_SHEETWRITER_H_
 #define MATHPAPER_PRINT_SHEETWRITER_H_
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "Level.h"
 #include "Paper.h"
+#include "SheetLayout.h"
 
-// What goes on the printed pages.
-struct SheetOptions {
-  // The sheet of each paper, for the class.
-  bool sheets = true;
-  // The answer key of each paper, on a page of its own after its sheet.
-  bool keys = false;
-  // × and ÷ as school books write them; false keeps the file's * and /.
-  bool schoolSigns = true;
-  // Replaces the title line ("初中数学试卷") when not empty.
-  std::string title;
-  // Replaces the level found in the questions.
-  std::optional<Level> level;
+// A document of sheets and keys in one format, written into a sink page by page as the pages
+// are laid out, so that its size never costs memory.
+class SheetWriter {
+ public:
+  virtual ~SheetWriter() = default;
+
+  // Starts the document named `title`. Call once, before anything else.
+  virtual void begin(const std::string& title) = 0;
+  // Adds `page` after the pages before it.
+  virtual void page(const PageLayout& page) = 0;
+  // Ends the document; nothing may follow.
+  virtual void end() = 0;
 };
 
-// One self-contained HTML document, UTF-8 with its CSS inline and nothing to load, that prints
-// every page of `papers` on A4 portrait sheets, one page per sheet or key in any Chinese font,
-// with its margins inside the page and none left for a browser's header and footer.
+// Lays out the pages of `paper` that `options` ask for, its sheet and then its key, and adds
+// them to `writer`.
+void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options);
+
+// The HTML document of `papers` (see HtmlWriter.h), held in memory: for tests and benchmarks of
+// a few papers.
 std::string renderSheets(const std::vector<Paper>& papers, const SheetOptions& options);
 
 #endif  // MATHPAPER_PRINT_SHEETWRITER_H_

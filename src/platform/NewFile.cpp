@@ -73,10 +73,10 @@ class Names {
   Naming naming_;
 };
 
-// Writes `bytes` into `file`, makes them last on the device and closes it. The first failure
-// of the three; the file is closed either way.
-Status fillAndClose(WritableFile& file, std::string_view bytes) {
-  Status written = file.append(bytes);
+// Fills `file`, makes its bytes last on the device and closes it. The first failure of the
+// three; the file is closed either way.
+Status fillAndClose(WritableFile& file, const FileFiller& fill) {
+  Status written = fill(file);
   if (written.ok()) {
     written = file.sync();
   }
@@ -84,10 +84,9 @@ Status fillAndClose(WritableFile& file, std::string_view bytes) {
   return written.ok() ? closed : written;
 }
 
-// Creates the first free of `names` exclusively, writes `bytes` into it and syncs it. kCreate
-// when no file could be created; kWrite when the writing failed, after which the file has been
-// removed again.
-WriteResult createAndFill(Env& env, const Names& names, std::string_view bytes) {
+// Creates the first free of `names` exclusively, fills it and syncs it. kCreate when no file
+// could be created; kWrite when the writing failed, after which the file has been removed again.
+WriteResult createAndFill(Env& env, const Names& names, const FileFiller& fill) {
   // After a name turned out taken (by another process since the test) the search goes on
   // past it, so that it ends even where the test cannot see what stands there.
   for (int n = 1;; ++n) {
@@ -103,7 +102,7 @@ WriteResult createAndFill(Env& env, const Names& names, std::string_view bytes) 
       result.failed = WriteStep::kCreate;
       return result;
     }
-    result.status = fillAndClose(*file, bytes);
+    result.status = fillAndClose(*file, fill);
     if (!result.status.ok()) {
       env.removeFile(result.path);
       result.failed = WriteStep::kWrite;
@@ -135,7 +134,7 @@ WriteResult failedAt(WriteStep step, Status status) {
 // Puts the written temporary under its name as `options` say; on a failure the temporary is
 // gone and the result tells why.
 WriteResult putInPlace(Env& env, const NewFileOptions& options, const fs::path& temporary,
-                       std::string_view bytes) {
+                       const FileFiller& fill) {
   const Names names(options.directory, options.stem, options.extension, options.naming);
   WriteResult result;
   if (options.replace && !names.numbered()) {
@@ -154,7 +153,7 @@ WriteResult putInPlace(Env& env, const NewFileOptions& options, const fs::path& 
   }
   // exFAT, FAT and many network shares: the file is written under its name directly, which is
   // still created exclusively, so no other file is ever replaced.
-  result = createAndFill(env, names, bytes);
+  result = createAndFill(env, names, fill);
   if (!result.ok()) {
     result.failed = WriteStep::kWrite;
   }
@@ -186,14 +185,18 @@ WriteResult makeDirectories(Env& env, const fs::path& dir) {
 }
 
 WriteResult writeNewFile(Env& env, const NewFileOptions& options, std::string_view bytes) {
+  return writeNewFile(env, options, [bytes](WritableFile& file) { return file.append(bytes); });
+}
+
+WriteResult writeNewFile(Env& env, const NewFileOptions& options, const FileFiller& fill) {
   const fs::path temporaryStem =
       options.temporaryStem.empty() ? options.stem : options.temporaryStem;
   const Names temporaries(options.directory, temporaryStem, ".tmp", Naming::kNextFree);
-  WriteResult staged = createAndFill(env, temporaries, bytes);
+  WriteResult staged = createAndFill(env, temporaries, fill);
   if (!staged.ok()) {
     return staged;
   }
-  WriteResult result = putInPlace(env, options, staged.path, bytes);
+  WriteResult result = putInPlace(env, options, staged.path, fill);
   if (!result.ok()) {
     return result;
   }

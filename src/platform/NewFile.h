@@ -6,6 +6,7 @@
 // that the name never shows a part of a file and a file reported written survives a power cut.
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "platform/Platform.h"
@@ -66,6 +67,17 @@ WriteResult makeDirectories(Env& env, const std::filesystem::path& dir);
 // `replace`, where the earlier file may be gone already. On any failure no temporary file is
 // left behind.
 WriteResult writeNewFile(Env& env, const NewFileOptions& options, std::string_view bytes);
+
+// What writes the bytes of a new file into `file`, open for writing, as they are made, so that a
+// file of any size needs no more memory than its maker does. Returns the first failure, which
+// ends the write. It is called once for the temporary and, where the file system cannot put a
+// temporary under a name (see writeNewFile), once more for the file under its name, and must
+// write the same bytes both times.
+using FileFiller = std::function<Status(WritableFile& file)>;
+
+// Writes a new file as writeNewFile does, with the bytes that `fill` writes. A failure of `fill`
+// is a failed write (kWrite, its status), after which no file of it is left.
+WriteResult writeNewFile(Env& env, const NewFileOptions& options, const FileFiller& fill);
 
 }  // namespace platform
 
