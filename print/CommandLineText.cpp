@@ -37,6 +37,9 @@ std::string chineseFor(const CLI::Error& e) {
   if (is<CLI::ValidationError>(e) && beforeColon(what) == "--level") {
     return "--level 后面只能写 小学、初中 或 高中";
   }
+  if (is<CLI::ValidationError>(e) && beforeColon(what) == "--format") {
+    return "--format 后面只能写 html、docx 或 pdf";
+  }
   if (is<CLI::ArgumentMismatch>(e)) {
     return "选项 " + escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";
   }
@@ -60,5 +63,9 @@ void speakChinese(CLI::App& app) {
 }
 
 std::string commandLineMessage(const CLI::Error& e) {
-  return "mathpaper-print: " + chineseFor(e) + "\n运行 mathpaper-print --help 查看用法。\n";
+  return usageMessage(chineseFor(e));
+}
+
+std::string usageMessage(const std::string& chinese) {
+  return "mathpaper-print: " + chinese + "\n运行 mathpaper-print --help 查看用法。\n";
 }

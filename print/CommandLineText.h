@@ -12,4 +12,7 @@ void speakChinese(CLI::App& app);
 // The message of a command-line error `e`, in Chinese, ending with where to find the usage.
 std::string commandLineMessage(const CLI::Error& e);
 
+// The message of a command-line error told by `chinese`, ending with where to find the usage.
+std::string usageMessage(const std::string& chinese);
+
 #endif  // MATHPAPER_PRINT_COMMANDLINETEXT_H_

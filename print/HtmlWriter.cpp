@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "XmlText.h"
+
 namespace {
 
 // The page box is the whole A4 sheet, with no page margin: a browser prints its header and
@@ -51,26 +53,7 @@ sup { font-size: 0.7em; line-height: 0; vertical-align: 0.4em; }
 )";
 
 std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return markupEscaped(text);
 }
 
 // The exponents of "2.3 × 10⁻⁶" and "1.5 × 10¹²" as raised ordinary digits and minus: few

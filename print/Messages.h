@@ -15,6 +15,11 @@
 constexpr std::size_t kMostQuotedCharacters = 24;
 constexpr std::size_t kMostMessageCharacters = 200;
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, which must not be empty,
+// and its code point; 0 when it is not one (overlong forms, surrogates and values past U+10FFFF
+// included).
+std::size_t utf8SequenceAt(std::string_view text, char32_t& codePoint);
+
 // `text` with every byte that a terminal would act on or could not show written as an escape:
 // control characters as \n, \r, \t or \xNN, C1 controls as \u0085 and the like, bytes that are
 // not UTF-8 as \xNN. Everything else, Chinese included, stays as it is.

@@ -152,12 +152,16 @@ DocumentMaker writing(const std::string& content) {
 
 }  // namespace
 
-void writeWholeFile(const fs::path& path, const DocumentMaker& make, bool replace) {
+void checkWritable(const fs::path& path, bool replace) {
   std::error_code ec;
   if (!replace && fs::exists(fs::symlink_status(path, ec))) {
-    // The common case, told before anything is written.
     failExisting(path, Status(Status::Kind::kTaken, 0, ""));
   }
+}
+
+void writeWholeFile(const fs::path& path, const DocumentMaker& make, bool replace) {
+  // The common case, told before anything is written.
+  checkWritable(path, replace);
   platform::NewFileOptions page;
   page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   page.stem = path.filename();

@@ -46,10 +46,13 @@ std::string kindOf(fs::file_type type) {
 
 }  // namespace
 
-void checkOutputTarget(const fs::path& output, const std::vector<fs::path>& papers, bool chosen) {
+void checkOutputTarget(const fs::path& output, const std::vector<fs::path>& papers, bool chosen,
+                       Format format) {
+  const std::string noun = nounOf(format);
   if (isInDeviceFolder(folderOf(output))) {
-    refuse(output, chosen ? "在设备目录 /dev 里，网页不写在那里：请在 -o 后写别处的文件名"
-                          : "试卷在设备目录 /dev 里，网页不写在它旁边：请用 -o 指定网页的文件名");
+    refuse(output, chosen ? "在设备目录 /dev 里，" + noun + "不写在那里：请在 -o 后写别处的文件名"
+                          : "试卷在设备目录 /dev 里，" + noun + "不写在它旁边：请用 -o 指定" +
+                                noun + "的文件名");
   }
   std::error_code ec;
   const fs::file_status here = fs::symlink_status(output, ec);
@@ -58,14 +61,16 @@ void checkOutputTarget(const fs::path& output, const std::vector<fs::path>& pape
   }
   for (const fs::path& paper : papers) {
     if (fs::equivalent(output, paper, ec)) {
-      refuse(output, "就是要打印的试卷 " + paper.string() +
-                         "：网页不能替换试卷，请用 -o 给网页另起一个名字");
+      refuse(output, "就是要打印的试卷 " + paper.string() + "：" + noun +
+                         "不能替换试卷，请用 -o 给" + noun + "另起一个名字");
     }
   }
   if (here.type() == fs::file_type::directory) {
-    refuse(output, "是一个文件夹：请在 -o 后写网页的文件名，如 " + (output / "试卷.html").string());
+    refuse(output, "是一个文件夹：请在 -o 后写" + noun + "的文件名，如 " +
+                       (output / fs::u8path("试卷" + extensionOf(format))).string());
   }
   if (here.type() != fs::file_type::regular) {
-    refuse(output, kindOf(here.type()) + "，不是普通文件：网页只写成新文件，或替换普通文件");
+    refuse(output,
+           kindOf(here.type()) + "，不是普通文件：" + noun + "只写成新文件，或替换普通文件");
   }
 }

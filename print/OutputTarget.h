@@ -4,13 +4,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "Format.h"
+
 // Throws OutputError when the page must not be written at `output`: a name that is one of the
 // `papers` (also through a link, a hard link or another spelling of the path), that is not a
 // regular file or a free name (a folder, a link, a FIFO, a device), or that lies in the system's
 // device folder /dev. `chosen` tells whether the teacher named it (-o) or it is the default
-// beside the first paper, which the message then says. Whether an existing regular file may be
-// replaced is the writer's decision (--force), not this one's.
+// beside the first paper, which the message then says; they call the output by its `format`
+// (网页, Word 文档). Whether an existing regular file may be replaced is the writer's decision
+// (--force), not this one's.
 void checkOutputTarget(const std::filesystem::path& output,
-                       const std::vector<std::filesystem::path>& papers, bool chosen);
+                       const std::vector<std::filesystem::path>& papers, bool chosen,
+                       Format format = Format::kHtml);
 
 #endif  // MATHPAPER_PRINT_OUTPUTTARGET_H_

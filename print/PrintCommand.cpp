@@ -5,17 +5,21 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "CommandLineText.h"
+#include "Format.h"
 #include "HtmlWriter.h"
 #include "Level.h"
 #include "Messages.h"
 #include "OutputFile.h"
 #include "OutputTarget.h"
 #include "Paper.h"
+#include "PdfPrint.h"
 #include "Progress.h"
 #include "SheetWriter.h"
+#include "WordWriter.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ struct Command {
   std::vector<std::string> papers;
   std::string output;
   std::string level;
+  std::string format;
   bool answers = false;
   bool keyOnly = false;
   bool ascii = false;
@@ -36,12 +41,18 @@ struct Command {
 void describe(CLI::App& app, Command& command) {
   speakChinese(app);
   app.description(
-      "把 mathpaper 出的试卷文件排成可以打印的 HTML 网页（A4，每份试卷一页），需要时附上参考答案。"
-      "用浏览器打开网页再打印。");
+      "把 mathpaper 出的试卷文件排成可以打印的 A4 试卷（每份试卷一页），需要时附上参考答案："
+      "写成 HTML 网页（默认，用浏览器打开再打印）、可以修改的 Word 文档（.docx，答案是公式），"
+      "或 PDF（由本机的 Chromium、Chrome 或 Edge 浏览器生成）。");
   app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹")->required();
   app.add_option("-o,--output", command.output,
-                 "要写的网页文件（不写时：第一份试卷的名字，扩展名改为 .html）")
+                 "要写的文件（不写时：第一份试卷的名字，扩展名按格式改为 .html、.docx 或 "
+                 ".pdf）；不写 --format 时，以 .html、.docx 或 .pdf 结尾的名字也定下格式")
       ->type_name("文件");
+  app.add_option("--format", command.format,
+                 "html：网页（默认）；docx：Word 文档；pdf：由浏览器把网页印成的 PDF")
+      ->check(CLI::IsMember(formatNames()).description(""))
+      ->type_name("html|docx|pdf");
   app.add_flag("--answers", command.answers, "每份试卷后附一页参考答案");
   app.add_flag("--key-only", command.keyOnly, "只印参考答案")
       ->excludes(app.get_option("--answers"));
@@ -50,13 +61,31 @@ void describe(CLI::App& app, Command& command) {
       ->check(CLI::IsMember(levelNames()).description(""))
       ->type_name(levelChoices());
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
-  app.add_flag("--force", command.force, "网页文件已存在时替换它（只替换普通文件，不替换试卷）");
+  app.add_flag("--force", command.force, "要写的文件已存在时替换它（只替换普通文件，不替换试卷）");
   app.add_flag("--open", command.open,
-               "写好后用默认浏览器打开；网页已存在时不替换，改用下一个空闲的名字"
-               "（<名字>_2.html、<名字>_3.html…）")
+               "写好后用默认的程序打开；文件已存在时不替换，改用下一个空闲的名字"
+               "（<名字>_2.html、<名字>_3.docx…）")
       ->excludes(app.get_option("--force"));
   app.set_version_flag("--version", std::string("mathpaper-print ") + MATHPAPER_VERSION,
                        "显示版本后退出");
+}
+
+// The format the command line asks for: --format, else the extension of -o, else HTML. Empty
+// with the message of a usage error in `conflict` where -o ends in another format's extension.
+std::optional<Format> formatAsked(const Command& command, std::string& conflict) {
+  const std::optional<Format> named = formatNamed(command.format);
+  const std::optional<Format> ofOutput =
+      command.output.empty() ? std::nullopt : formatOfFile(fs::u8path(command.output));
+  if (!named) {
+    return ofOutput.value_or(Format::kHtml);
+  }
+  if (ofOutput && *ofOutput != *named) {
+    conflict = "-o " + escapedForTerminal(command.output) + " 以 " + extensionOf(*ofOutput) +
+               " 结尾，却写了 --format " + command.format + "：请把文件名改成以 " +
+               extensionOf(*named) + " 结尾，或去掉 --format";
+    return std::nullopt;
+  }
+  return named;
 }
 
 // Whether everything written to `out` so far has reached it; a message on `err` when not, with
@@ -73,21 +102,49 @@ bool delivered(std::ostream& out, std::ostream& err) {
   return false;
 }
 
-// Asks `desktop` to open the written page; false with a message on `err` when it would not.
-bool opened(const fs::path& page, std::ostream& err, platform::Desktop& desktop) {
+// Asks `desktop` to open the written file; false with a message on `err` when it would not.
+bool opened(const fs::path& file, Format format, std::ostream& err, platform::Desktop& desktop) {
   std::error_code ec;
-  const fs::path absolute = fs::absolute(page, ec);
-  const std::string refused = desktop.openPage(ec ? page : absolute);
+  const fs::path absolute = fs::absolute(file, ec);
+  const std::string refused = desktop.openPage(ec ? file : absolute);
   if (refused.empty()) {
     return true;
   }
   err << "mathpaper-print: "
-      << escapedForTerminal(page.string() + ": 已写好，但没有在浏览器中打开：" + refused)
+      << escapedForTerminal(file.string() + ": 已写好，但没有" +
+                            (format == Format::kHtml ? "在浏览器中" : "") + "打开：" + refused)
       << std::endl;
   return false;
 }
 
-int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerminal,
+// The papers of `files`, the first of which is read already, laid out and written by the writer
+// that `writerFor` makes for the sink, each paper read only when its pages are written.
+DocumentMaker documentOf(const Paper& first, const std::vector<fs::path>& files,
+                         const SheetOptions& options, Progress& progress,
+                         std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
+  return [&first, &files, &options, &progress, writerFor](ByteSink& sink) {
+    const std::unique_ptr<SheetWriter> writer = writerFor(sink);
+    writer->begin(documentTitle(&first, options));
+    writePaper(*writer, first, options);
+    for (std::size_t i = 1; i < files.size(); ++i) {
+      writePaper(*writer, Paper::read(files[i]), options);
+      progress.read(i + 1);
+    }
+    writer->end();
+  };
+}
+
+// Writes the document that `make` makes to `output` as the command says, and returns the name
+// it took.
+fs::path written(const Command& command, const fs::path& output, const DocumentMaker& make) {
+  if (command.open) {
+    return writeUnderFreeName(output, make);
+  }
+  writeWholeFile(output, make, command.force);
+  return output;
+}
+
+int print(Command& command, Format format, std::ostream& out, std::ostream& err, bool errIsTerminal,
           platform::Desktop& desktop) {
   std::vector<std::string> skipped;
   const std::vector<fs::path> files = paperFiles(command.papers, skipped);
@@ -95,8 +152,9 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
     err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
   }
   Progress progress(errIsTerminal ? &err : nullptr, files.size());
-  // The first paper is read before anything else: it names the page and titles it, and the
-  // papers are checked before the output is. The others are read as the page is written.
+  // The first paper is read before anything else: it names and titles the document, and the
+  // papers are checked before the output is. The others are read as the document is written,
+  // so that no number of papers costs memory.
   const Paper first = Paper::read(files.front());
   progress.read(1);
   const bool chosen = !command.output.empty();
@@ -105,27 +163,26 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
   fs::path output = fs::u8path(command.output);
   if (!chosen) {
     output = first.path();
-    output.replace_extension(".html");
+    output.replace_extension(extensionOf(format));
   }
-  checkOutputTarget(output, files, chosen);
+  checkOutputTarget(output, files, chosen, format);
   command.sheet.sheets = !command.keyOnly;
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
-  const DocumentMaker make = [&](ByteSink& sink) {
-    const std::unique_ptr<SheetWriter> writer = htmlWriter(sink);
-    writer->begin(documentTitle(&first, command.sheet));
-    writePaper(*writer, first, command.sheet);
-    for (std::size_t i = 1; i < files.size(); ++i) {
-      writePaper(*writer, Paper::read(files[i]), command.sheet);
-      progress.read(i + 1);
+  if (format == Format::kPdf) {
+    if (!command.open) {
+      checkWritable(output, command.force);
     }
-    writer->end();
-  };
-  if (command.open) {
-    output = writeUnderFreeName(output, make);
+    PdfPrint pdf;
+    pdf.writePage(documentOf(first, files, command.sheet, progress, htmlWriter));
+    progress.printing();
+    pdf.print();
+    output = written(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
   } else {
-    writeWholeFile(output, make, command.force);
+    output = written(command, output,
+                     documentOf(first, files, command.sheet, progress,
+                                format == Format::kDocx ? wordWriter : htmlWriter));
   }
   progress.end();
   errno = 0;
@@ -133,7 +190,7 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
   if (!delivered(out, err)) {
     return kPrintFault;
   }
-  return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
+  return !command.open || opened(output, format, err, desktop) ? kPrintDone : kPrintFault;
 }
 
 }  // namespace
@@ -157,7 +214,14 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(out, err) ? status : kPrintFault;
     }
-    return print(command, out, err, errIsTerminal, desktop);
+    std::string conflict;
+    const std::optional<Format> format = formatAsked(command, conflict);
+    if (!format) {
+      errno = 0;
+      err << usageMessage(conflict);
+      return delivered(out, err) ? kPrintUsage : kPrintFault;
+    }
+    return print(command, *format, out, err, errIsTerminal, desktop);
   } catch (const std::exception& e) {
     err << "mathpaper-print: " << escapedForTerminal(e.what()) << std::endl;
   }

@@ -42,3 +42,7 @@ void Progress::show(const std::string& line, bool now) {
 void Progress::read(std::size_t done) {
   show("已读 " + std::to_string(done) + "/" + std::to_string(total_) + " 份试卷", done == total_);
 }
+
+void Progress::printing() {
+  show("已读 " + std::to_string(total_) + " 份试卷，正在用浏览器印成 PDF……", true);
+}

@@ -21,6 +21,8 @@ class Progress {
 
   // `done` papers of the total have been read.
   void read(std::size_t done);
+  // The browser prints the page to PDF.
+  void printing();
   // Clears the line, before the run's own output goes to the terminal.
   void end();
 

@@ -26,10 +26,12 @@ constexpr double kRowGapMm = 2;
 constexpr double kLineSlack = 0.95;
 constexpr double kTitleWidthMm = sheet::kPageWidthMm - 2 * sheet::kSideMarginMm;
 
+}  // namespace
+
 // The widest a character is in any of those fonts, in em: Latin letters, digits and signs
 // under 0.6, a blank about 0.3; every other character (Chinese, ×, ÷, °, ², √, ≈) is taken as
 // a whole em, which some fonts give them.
-double emWidth(const std::string& text) {
+double textEm(const std::string& text) {
   double em = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -43,6 +45,8 @@ double emWidth(const std::string& text) {
   }
   return em;
 }
+
+namespace {
 
 // A run of a cell's text that stays on one line unless it is wider than the line, when it
 // breaks anywhere; a line may break between two runs. Its width is `em` in the cell's font and
@@ -92,7 +96,7 @@ void addAnswer(const std::string& text, Cell& cell, std::vector<Run>& runs) {
     const auto blank = text.find(' ', start);
     const std::string word = text.substr(start, blank - start);
     // Bold is a little wider.
-    runs.back().em += 1.1 * emWidth(word);
+    runs.back().em += 1.1 * textEm(word);
     cell.answer.push_back({word, wraps});
     if (blank == std::string::npos) {
       return;
@@ -123,7 +127,7 @@ std::vector<bool> wrapsBefore(const std::vector<std::string>& pieces) {
       }
     }
     for (const std::size_t start : open) {
-      pairEm[start] += emWidth(pieces[i]) + 0.3;
+      pairEm[start] += textEm(pieces[i]) + 0.3;
     }
     innermost[i] = open.empty() ? pieces.size() : open.back();
     for (const char c : pieces[i]) {
@@ -173,17 +177,17 @@ Measured measuredCell(const Question& q, std::size_t number, const SheetOptions&
     if (i == 0 || wraps[i]) {
       runs.push_back({});
     }
-    runs.back().em += emWidth(texts[i]) + (i > 0 && !wraps[i] ? 0.3 : 0);
+    runs.back().em += textEm(texts[i]) + (i > 0 && !wraps[i] ? 0.3 : 0);
     cell.pieces.push_back({texts[i], wraps[i]});
   }
   if (!answer) {
-    runs.back().em += emWidth(" = ");
+    runs.back().em += textEm(" = ");
     runs.back().mm += sheet::kBlankMm;
     return measured;
   }
   const Value& v = q.value();
   cell.approximate = v.hasValue() && !v.exact();
-  runs.back().em += emWidth(cell.approximate ? " " : " = ");
+  runs.back().em += textEm(cell.approximate ? " " : " = ");
   addAnswer(v.answerText(options.schoolSigns), cell, runs);
   return measured;
 }
@@ -199,7 +203,7 @@ std::string titleOf(const Paper& paper, const SheetOptions& options) {
 // with "…".
 std::size_t titleStepOf(const std::string& title) {
   std::size_t size = 0;
-  const double em = emWidth(title);
+  const double em = textEm(title);
   while (size + 1 < sheet::kTitleSteps.size() &&
          em * sheet::kTitleSteps[size].pt * kMmPerPt > kTitleWidthMm * kLineSlack) {
     ++size;
@@ -290,6 +294,7 @@ PageLayout layout(const Paper& paper, const SheetOptions& options, bool key) {
   page.key = key;
   page.title = titleOf(paper, options) + (key ? " 参考答案" : "");
   page.titleStep = titleStepOf(page.title);
+  page.schoolSigns = options.schoolSigns;
   page.fileName = paper.path().filename().string();
   page.questionCount = paper.questions().size();
   const std::size_t rows = (paper.questions().size() + 1) / 2;

@@ -113,6 +113,8 @@ struct PageLayout {
   // The title line, and its size, an index into sheet::kTitleSteps.
   std::string title;
   std::size_t titleStep = 0;
+  // Whether the questions and reasons are written with × and ÷ (SheetOptions::schoolSigns).
+  bool schoolSigns = true;
   // The source line's parts: the paper's file name and its number of questions.
   std::string fileName;
   std::size_t questionCount = 0;
@@ -130,6 +132,9 @@ struct PageLayout {
 // questions take a smaller size, and past that the longest ones alone.
 PageLayout sheetLayout(const Paper& paper, const SheetOptions& options);
 PageLayout keyLayout(const Paper& paper, const SheetOptions& options);
+
+// The widest `text` is in the usual fonts, in em: what the layout measures a line by.
+double textEm(const std::string& text);
 
 // The title of the whole document: that of the sheet of `first`, or "数学试卷" without a paper.
 std::string documentTitle(const Paper* first, const SheetOptions& options);

@@ -8,20 +8,10 @@
 #include <string>
 
 #include "platform/Desktop.h"
+#include "platform/SystemErrorWindows.h"
 
 namespace platform {
 namespace {
-
-std::wstring wide(const std::string& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(text.size());
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), units);
-  return out;
-}
 
 // Releases a COM interface when it goes.
 struct Releaser {
@@ -105,7 +95,7 @@ class WindowsDesktop : public Desktop {
   }
 
   void showError(const std::string& title, const std::string& message) override {
-    MessageBoxW(nullptr, wide(message).c_str(), wide(title).c_str(),
+    MessageBoxW(nullptr, utf16Of(message).c_str(), utf16Of(title).c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   }
 

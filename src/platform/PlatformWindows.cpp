@@ -9,6 +9,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FolderName.h"
 #include "platform/Platform.h"
+#include "platform/SystemErrorWindows.h"
 
 namespace platform {
 namespace {
@@ -224,6 +225,25 @@ class WindowsEnv : public Env {
 };
 
 }  // namespace
+
+Status windowsFailure(unsigned long error) {
+  return failure(error);
+}
+
+std::string utf8Of(const wchar_t* text, int length) {
+  return utf8(text, length);
+}
+
+std::wstring utf16Of(const std::string& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), units);
+  return out;
+}
 
 Env& Env::real() {
   static WindowsEnv env;

@@ -1,0 +1,89 @@
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Process.h"
+#include "platform/SystemErrorWindows.h"
+
+namespace platform {
+namespace {
+
+// `argument` on a command line as the C runtime's parser (CommandLineToArgvW) reads it back:
+// quoted where it holds a blank or a quote or is empty, a quote escaped, and the backslashes
+// before a quote or the closing quote doubled.
+std::wstring quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, L'\\');
+  return out + L"\"";
+}
+
+// Closes a handle when it goes.
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+ProgramOutcome notStarted() {
+  ProgramOutcome outcome;
+  outcome.reason = windowsFailure(GetLastError());
+  return outcome;
+}
+
+}  // namespace
+
+ProgramOutcome runProgram(const ProgramRun& run) {
+  std::wstring line = quoted(run.program.wstring());
+  for (const std::string& argument : run.arguments) {
+    line += L" " + quoted(utf16Of(argument));
+  }
+  // A job holds the program and all it starts: the deadline ends them together, and closing
+  // the job's handle, which this program's end does too, ends whatever is left.
+  const Handle job(CreateJobObjectW(nullptr, nullptr));
+  if (!job) {
+    return notStarted();
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // No handle of this program's is inherited: the program's streams go nowhere.
+  if (!CreateProcessW(run.program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                      CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+    return notStarted();
+  }
+  const Handle owned(process.hProcess);
+  const Handle thread(process.hThread);
+  AssignProcessToJobObject(job.get(), process.hProcess);
+  ResumeThread(process.hThread);
+  const auto milliseconds = static_cast<DWORD>(run.deadline.count());
+  ProgramOutcome outcome;
+  if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0) {
+    TerminateJobObject(job.get(), 1);
+    WaitForSingleObject(process.hProcess, 5000);
+    outcome.ending = ProgramOutcome::Ending::kPastDeadline;
+    return outcome;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  outcome.ending = ProgramOutcome::Ending::kExited;
+  outcome.code = static_cast<int>(code);
+  return outcome;
+}
+
+}  // namespace platform
