@@ -29,6 +29,13 @@ std::string joined(const std::vector<std::string>& names) {
   return out;
 }
 
+// `duration` in seconds, as few digits as it needs: 60, 0.3.
+std::string seconds(std::chrono::milliseconds duration) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%g", static_cast<double>(duration.count()) / 1000);
+  return text.data();
+}
+
 // A new folder of this program's alone in the system's temporary folder.
 fs::path newFolder() {
   std::error_code ec;
@@ -55,7 +62,8 @@ fs::path newFolder() {
 
 }  // namespace
 
-PdfPrint::PdfPrint() : browser_(platform::findPdfBrowser()) {
+PdfPrint::PdfPrint(std::chrono::milliseconds deadline)
+    : deadline_(deadline), browser_(platform::findPdfBrowser()) {
   if (browser_.empty()) {
     throw PdfError("找不到能生成 PDF 的浏览器（找过 " + joined(platform::pdfBrowserNames()) + "）" +
                    kInstead);
@@ -103,7 +111,7 @@ void PdfPrint::print() {
     run.arguments.push_back(argument);
   }
   run.arguments.push_back(fileUrl(folder_ / kPage));
-  run.deadline = kDeadline;
+  run.deadline = deadline_;
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
   using Ending = platform::ProgramOutcome::Ending;
@@ -111,7 +119,7 @@ void PdfPrint::print() {
     case Ending::kNotStarted:
       throw PdfError("无法启动浏览器 " + browser + "：" + reasonText(outcome.reason) + kInstead);
     case Ending::kPastDeadline:
-      throw PdfError("浏览器 " + browser + " 在 " + std::to_string(kDeadline.count()) +
+      throw PdfError("浏览器 " + browser + " 在 " + seconds(deadline_) +
                      " 秒内没有印完 PDF，已让它停下" + kInstead);
     case Ending::kSignalled:
       throw PdfError("浏览器 " + browser + " 没有印完 PDF 就中止了（信号 " +

@@ -25,9 +25,9 @@ class PdfPrint {
   // How long the browser may take to print; past that it is ended.
   static constexpr std::chrono::seconds kDeadline{60};
 
-  // Finds the browser and makes the folder. Throws PdfError, naming the browsers it looked
-  // for, when there is none.
-  PdfPrint();
+  // Finds the browser and makes the folder; the browser may take `deadline` to print. Throws
+  // PdfError, naming the browsers it looked for, when there is none.
+  explicit PdfPrint(std::chrono::milliseconds deadline = kDeadline);
   ~PdfPrint();
   PdfPrint(const PdfPrint&) = delete;
   PdfPrint& operator=(const PdfPrint&) = delete;
@@ -36,7 +36,7 @@ class PdfPrint {
   // threw.
   void writePage(const DocumentMaker& make);
 
-  // Has the browser print the page to PDF within kDeadline. Throws PdfError.
+  // Has the browser print the page to PDF within the deadline. Throws PdfError.
   void print();
 
   // Writes the printed PDF into `sink`, as often as asked. Throws PdfError where it cannot be
@@ -44,6 +44,7 @@ class PdfPrint {
   void copyTo(ByteSink& sink) const;
 
  private:
+  std::chrono::milliseconds deadline_;
   std::filesystem::path browser_;
   std::filesystem::path folder_;
 };

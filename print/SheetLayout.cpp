@@ -50,53 +50,89 @@ namespace {
 
 // A run of a cell's text that stays on one line unless it is wider than the line, when it
 // breaks anywhere; a line may break between two runs. Its width is `em` in the cell's font and
-// `mm` beside (the blank).
+// `mm` beside (the blank, a stacked fraction). A stacked fraction stands `tallMm` high and makes
+// its line as high.
 struct Run {
   double em = 0;
   double mm = 0;
+  double tallMm = 0;
 };
 
-// How many lines `runs` take at `step`, filled as a browser or a word processor fills them.
-int linesNeeded(const std::vector<Run>& runs, const sheet::FontStep& step) {
+// How many lines runs take, and how much higher than that many lines they stand for their
+// tall runs.
+struct Lines {
+  int count = 1;
+  double extraMm = 0;
+};
+
+// The lines `runs` take at `step`, filled as a browser or a word processor fills them.
+Lines linesNeeded(const std::vector<Run>& runs, const sheet::FontStep& step) {
   const double emMm = step.pt * kMmPerPt;
   const double line = sheet::kTextMm * kLineSlack;
-  int lines = 1;
+  Lines lines;
   double used = 0;
+  double tallest = 0;  // of the line being filled
   for (const Run& run : runs) {
     double width = run.em * emMm + run.mm;
     if (used > 0 && used + 0.3 * emMm + width <= line) {
       used += 0.3 * emMm + width;
+      tallest = std::max(tallest, run.tallMm);
       continue;
     }
     if (used > 0) {
-      ++lines;
+      lines.extraMm += std::max(0.0, tallest - step.lineMm);
+      ++lines.count;
     }
     for (; width > line; width -= line) {
-      ++lines;
+      ++lines.count;
     }
     used = width;
+    tallest = run.tallMm;
   }
+  lines.extraMm += std::max(0.0, tallest - step.lineMm);
   return lines;
 }
 
 // The height a cell of `runs` needs at step `s`, the gap below it included.
 double neededMm(const std::vector<Run>& runs, std::size_t s) {
   const sheet::FontStep& step = kFontSteps.at(s);
-  return linesNeeded(runs, step) * step.lineMm + kRowGapMm;
+  const Lines lines = linesNeeded(runs, step);
+  return lines.count * step.lineMm + lines.extraMm + kRowGapMm;
+}
+
+// A stacked fraction as LibreOffice sets every equation of a Word document, whatever the style:
+// in 12 pt, which no step exceeds, so that a Word document laid out for it fits in Word too.
+// Its width is that of its longer number, its height about two lines.
+constexpr double kFractionPt = 12;
+constexpr double kFractionMm = 11;
+
+Run fractionRun(const Rational& value) {
+  const std::size_t digits = std::max(boost::multiprecision::numerator(value).str().size(),
+                                      boost::multiprecision::denominator(value).str().size());
+  Run run;
+  run.mm = 0.6 * static_cast<double>(digits) * kFractionPt * kMmPerPt;
+  run.tallMm = kFractionMm;
+  return run;
 }
 
 // An answer may wrap before its "=" or "≈" ("-6563/39 ≈ -168.28"), never after one nor inside
 // a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）) wraps as Chinese text does. Sets the answer of
 // `cell` and adds its runs to `runs`, the first to the last one there, which holds the tail of
-// the question.
-void addAnswer(const std::string& text, Cell& cell, std::vector<Run>& runs) {
+// the question; a `fraction` is the stacked form of the answer's first word.
+void addAnswer(const std::string& text, const std::optional<Run>& fraction, Cell& cell,
+               std::vector<Run>& runs) {
   cell.reason = text.rfind("无解", 0) == 0;
   bool wraps = false;
   for (std::size_t start = 0;;) {
     const auto blank = text.find(' ', start);
     const std::string word = text.substr(start, blank - start);
-    // Bold is a little wider.
-    runs.back().em += 1.1 * textEm(word);
+    if (start == 0 && fraction) {
+      runs.back().mm += fraction->mm;
+      runs.back().tallMm = fraction->tallMm;
+    } else {
+      // Bold is a little wider.
+      runs.back().em += 1.1 * textEm(word);
+    }
     cell.answer.push_back({word, wraps});
     if (blank == std::string::npos) {
       return;
@@ -188,7 +224,11 @@ Measured measuredCell(const Question& q, std::size_t number, const SheetOptions&
   const Value& v = q.value();
   cell.approximate = v.hasValue() && !v.exact();
   runs.back().em += textEm(cell.approximate ? " " : " = ");
-  addAnswer(v.answerText(options.schoolSigns), cell, runs);
+  const std::optional<Rational> exact = v.exact();
+  const bool stacked =
+      options.stackedFractions && exact && boost::multiprecision::denominator(*exact) != 1;
+  addAnswer(v.answerText(options.schoolSigns),
+            stacked ? std::optional<Run>(fractionRun(*exact)) : std::nullopt, cell, runs);
   return measured;
 }
 

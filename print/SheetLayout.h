@@ -22,6 +22,10 @@ struct SheetOptions {
   std::string title;
   // Replaces the level found in the questions.
   std::optional<Level> level;
+  // Whether a key's fractions stand stacked, numerator over denominator, in a line of their own
+  // height (a Word document's equations), rather than in the line as text (the HTML page). The
+  // writer decides (SheetWriter::stacksFractions).
+  bool stackedFractions = false;
 };
 
 // The page as every writer draws it, in mm and pt, never in a font's line heights: whatever

@@ -6,11 +6,13 @@
 #include "HtmlWriter.h"
 
 void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options) {
+  SheetOptions forWriter = options;
+  forWriter.stackedFractions = writer.stacksFractions();
   if (options.sheets) {
-    writer.page(sheetLayout(paper, options));
+    writer.page(sheetLayout(paper, forWriter));
   }
   if (options.keys) {
-    writer.page(keyLayout(paper, options));
+    writer.page(keyLayout(paper, forWriter));
   }
 }
 

@@ -19,10 +19,13 @@ class SheetWriter {
   virtual void page(const PageLayout& page) = 0;
   // Ends the document; nothing may follow.
   virtual void end() = 0;
+
+  // Whether it sets a key's fractions stacked (SheetOptions::stackedFractions).
+  virtual bool stacksFractions() const { return false; }
 };
 
-// Lays out the pages of `paper` that `options` ask for, its sheet and then its key, and adds
-// them to `writer`.
+// Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
+// sets them, and adds them to it.
 void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options);
 
 // The HTML document of `papers` (see HtmlWriter.h), held in memory: for tests and benchmarks of

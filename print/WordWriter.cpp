@@ -6,7 +6,6 @@
 #include <string>
 
 #include "AnswerParts.h"
-#include "OfficeMath.h"
 #include "XmlText.h"
 #include "ZipWriter.h"
 
@@ -229,6 +228,10 @@ std::string styles() {
   out += characterStyle("QuestionNumber", "题号", "<w:b/><w:bCs/>");
   out += characterStyle("Answer", "答案文字", "<w:b/><w:bCs/>");
   out += characterStyle("BlankLine", "填写线", "<w:u w:val=\"single\"/>");
+  out +=
+      "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"Exponent\"><w:name "
+      "w:val=\"答案指数\"/><w:basedOn w:val=\"Answer\"/><w:qFormat/><w:rPr>"
+      "<w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>";
   return out + "</w:styles>";
 }
 
@@ -244,6 +247,25 @@ std::string textRun(const std::string& text, const char* style = nullptr) {
     out += std::string("<w:rPr><w:rStyle w:val=\"") + style + "\"/></w:rPr>";
   }
   return out + "<w:t xml:space=\"preserve\">" + xmlText(text) + "</w:t></w:r>";
+}
+
+// A number of an answer as a run of text in the character style Answer, its minus sign a
+// hyphen that no line breaks after, so that a negative number never loses its sign to the line
+// before it.
+std::string numberRun(const std::string& number, const char* style = "Answer") {
+  std::string out = std::string("<w:r><w:rPr><w:rStyle w:val=\"") + style + "\"/></w:rPr>";
+  for (std::size_t start = 0;;) {
+    const auto minus = number.find('-', start);
+    const std::string part = number.substr(start, minus - start);
+    if (!part.empty()) {
+      out += "<w:t>" + xmlText(part) + "</w:t>";
+    }
+    if (minus == std::string::npos) {
+      return out + "</w:r>";
+    }
+    out += "<w:noBreakHyphen/>";
+    start = minus + 1;
+  }
 }
 
 std::string tabRun(const char* style = nullptr) {
@@ -276,11 +298,58 @@ std::string fitted(const std::string& text, double pt, double widthMm) {
   return cut + "…";
 }
 
-constexpr const char* kNoBreak = "\u00A0";
+const char* const kNoBreak = "\u00A0";
 
-// A sheet's question: the pieces with a blank that breaks where the layout lets the line wrap
-// and one that does not elsewhere and all through the tail, then the blank to write in.
-std::string sheetCellText(const Cell& cell) {
+// The mathematics of an answer: a number, a fraction, a power of ten.
+std::string mathRun(const std::string& text) {
+  return "<m:r><m:t>" + xmlText(text) + "</m:t></m:r>";
+}
+
+std::string fraction(const std::string& top, const std::string& bottom) {
+  return "<m:f><m:num>" + top + "</m:num><m:den>" + bottom + "</m:den></m:f>";
+}
+
+std::string equation(const std::string& math) {
+  return "<m:oMath>" + math + "</m:oMath>";
+}
+
+// The answer of a key's row after its question: a fraction stacked in Office Math (OMML), an
+// inline equation of its own, and the rest text in the character style Answer, as on the HTML
+// key: a whole number, a decimal with its power of ten raised (the character style Exponent),
+// the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks the missing
+// side) and a reason (无解…). LibreOffice sets every equation in 12 pt whatever the style, which
+// the layout allows for (SheetOptions::stackedFractions); text keeps to the styles' sizes.
+std::string answerXml(const AnswerParts& answer) {
+  // Each relation stays on one line with the value after it.
+  const auto relation = [](const std::string& sign) {
+    return textRun(std::string(kNoBreak) + sign + kNoBreak);
+  };
+  const auto decimal = [&answer]() {
+    if (answer.exponent.empty()) {
+      return numberRun(answer.mantissa);
+    }
+    return numberRun(answer.mantissa + kNoBreak + "×" + kNoBreak + "10") +
+           numberRun(answer.exponent, "Exponent");
+  };
+  if (!answer.reason.empty()) {
+    return relation("=") + textRun(answer.reason, "Answer");
+  }
+  if (!answer.whole.empty()) {
+    return relation("=") + numberRun(answer.whole);
+  }
+  if (answer.numerator.empty()) {
+    return relation(answer.relation) + decimal();
+  }
+  // The decimal after the fraction may go to the next line with its "=" or "≈".
+  const std::string value = (answer.negative ? mathRun("-") : std::string()) +
+                            fraction(mathRun(answer.numerator), mathRun(answer.denominator));
+  return relation("=") + equation(value) + textRun(" " + answer.relation + kNoBreak) + decimal();
+}
+
+// A question's text: the pieces with a blank that breaks where the layout lets the line wrap,
+// and one that does not elsewhere and all through the tail, which stays with the blank or the
+// answer after it.
+std::string questionText(const Cell& cell) {
   std::string text;
   for (std::size_t i = 0; i < cell.pieces.size(); ++i) {
     if (i > 0) {
@@ -288,10 +357,15 @@ std::string sheetCellText(const Cell& cell) {
     }
     text += cell.pieces[i].text;
   }
-  // The blank is about as wide as on the HTML page: "_" is half an em in the usual fonts.
+  return text;
+}
+
+// A sheet's question and the blank to write the answer in, about as wide as on the HTML page:
+// "_" is half an em in the usual fonts.
+std::string sheetCellText(const Cell& cell) {
   const double em = sheet::kFontSteps.at(cell.step).pt * sheet::kMmPerPt;
   const auto underscores = static_cast<std::size_t>(std::lround(sheet::kBlankMm / (0.5 * em)));
-  return text + kNoBreak + "=" + kNoBreak + std::string(underscores, '_');
+  return questionText(cell) + kNoBreak + "=" + kNoBreak + std::string(underscores, '_');
 }
 
 std::string cellXml(long widthTwips, const std::string& content) {
@@ -358,6 +432,8 @@ class WordWriter : public SheetWriter {
     zip_.finish();
   }
 
+  bool stacksFractions() const override { return true; }
+
  private:
   // Below the list: what an A4 page keeps of the HTML page's room, with a little to spare.
   static constexpr double kBottomMarginMm = 8;
@@ -399,8 +475,8 @@ class WordWriter : public SheetWriter {
     const std::string numbered =
         paragraph(style, textRun(std::to_string(cell.number) + ".", "QuestionNumber"));
     const std::string content =
-        page.key ? keyRowXml(cell, answerPartsOf(cell.question->value(), page.schoolSigns),
-                             page.schoolSigns)
+        page.key ? textRun(questionText(cell)) +
+                       answerXml(answerPartsOf(cell.question->value(), page.schoolSigns))
                  : textRun(sheetCellText(cell));
     return cellXml(number, numbered) + cellXml(text, paragraph(style, content));
   }

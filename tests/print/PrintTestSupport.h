@@ -4,6 +4,7 @@
 // The toolkit as the tests of mathpaper-print use it: a scratch directory of the test's own and
 // commands run in it as child processes, with no shell between.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ inline ScratchTree scratch() {
 inline ProcessOutcome run(const ScratchTree& dir, const std::vector<std::string>& command,
                           int timeoutSeconds = 120) {
   return test_support::runProcess(command, dir.root(), "", timeoutSeconds);
+}
+
+// The words of `text` between its spaces, as a command line of a test; none for an empty text.
+inline std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) {
+    out.push_back(word);
+  }
+  return out;
 }
 
 // Runs `commands` in `dir` one after another while each exits with 0: the outcome of the last

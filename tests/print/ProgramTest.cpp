@@ -24,18 +24,9 @@ using print_test::ProcessRequest;
 using print_test::readFile;
 using print_test::run;
 using print_test::ScratchTree;
+using print_test::words;
 using print_test::writeFile;
 using test_support::paperFileText;
-
-// The words of `text` between its spaces; none for an empty text.
-std::vector<std::string> words(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) {
-    out.push_back(word);
-  }
-  return out;
-}
 
 // mathpaper-print with `arguments`, as a request to run in `dir`.
 ProcessRequest printSpec(const ScratchTree& dir, const std::vector<std::string>& arguments) {

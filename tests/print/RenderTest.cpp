@@ -9,6 +9,7 @@
 #include <future>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct FontCase {
   const char* name;
   const char* packages;
   std::vector<std::string> files;
+  // How the fonts are named in a PDF (pdffonts), after the subset's prefix.
+  std::vector<std::string> pdfNames;
 };
 
 const std::vector<std::string> kNoto = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -64,6 +67,7 @@ const std::vector<std::string> kNoto = {"/usr/share/fonts/opentype/noto/NotoSans
 const std::string kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const std::string kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const std::string kUMing = "/usr/share/fonts/truetype/arphic/uming.ttc";
+const std::string kOpenSymbol = "/usr/share/fonts/truetype/libreoffice/opens___.ttf";
 
 // The case's name, for the failure messages.
 void PrintTo(const FontCase& font, std::ostream* out) {
@@ -73,12 +77,15 @@ void PrintTo(const FontCase& font, std::ostream* out) {
 std::vector<FontCase> fontCases() {
   std::vector<std::string> all = kNoto;
   all.insert(all.end(), {kMicroHei, kZenHei, kUMing});
-  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto},
-          {"WenQuanYiMicroHei", "fonts-wqy-microhei", {kMicroHei}},
-          {"WenQuanYiZenHei", "fonts-wqy-zenhei", {kZenHei}},
-          {"ARPLUMing", "fonts-arphic-uming", {kUMing}},
-          {"AllFour", "fonts-noto-cjk, fonts-wqy-microhei, fonts-wqy-zenhei and fonts-arphic-uming",
-           all}};
+  const std::vector<std::string> noto = {"NotoSansCJK", "NotoSerifCJK"};
+  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto, noto},
+          {"WenQuanYiMicroHei", "fonts-wqy-microhei", {kMicroHei}, {"WenQuanYiMicroHei"}},
+          {"WenQuanYiZenHei", "fonts-wqy-zenhei", {kZenHei}, {"WenQuanYiZenHei"}},
+          {"ARPLUMing", "fonts-arphic-uming", {kUMing}, {"UMing"}},
+          {"AllFour",
+           "fonts-noto-cjk, fonts-wqy-microhei, fonts-wqy-zenhei and fonts-arphic-uming",
+           all,
+           {"NotoSansCJK", "NotoSerifCJK", "WenQuanYiMicroHei", "WenQuanYiZenHei", "UMing"}}};
 }
 
 // A level's generator drawing from a seeded engine, so that its papers are the same every run.
@@ -300,27 +307,46 @@ for (const box of document.querySelectorAll('.page, li')) {
 </script>
 )";
 
-class RenderTest : public testing::TestWithParam<FontCase> {
+// One of the largest papers the reader takes: 30 questions of 64 nine-digit numbers each, which
+// a key cannot show whole but which must keep to their pages all the same.
+std::vector<std::string> largestQuestions() {
+  const std::array<const char*, 4> ops = {" * ", " + ", " / ", " - "};
+  std::vector<std::string> largest;
+  for (int q = 0; q < 30; ++q) {
+    std::string text = std::to_string(999999999 - q);
+    for (int t = 1; t < 64; ++t) {
+      text.append(ops.at((q + t) % 4)).append(std::to_string(999999999 - q - t));
+    }
+    largest.push_back(text + " = ?");
+  }
+  return largest;
+}
+
+// The papers in the fonts of one case, for the readers that lay them out: a fontconfig file of
+// the test's own that knows only the case's font files, and the papers written in a folder.
+class FontFixture : public testing::TestWithParam<FontCase> {
  protected:
-  void SetUp() override {
-    if (!onPath("chromium")) {
-      GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
-    }
-    if (!onPath("pdfinfo") || !onPath("pdftotext")) {
-      GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
-    }
-    const FontCase& font = GetParam();
+  // Skips the test where a font file of the case is missing. `alongside` are font files that
+  // every reader of the test's own has, beside the case's.
+  void prepare(const std::vector<std::string>& alongside = {}) {
+    FontCase font = GetParam();
+    font.files.insert(font.files.end(), alongside.begin(), alongside.end());
     for (const std::string& file : font.files) {
       if (!std::filesystem::exists(file)) {
         GTEST_SKIP() << file << " is missing (Debian package " << font.packages << ")";
       }
     }
-    // Only the case's font files, linked into a directory of the test, with a font cache of
-    // the test's own.
+    // Only the case's font files, in a directory of the test, with a font cache of the test's
+    // own. LibreOffice follows no symbolic link in a font folder: the files are hard links
+    // where the file system allows, copies otherwise.
     std::filesystem::create_directory(dir_ / "fonts");
     for (const std::string& file : font.files) {
-      std::filesystem::create_symlink(file,
-                                      dir_ / "fonts" / std::filesystem::path(file).filename());
+      const auto copy = dir_ / "fonts" / std::filesystem::path(file).filename();
+      std::error_code ec;
+      std::filesystem::create_hard_link(file, copy, ec);
+      if (ec) {
+        std::filesystem::copy_file(file, copy);
+      }
     }
     print_test::writeFile(
         dir_ / "fonts.conf",
@@ -328,7 +354,7 @@ class RenderTest : public testing::TestWithParam<FontCase> {
         "<fontconfig>\n  <dir>" +
             (dir_ / "fonts").string() + "</dir>\n  <cachedir>" + (dir_ / "font-cache").string() +
             "</cachedir>\n</fontconfig>\n");
-    // Fontconfig, as the browser reads it, knows these files and nothing else.
+    // Fontconfig, as the browser and LibreOffice read it, knows these files and nothing else.
     ProcessRequest list = inFonts({"fc-list", "--format", "%{file}\\n"});
     const auto known = test_support::runProcess(list);
     ASSERT_EQ(known.status, 0) << known.errors;
@@ -345,9 +371,7 @@ class RenderTest : public testing::TestWithParam<FontCase> {
     for (std::size_t p = 0; p < papers_.size(); ++p) {
       print_test::writeFile(dir_ / paperName(p), paperFileText(papers_[p]));
     }
-    const auto outcome =
-        run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "sheets.html", "papers"});
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    print_test::writeFile(dir_ / "largest/a.txt", paperFileText(largestQuestions()));
   }
 
   // `command`, run in the case's directory with the case's fonts only.
@@ -363,6 +387,53 @@ class RenderTest : public testing::TestWithParam<FontCase> {
   // Paper p's file; the names sort in the order of the papers.
   static std::string paperName(std::size_t p) {
     return "papers/" + std::string(1, static_cast<char>('a' + p)) + ".txt";
+  }
+
+  std::size_t pageCount() const { return 2 * papers_.size(); }
+
+  // The text of `page` of `pdf`, its left column and then its right one, so that the two
+  // columns do not interleave.
+  std::string columnsText(int page, const std::string& pdf = "sheets.pdf") const {
+    std::string text;
+    for (const char* x : {"0", "298"}) {
+      text +=
+          run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
+                     "-x", x, "-y", "0", "-W", "297", "-H", "842", pdf, "-"})
+              .output;
+    }
+    return squeezed(text);
+  }
+
+  // Whether `pdf` has one A4 page for each sheet and each key.
+  void expectOneA4PageEach(const std::string& pdf) const {
+    const auto info = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", pdf});
+    EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+              std::string::npos)
+        << info.output;
+    EXPECT_EQ(count(info.output, "pts (A4)"), pageCount()) << info.output;
+  }
+
+  const ScratchTree dir_ = print_test::scratch();
+  std::vector<std::vector<std::string>> papers_;
+};
+
+// The HTML page printed by the headless browser, as a teacher prints it.
+class RenderTest : public FontFixture {
+ protected:
+  void SetUp() override {
+    if (!onPath("chromium")) {
+      GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+    }
+    if (!onPath("pdfinfo") || !onPath("pdftotext")) {
+      GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
+    }
+    prepare();
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    const auto outcome =
+        run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "sheets.html", "papers"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
   }
 
   // The headless browser on `page`, in the case's font only, with a fresh profile and no
@@ -395,24 +466,6 @@ class RenderTest : public testing::TestWithParam<FontCase> {
     what.push_back("--print-to-pdf=" + name + ".pdf");
     return browser(name + ".html", what);
   }
-
-  std::size_t pageCount() const { return 2 * papers_.size(); }
-
-  // The text of `page`, its left column and then its right one, so that the two columns do
-  // not interleave.
-  std::string columnsText(int page) const {
-    std::string text;
-    for (const char* x : {"0", "298"}) {
-      text +=
-          run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
-                     "-x", x, "-y", "0", "-W", "297", "-H", "842", "sheets.pdf", "-"})
-              .output;
-    }
-    return squeezed(text);
-  }
-
-  const ScratchTree dir_ = print_test::scratch();
-  std::vector<std::vector<std::string>> papers_;
 };
 
 TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer) {
@@ -422,7 +475,10 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   print_test::writeFile(dir_ / "checked.html", page);
   ProcessRequest dump = browser("checked.html", {"--dump-dom"});
   dump.outputFile = "dom.html";
-  const std::string errors = errorsOfAll({dump, printing("sheets", true)});
+  // The PDF as mathpaper-print has the browser print it.
+  const std::string errors =
+      errorsOfAll({dump, inFonts({MATHPAPER_PRINT_EXECUTABLE, "--answers", "--format", "pdf", "-o",
+                                  "sheets.pdf", "papers"})});
   ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << errors;
   const std::string dom = print_test::readFile(dir_ / "dom.html");
   ASSERT_NE(dom.find("</body>"), std::string::npos) << errors;
@@ -431,12 +487,7 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
     ADD_FAILURE() << "its box hides part of " << dom.substr(at, dom.find("</li>", at) - at);
   }
 
-  const auto info = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", "sheets.pdf"});
-  EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
-            std::string::npos)
-      << info.output;
-  EXPECT_EQ(count(info.output, "pts (A4)"), pageCount()) << info.output;
-
+  expectOneA4PageEach("sheets.pdf");
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
     const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
@@ -459,18 +510,7 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
 }
 
 TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSettings) {
-  // Beside the papers, one of the largest questions the reader takes, 64 nine-digit numbers
-  // each, which its key cannot show whole but which must keep to their pages all the same.
-  const std::array<const char*, 4> ops = {" * ", " + ", " / ", " - "};
-  std::vector<std::string> largest;
-  for (int q = 0; q < 30; ++q) {
-    std::string text = std::to_string(999999999 - q);
-    for (int t = 1; t < 64; ++t) {
-      text.append(ops.at((q + t) % 4)).append(std::to_string(999999999 - q - t));
-    }
-    largest.push_back(text + " = ?");
-  }
-  print_test::writeFile(dir_ / "largest/a.txt", paperFileText(largest));
+  // Beside the papers, one of the largest papers the reader takes.
   const auto made =
       run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "largest.html", "largest"});
   ASSERT_EQ(made.status, 0) << made.errors;
@@ -528,6 +568,150 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
     EXPECT_EQ(sheet.find('/'), std::string::npos) << sheet;
   }
 }
+
+// The Word document laid out by LibreOffice Writer, as a teacher's Writer or a print shop lays it
+// out, converted to PDF by one LibreOffice for both documents.
+class WordRenderTest : public FontFixture {
+ protected:
+  void SetUp() override {
+    if (!onPath("soffice")) {
+      GTEST_SKIP() << "LibreOffice Writer is not installed (Debian package "
+                      "libreoffice-writer-nogui)";
+    }
+    if (!onPath("pdfinfo") || !onPath("pdftotext") || !onPath("pdffonts")) {
+      GTEST_SKIP() << "pdfinfo, pdftotext and pdffonts are not installed (Debian package "
+                      "poppler-utils)";
+    }
+    // LibreOffice's own font of mathematical signs, which every LibreOffice has.
+    prepare({kOpenSymbol});
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    const auto outcome = print_test::runEach(
+        dir_, {{MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "sheets.docx", "papers"},
+               {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "largest.docx", "largest"}});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  }
+
+  // Converts the Word document `name`.docx to `name`.pdf with LibreOffice, with a profile of
+  // the test's own.
+  void convert(const std::string& name) const {
+    ProcessRequest convert = inFonts(
+        {"soffice", "-env:UserInstallation=file://" + (dir_ / "office").string(), "--headless",
+         "--convert-to", "pdf", "--outdir", dir_.root().string(), name + ".docx"});
+    convert.timeoutSeconds = 300;
+    const auto converted = test_support::runProcess(convert);
+    ASSERT_TRUE(std::filesystem::exists(dir_ / (name + ".pdf")))
+        << converted.output << converted.errors << converted.ending;
+  }
+
+  // The fonts `pdf` draws its text in, without the subset's prefix.
+  std::vector<std::string> fontsOf(const std::string& pdf) const {
+    std::istringstream lines(run(dir_, {"pdffonts", pdf}).output);
+    std::vector<std::string> fonts;
+    for (std::string line; std::getline(lines, line);) {
+      const auto plus = line.find('+');
+      if (plus != std::string::npos && plus < line.find(' ')) {
+        fonts.push_back(line.substr(plus + 1, line.find(' ') - plus - 1));
+      }
+    }
+    return fonts;
+  }
+
+  // The number of pages of `pdf`.
+  int pagesOf(const std::string& pdf) const {
+    const std::string info = run(dir_, {"pdfinfo", pdf}).output;
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+  }
+};
+
+// What of `answer` a key shows whatever way the reader sets its mathematics: each number in it,
+// without its sign, which a formula sets as a minus of its own.
+std::vector<std::string> numbersOf(const Value& value) {
+  const std::string text = plainExponents(value.answerText());
+  if (text.rfind("无解", 0) == 0) {
+    return {squeezed(text)};
+  }
+  std::vector<std::string> numbers;
+  std::string number;
+  for (const char c : text + " ") {
+    if ((c >= '0' && c <= '9') || (c == '.' && !number.empty())) {
+      number += c;
+    } else if (!number.empty()) {
+      numbers.push_back(number);
+      number.clear();
+    }
+  }
+  return numbers;
+}
+
+TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
+  ASSERT_NO_FATAL_FAILURE(convert("sheets"));
+  expectOneA4PageEach("sheets.pdf");
+  // The text in the case's fonts, the signs of the equations perhaps in LibreOffice's own.
+  std::vector<std::string> names = GetParam().pdfNames;
+  names.emplace_back("OpenSymbol");
+  const std::vector<std::string> fonts = fontsOf("sheets.pdf");
+  for (const std::string& font : fonts) {
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [&font](const std::string& name) { return font.rfind(name, 0) == 0; }))
+        << "drawn in " << font;
+  }
+  EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const std::string& font) {
+    return font.rfind("OpenSymbol", 0) != 0;
+  })) << "no text in the case's font";
+  for (std::size_t p = 0; p < papers_.size(); ++p) {
+    const Paper paper = Paper::read(dir_ / paperName(p));
+    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
+    const std::string key = columnsText(static_cast<int>(2 * p + 2));
+    EXPECT_NE(sheet.find("姓名"), std::string::npos) << "sheet " << p + 1;
+    EXPECT_NE(key.find("参考答案"), std::string::npos) << "key " << p + 1;
+    // What is not on the page, listed once for the page.
+    std::string missingOnSheet;
+    std::string missingOnKey;
+    int number = 1;
+    for (const Question& q : paper.questions()) {
+      const std::string numbered = std::to_string(number++).append(".");
+      const std::string question = numbered + squeezed(q.expression(true)) + "=";
+      if (sheet.find(question) == std::string::npos) {
+        missingOnSheet += question + "\n";
+      }
+      std::vector<std::string> parts = numbersOf(q.value());
+      parts.insert(parts.begin(), numbered);
+      for (const std::string& part : parts) {
+        if (key.find(part) == std::string::npos) {
+          missingOnKey += numbered + " " + part + "\n";
+        }
+      }
+    }
+    EXPECT_EQ(missingOnSheet, "") << "sheet " << p + 1 << ":\n" << sheet;
+    EXPECT_EQ(missingOnKey, "") << "key " << p + 1 << ":\n" << key;
+  }
+}
+
+// Questions far longer than any of the worst cases wrap inside their cells, and the sheet takes
+// more pages, with every question whole on them.
+TEST_P(WordRenderTest, WrapsTheLargestQuestionsInsideTheirCellsAndCutsNone) {
+  ASSERT_NO_FATAL_FAILURE(convert("largest"));
+  const int pages = pagesOf("largest.pdf");
+  EXPECT_GE(pages, 2);
+  std::string text;
+  for (int page = 1; page <= pages; ++page) {
+    text += columnsText(page, "largest.pdf");
+  }
+  const std::vector<std::string> largest = largestQuestions();
+  for (std::size_t q = 0; q < largest.size(); ++q) {
+    const std::string numbered =
+        std::to_string(q + 1) + "." + squeezed(Question(largest[q]).expression(true)) + "=";
+    EXPECT_NE(text.find(numbered), std::string::npos) << numbered;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WordRenderTest, testing::ValuesIn(fontCases()),
+                         [](const testing::TestParamInfo<FontCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderTest, testing::ValuesIn(fontCases()),
                          [](const testing::TestParamInfo<FontCase>& info) {
