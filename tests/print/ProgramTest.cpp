@@ -404,8 +404,9 @@ pid_t childOf(pid_t parent) {
 // the middle of the write, as a Ctrl-C would. The runner starts strace as a terminal's shell
 // would, none of these signals ignored, whatever ran the test. Returns how strace ended, which
 // is as its child did; nothing when the temporary never appeared.
-std::optional<ProcessOutcome> interruptedWrite(const ScratchTree& dir, int signal) {
-  ProcessRequest request = printSpec(dir, {"-o", "page.html", "a.txt"});
+std::optional<ProcessOutcome> interruptedWrite(const ScratchTree& dir, int signal,
+                                               const std::string& output = "page.html") {
+  ProcessRequest request = printSpec(dir, {"-o", output, "a.txt"});
   request.command.insert(request.command.begin(),
                          {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                           "inject=fsync:delay_enter=2000000"});
@@ -438,6 +439,10 @@ TEST(ProgramTest, LeavesNoTemporaryFileWhenInterruptedWhileItWrites) {
     EXPECT_EQ(test_support::entryNames(dir.root()), std::set<std::string>{"a.txt"})
         << "signal " << signal;
   }
+  // The Word document's temporary too.
+  const std::optional<ProcessOutcome> ended = interruptedWrite(dir, SIGTERM, "page.docx");
+  ASSERT_TRUE(ended.has_value()) << "no temporary file of the Word document was seen";
+  EXPECT_EQ(test_support::entryNames(dir.root()), std::set<std::string>{"a.txt"});
 }
 
 }  // namespace

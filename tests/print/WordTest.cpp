@@ -1,6 +1,6 @@
 // mathpaper-print's formats through the real program: which one --format and -o choose, and the
-// Word document as Python's own zip and XML readers and python-docx read it. LibreOffice lays it
-// out in RenderTest; pandoc reads its mathematics in AnswerMathTest.
+// Word document as Python's own zip and XML readers read it. LibreOffice lays it out in
+// RenderTest, pandoc and python-docx read it in ReaderTest.
 
 #include <algorithm>
 #include <filesystem>
@@ -171,31 +171,6 @@ TEST_F(WordTest, KeepsEveryFontAndSizeInTheStyles) {
   for (const std::string& fact : facts) {
     EXPECT_EQ(fact.rfind("run-formatting", 0), std::string::npos) << fact;
     EXPECT_NE(fact, "paragraph-without-style");
-  }
-}
-
-// python-docx finds every question of every sheet as the text of a cell, numbered in two
-// columns down the first and then the second, and the key's numbers beside them.
-TEST_F(WordTest, HoldsEveryQuestionAsTextInItsTableCell) {
-  writeFile(dir_ / "c.txt",
-            paperFileText({"1 + 1 = ?", "2 + 2 = ?", "3 + 3 = ?", "4 + 4 = ?", "5 + 5 = ?"}));
-  ASSERT_EQ(print(words("--answers --format docx -o d.docx a.txt c.txt")).status, 0);
-  const ProcessOutcome probe = print_test::run(dir_, {READ_DOCX_SCRIPT, "cells", "/dev/null"});
-  if (probe.status == 77) {
-    GTEST_SKIP() << probe.output;
-  }
-  const std::vector<std::string> cells = readBack("cells", "d.docx");
-  // Each row: number, question, gap, number, question; a table ends with "--".
-  const std::vector<std::string> expected = {
-      "1.", "37 + 4 = _________",        "", "3.", "5 ÷ (3 - 3) = _________",
-      "2.", "12 × (7 + 30) = _________", "", "",   "",
-      "--"};
-  ASSERT_GE(cells.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.begin() + expected.size()), expected);
-  EXPECT_EQ(std::count(cells.begin(), cells.end(), "--"), 4);
-  for (const char* question :
-       {"1 + 1 = _________", "3 + 3 = _________", "4 + 4 = _________", "5 + 5 = _________"}) {
-    EXPECT_NE(std::find(cells.begin(), cells.end(), question), cells.end()) << question;
   }
 }
 

@@ -1,0 +1,130 @@
+// The Word document as readers other than Word read it: pandoc, which turns it into LaTeX and
+// plain text, and python-docx. Each case is skipped where its reader is missing. LibreOffice
+// lays it out in RenderTest.
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PaperFormat.h"
+#include "PrintTestSupport.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+using print_test::ProcessOutcome;
+using print_test::ScratchTree;
+using print_test::writeFile;
+using test_support::paperFileText;
+
+bool onPath(const std::string& tool) {
+  return !test_support::findOnPath(tool).empty();
+}
+
+// `text` with each `from` as `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// `text` with the no-break hyphen (U+2011) and space (U+00A0) of Word as the hyphen-minus and
+// the blank they stand for.
+std::string plainSigns(const std::string& text) {
+  return replaced(replaced(text, "\u2011", "-"), "\u00A0", " ");
+}
+
+// A question, its sheet's text, and its answer on the key as pandoc writes it in LaTeX, worked
+// out by hand: the fraction an equation, the decimal and a whole number text.
+struct Keyed {
+  const char* question;
+  const char* sheet;
+  const char* key;
+};
+
+const std::vector<Keyed> kKeyed = {
+    {"85 / 3 + 2 - 41 = ?", "85 ÷ 3 + 2 - 41 = ", "\\(- \\frac{32}{3}\\) ≈~\\textbf{-10.67}"},
+    {"7 / 28 * 3 = ?", "7 ÷ 28 × 3 = ", "\\(\\frac{3}{4}\\) =~\\textbf{0.75}"},
+    {"sin30° + tan45° = ?", "sin30° + tan45° = ", "\\(\\frac{3}{2}\\) =~\\textbf{1.5}"},
+    {"0 - 1 / 3 = ?", "0 - 1 ÷ 3 = ", "\\(- \\frac{1}{3}\\) ≈~\\textbf{-0.33}"},
+    {"1 / 1050 = ?",
+     "1 ÷ 1050 = ", "\\(\\frac{1}{1050}\\) ≈~\\textbf{9.5~×~10\\textsuperscript{-4}}"},
+    {"(2 + 3)² / 7 = ?", "(2 + 3)² ÷ 7 = ", "\\(\\frac{25}{7}\\) ≈~\\textbf{3.57}"},
+    {"√(16 + 9) / 10 = ?", "√(16 + 9) ÷ 10 = ", "\\(\\frac{1}{2}\\) =~\\textbf{0.5}"},
+    {"(1 - 4)² = ?", "(1 - 4)² = ", "=~\\textbf{9}"},
+    {"2 - 1000 * 3 = ?", "2 - 1000 × 3 = ", "=~\\textbf{-2998}"},
+    {"5 / (3 - 3) = ?", "5 ÷ (3 - 3) = ", "=~\\textbf{无解（除数 (3 - 3) 等于 0）}"},
+};
+
+TEST(PandocTest, ReadsEveryQuestionAndTheKeysFractionsAsLatexFractions) {
+  if (!onPath("pandoc")) {
+    GTEST_SKIP() << "pandoc is not installed (Debian package pandoc)";
+  }
+  const ScratchTree dir = print_test::scratch();
+  std::vector<std::string> questions;
+  std::transform(kKeyed.begin(), kKeyed.end(), std::back_inserter(questions),
+                 [](const Keyed& k) { return std::string(k.question); });
+  writeFile(dir / "a.txt", paperFileText(questions));
+  ASSERT_EQ(print_test::run(dir, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "a.docx", "a.txt"})
+                .status,
+            0);
+  const ProcessOutcome plain =
+      print_test::run(dir, {"pandoc", "--wrap=none", "-f", "docx", "-t", "plain", "a.docx"});
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  const ProcessOutcome latex =
+      print_test::run(dir, {"pandoc", "--wrap=none", "-f", "docx", "-t", "latex", "a.docx"});
+  ASSERT_EQ(latex.status, 0) << latex.errors;
+  const std::string text = plainSigns(plain.output);
+  const std::string key = plainSigns(latex.output.substr(latex.output.find("参考答案")));
+  for (const Keyed& k : kKeyed) {
+    EXPECT_NE(text.find(std::string(k.sheet) + "_________"), std::string::npos) << k.sheet << "\n"
+                                                                                << text;
+    EXPECT_NE(key.find(k.key), std::string::npos) << k.question << "\n" << key;
+  }
+}
+
+// python-docx finds every question of every sheet as the text of a cell, numbered in two
+// columns down the first and then the second, the key's numbers beside them.
+TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsTableCell) {
+  const ScratchTree dir = print_test::scratch();
+  const auto cells = [&dir](const std::string& file) {
+    return print_test::run(dir, {READ_DOCX_SCRIPT, "cells", (dir / file).string()});
+  };
+  const ProcessOutcome probe = cells("none.docx");
+  if (probe.status == 77) {
+    GTEST_SKIP() << probe.output;
+  }
+  writeFile(dir / "a.txt", paperFileText({"37 + 4 = ?", "12 * (7 + 30) = ?", "5 / (3 - 3) = ?"}));
+  writeFile(dir / "c.txt",
+            paperFileText({"1 + 1 = ?", "2 + 2 = ?", "3 + 3 = ?", "4 + 4 = ?", "5 + 5 = ?"}));
+  ASSERT_EQ(print_test::run(
+                dir, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "d.docx", "a.txt", "c.txt"})
+                .status,
+            0);
+  const ProcessOutcome read = cells("d.docx");
+  ASSERT_EQ(read.status, 0) << read.output << read.errors;
+  std::vector<std::string> lines;
+  std::istringstream in(read.output);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  // Each row: number, question, gap, number, question; each table ends with "--".
+  const std::vector<std::string> sheet = {
+      "1.", "37 + 4 = _________",        "", "3.", "5 ÷ (3 - 3) = _________",
+      "2.", "12 × (7 + 30) = _________", "", "",   "",
+      "--"};
+  ASSERT_GE(lines.size(), sheet.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + sheet.size()), sheet);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "--"), 4);
+  for (const char* question :
+       {"1 + 1 = _________", "3 + 3 = _________", "4 + 4 = _________", "5 + 5 = _________"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), question), lines.end()) << question;
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "37 + 4 = 41"), lines.end()) << read.output;
+}
+
+}  // namespace
