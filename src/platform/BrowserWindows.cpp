@@ -38,9 +38,9 @@ fs::path appPath(HKEY root, REGSAM view, const wchar_t* program) {
   }
   std::array<wchar_t, 4096> value{};
   auto bytes = static_cast<DWORD>(sizeof(wchar_t) * (value.size() - 1));
-  // REG_EXPAND_SZ comes back with its variables expanded.
-  const LSTATUS read = RegGetValueW(opened, nullptr, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
-                                    nullptr, value.data(), &bytes);
+  // A REG_EXPAND_SZ comes back as REG_SZ, its variables expanded.
+  const LSTATUS read =
+      RegGetValueW(opened, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &bytes);
   RegCloseKey(opened);
   if (read != ERROR_SUCCESS) {
     return {};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The same papers printed by the Linux mathpaper-print and by mathpaper-print.exe under wine,
-# from a folder and into a page whose names are Chinese: the pages must be the same bytes, and
-# both must have been written beside the first paper under the same name. A bad paper must be
-# refused by both with the same message, status and nothing written.
+# from a folder and into a page whose names are Chinese: the pages, and the Word documents, must
+# be the same bytes, and both must have been written beside the first paper under the same name.
+# A bad paper must be refused by both with the same message, status and nothing written.
 #   print_page_matches_linux.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
 set -euo pipefail
 linux_program=$1
@@ -41,6 +41,14 @@ done
 cmp "$scratch/linux/$page" "$scratch/windows/$page" || fail "the pages differ"
 grep -q '参考答案' "$scratch/windows/$page" || fail "the Windows page has no key"
 cmp "$scratch/linux/err" "$scratch/windows/err" || fail "the messages differ"
+
+# The Word document of the same papers.
+(cd "$scratch/linux" && "$linux_program" --answers --format docx 张三的试卷 >/dev/null) || fail "Linux --format docx"
+(cd "$scratch/windows" && "$wine_run" "$windows_program" --answers --format docx 张三的试卷 >/dev/null) ||
+  fail "Windows --format docx"
+document=张三的试卷/2026-1-5-8-0-0.docx
+[ -s "$scratch/windows/$document" ] || fail "Windows wrote no $document"
+cmp "$scratch/linux/$document" "$scratch/windows/$document" || fail "the Word documents differ"
 
 # An explicit output with a Chinese name, and the key alone.
 (cd "$scratch/linux" && "$linux_program" --key-only -o 答案.html 张三的试卷/2026-1-5-8-0-2.txt >/dev/null) ||
