@@ -1,7 +1,10 @@
 // The time mathpaper-print takes to read and answer papers and write their keys, by level:
 // 1,000 papers of 30 questions each, from the program's own generators drawing from a fixed
 // seed, so that every run times the same papers, read from their files and written as one page
-// of answer keys, as `mathpaper-print --key-only` does with a folder.
+// of answer keys, as `mathpaper-print --key-only` does with a folder. And the time it takes to
+// write the same papers with their keys as an HTML page and as a Word document, each paper read
+// as its pages are written, as `mathpaper-print --answers` does, into a sink that keeps only
+// the count of the bytes, so that the disk is not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -15,11 +18,14 @@
 #include <vector>
 
 #include "BenchFixtures.h"
+#include "ByteSink.h"
 #include "HighGenerator.h"
+#include "HtmlWriter.h"
 #include "MiddleGenerator.h"
 #include "Paper.h"
 #include "PrimaryGenerator.h"
 #include "SheetWriter.h"
+#include "WordWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +102,47 @@ void BM_Keys(benchmark::State& state, Grade grade) {
   }
   state.counters["papers"] = static_cast<double>(files.size());
 }
+
+// Keeps nothing but the count of the bytes written.
+class CountingSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { count_ += bytes.size(); }
+  std::size_t count() const { return count_; }
+
+ private:
+  std::size_t count_ = 0;
+};
+
+void BM_Document(benchmark::State& state, Grade grade,
+                 std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
+  const std::vector<fs::path> files = folders().files(grade);
+  SheetOptions options;
+  options.keys = true;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    const std::unique_ptr<SheetWriter> writer = writerFor(sink);
+    writer->begin("数学试卷");
+    for (const fs::path& file : files) {
+      writePaper(*writer, Paper::read(file), options);
+    }
+    writer->end();
+    bytes = sink.count();
+  }
+  state.counters["papers"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+BENCHMARK_CAPTURE(BM_Document, html_primary, Grade::Primary, htmlWriter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, docx_primary, Grade::Primary, wordWriter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, html_middle, Grade::Middle, htmlWriter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, docx_middle, Grade::Middle, wordWriter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, html_high, Grade::High, htmlWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, docx_high, Grade::High, wordWriter)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_Keys, primary, Grade::Primary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Keys, middle, Grade::Middle)->Unit(benchmark::kMillisecond);

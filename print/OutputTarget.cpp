@@ -46,7 +46,7 @@ std::string kindOf(fs::file_type type) {
 
 }  // namespace
 
-void checkOutputTarget(const fs::path& output, const std::vector<fs::path>& papers, bool chosen,
+void checkOutputTarget(const fs::path& output, const PaperFiles& papers, bool chosen,
                        Format format) {
   const std::string noun = nounOf(format);
   if (isInDeviceFolder(folderOf(output))) {
@@ -59,7 +59,8 @@ void checkOutputTarget(const fs::path& output, const std::vector<fs::path>& pape
   if (ec || here.type() == fs::file_type::not_found) {
     return;  // a free name, or one the writer will report on
   }
-  for (const fs::path& paper : papers) {
+  for (std::size_t i = 0; i < papers.size(); ++i) {
+    const fs::path paper = papers[i];
     if (fs::equivalent(output, paper, ec)) {
       refuse(output, "就是要打印的试卷 " + paper.string() + "：" + noun +
                          "不能替换试卷，请用 -o 给" + noun + "另起一个名字");

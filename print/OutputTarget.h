@@ -2,9 +2,9 @@
 #define MATHPAPER_PRINT_OUTPUTTARGET_H_
 
 #include <filesystem>
-#include <vector>
 
 #include "Format.h"
+#include "Paper.h"
 
 // Throws OutputError when the page must not be written at `output`: a name that is one of the
 // `papers` (also through a link, a hard link or another spelling of the path), that is not a
@@ -13,8 +13,7 @@
 // beside the first paper, which the message then says; they call the output by its `format`
 // (网页, Word 文档). Whether an existing regular file may be replaced is the writer's decision
 // (--force), not this one's.
-void checkOutputTarget(const std::filesystem::path& output,
-                       const std::vector<std::filesystem::path>& papers, bool chosen,
+void checkOutputTarget(const std::filesystem::path& output, const PaperFiles& papers, bool chosen,
                        Format format = Format::kHtml);
 
 #endif  // MATHPAPER_PRINT_OUTPUTTARGET_H_

@@ -188,8 +188,10 @@ std::string skipReason(const fs::directory_entry& entry) {
   return {};
 }
 
-std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::string>& skipped) {
-  std::vector<fs::path> inside;
+// Adds the papers of `directory` to `files`, in the order of their names.
+void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::string>& skipped) {
+  // Each paper's name, by which it is sorted, with its path.
+  std::vector<std::pair<std::string, fs::path::string_type>> inside;
   std::error_code ec;
   fs::directory_iterator it(directory, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -198,7 +200,7 @@ std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::strin
     }
     const std::string reason = skipReason(*it);
     if (reason.empty()) {
-      inside.push_back(it->path());
+      inside.emplace_back(it->path().filename().string(), it->path().native());
     } else {
       skipped.push_back("跳过 " + it->path().string() + "：" + reason);
     }
@@ -209,26 +211,25 @@ std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::strin
   if (inside.empty()) {
     failFile(directory, "目录里没有 .txt 试卷");
   }
-  std::sort(inside.begin(), inside.end(), [](const fs::path& a, const fs::path& b) {
-    return a.filename().string() < b.filename().string();
-  });
-  return inside;
+  std::sort(inside.begin(), inside.end());
+  for (const auto& paper : inside) {
+    files.add(paper.second);
+  }
 }
 
 }  // namespace
 
-std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments,
-                                 std::vector<std::string>& skipped) {
-  std::vector<fs::path> files;
+PaperFiles paperFiles(const std::vector<std::string>& arguments,
+                      std::vector<std::string>& skipped) {
+  PaperFiles files;
   for (const std::string& argument : arguments) {
     const fs::path path = fs::u8path(argument);  // UTF-8 on every system
     std::error_code ec;
     if (!fs::is_directory(path, ec)) {
-      files.push_back(path);
+      files.add(path);
       continue;
     }
-    const std::vector<fs::path> inside = papersIn(path, skipped);
-    files.insert(files.end(), inside.begin(), inside.end());
+    addPapersIn(path, files, skipped);
   }
   return files;
 }

@@ -119,9 +119,8 @@ bool opened(const fs::path& file, Format format, std::ostream& err, platform::De
 
 // The papers of `files`, the first of which is read already, laid out and written by the writer
 // that `writerFor` makes for the sink, each paper read only when its pages are written.
-DocumentMaker documentOf(const Paper& first, const std::vector<fs::path>& files,
-                         const SheetOptions& options, Progress& progress,
-                         std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
+DocumentMaker documentOf(const Paper& first, const PaperFiles& files, const SheetOptions& options,
+                         Progress& progress, std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
   return [&first, &files, &options, &progress, writerFor](ByteSink& sink) {
     const std::unique_ptr<SheetWriter> writer = writerFor(sink);
     writer->begin(documentTitle(&first, options));
@@ -147,7 +146,7 @@ fs::path written(const Command& command, const fs::path& output, const DocumentM
 int print(Command& command, Format format, std::ostream& out, std::ostream& err, bool errIsTerminal,
           platform::Desktop& desktop) {
   std::vector<std::string> skipped;
-  const std::vector<fs::path> files = paperFiles(command.papers, skipped);
+  const PaperFiles files = paperFiles(command.papers, skipped);
   for (const std::string& line : skipped) {
     err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
   }
@@ -155,7 +154,7 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   // The first paper is read before anything else: it names and titles the document, and the
   // papers are checked before the output is. The others are read as the document is written,
   // so that no number of papers costs memory.
-  const Paper first = Paper::read(files.front());
+  const Paper first = Paper::read(files[0]);
   progress.read(1);
   const bool chosen = !command.output.empty();
   // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
