@@ -190,8 +190,7 @@ std::string skipReason(const fs::directory_entry& entry) {
 
 // Adds the papers of `directory` to `files`, in the order of their names.
 void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::string>& skipped) {
-  // Each paper's name, by which it is sorted, with its path.
-  std::vector<std::pair<std::string, fs::path::string_type>> inside;
+  const std::size_t first = files.size();
   std::error_code ec;
   fs::directory_iterator it(directory, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -200,7 +199,7 @@ void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::
     }
     const std::string reason = skipReason(*it);
     if (reason.empty()) {
-      inside.emplace_back(it->path().filename().string(), it->path().native());
+      files.add(it->path());
     } else {
       skipped.push_back("跳过 " + it->path().string() + "：" + reason);
     }
@@ -208,16 +207,17 @@ void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::
   if (ec) {
     failFile(directory, "无法列出目录：" + reasonText(ec));
   }
-  if (inside.empty()) {
+  if (files.size() == first) {
     failFile(directory, "目录里没有 .txt 试卷");
   }
-  std::sort(inside.begin(), inside.end());
-  for (const auto& paper : inside) {
-    files.add(paper.second);
-  }
+  files.sortFrom(first);
 }
 
 }  // namespace
+
+void PaperFiles::sortFrom(std::size_t first) {
+  std::sort(paths_.begin() + static_cast<std::ptrdiff_t>(first), paths_.end());
+}
 
 PaperFiles paperFiles(const std::vector<std::string>& arguments,
                       std::vector<std::string>& skipped) {

@@ -62,6 +62,9 @@ class PaperFiles {
   std::filesystem::path operator[](std::size_t i) const { return paths_.at(i); }
   // Adds `path` at the end.
   void add(const std::filesystem::path& path) { paths_.push_back(path.native()); }
+  // Puts the files from the `first` on in the order of their paths' bytes (code units on
+  // Windows), which for the files of one folder is the order of their names.
+  void sortFrom(std::size_t first);
 
  private:
   std::vector<std::filesystem::path::string_type> paths_;
