@@ -2,7 +2,7 @@
 #define MATHPAPER_PLATFORM_DESKTOP_H_
 
 // What a program started from the desktop rather than a console needs of the system: a dialog to
-// choose files, a message box and the default browser. Desktop::real() is the platform's own; a
+// choose files, a message box and the default programs (the browser for a page). Desktop::real() is the platform's own; a
 // test hands its own Desktop to the code that takes one, and so sees every question and message
 // without a person at the screen.
 
@@ -26,8 +26,9 @@ class Desktop {
   // Shows `message` (UTF-8) under `title` as an error and returns once the user has read it.
   virtual void showError(const std::string& title, const std::string& message) = 0;
 
-  // Asks the system to open the page `page` in the default browser, without a shell between.
-  // Returns an empty string once the request was taken, otherwise why it was not (UTF-8).
+  // Asks the system to open the file `page` with the default program for its kind (a page in
+  // the default browser, a Word document in Word or WPS), without a shell between. Returns an
+  // empty string once the request was taken, otherwise why it was not (UTF-8).
   virtual std::string openPage(const std::filesystem::path& page) = 0;
 };
 
