@@ -92,6 +92,21 @@ TEST_F(LauncherTest, TakesTheNextFreeNameAndKeepsEveryEarlierPage) {
   EXPECT_EQ(names(), (std::set<std::string>{"一.txt", "一.html", "一_2.html", "一_3.html"}));
 }
 
+// The entry 试卷和答案存为 Word 文档: the document under the next free name, opened.
+TEST_F(LauncherTest, WritesTheWordDocumentOfItsEntryAndOpensIt) {
+  const fs::path dropped = paper("一.txt", test_support::paperFileText(kPrimary));
+  for (const char* expected : {"一.docx", "一_2.docx"}) {
+    ASSERT_EQ(runLauncher({"--answers", "--format", "docx", "--", dropped.u8string()}, "unused",
+                          desktop_),
+              0)
+        << expected;
+    EXPECT_TRUE(desktop_.errors.empty()) << desktop_.errors.front();
+    EXPECT_EQ(desktop_.opened.back(), papers() / fs::u8path(expected));
+    EXPECT_EQ(readFile(desktop_.opened.back()).rfind("PK\x03\x04", 0), 0U) << expected;
+  }
+  EXPECT_EQ(names(), (std::set<std::string>{"一.txt", "一.docx", "一_2.docx"}));
+}
+
 TEST_F(LauncherTest, AsksForThePapersInTheStartFolderWhenNoneIsGiven) {
   desktop_.chosen = {paper("一.txt", test_support::paperFileText(kPrimary)),
                      paper("二.txt", test_support::paperFileText(kPrimary))};
