@@ -143,6 +143,25 @@ fs::path written(const Command& command, const fs::path& output, const DocumentM
   return output;
 }
 
+// Writes the document of `files` in `format` to `output` as the command says, and returns the
+// name it took. A PDF is printed from the HTML page before anything is written at `output`.
+fs::path writtenIn(Format format, const Command& command, const PaperFiles& files,
+                   const Paper& first, const fs::path& output, Progress& progress) {
+  if (format != Format::kPdf) {
+    return written(command, output,
+                   documentOf(first, files, command.sheet, progress,
+                              format == Format::kDocx ? wordWriter : htmlWriter));
+  }
+  if (!command.open) {
+    checkWritable(output, command.force);  // before the browser's work, not after it
+  }
+  PdfPrint pdf;
+  pdf.writePage(documentOf(first, files, command.sheet, progress, htmlWriter));
+  progress.printing();
+  pdf.print();
+  return written(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
+}
+
 int print(Command& command, Format format, std::ostream& out, std::ostream& err, bool errIsTerminal,
           platform::Desktop& desktop) {
   std::vector<std::string> skipped;
@@ -169,20 +188,7 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
-  if (format == Format::kPdf) {
-    if (!command.open) {
-      checkWritable(output, command.force);
-    }
-    PdfPrint pdf;
-    pdf.writePage(documentOf(first, files, command.sheet, progress, htmlWriter));
-    progress.printing();
-    pdf.print();
-    output = written(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
-  } else {
-    output = written(command, output,
-                     documentOf(first, files, command.sheet, progress,
-                                format == Format::kDocx ? wordWriter : htmlWriter));
-  }
+  output = writtenIn(format, command, files, first, output, progress);
   progress.end();
   errno = 0;
   out << output.string() << "\n";

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -49,7 +50,7 @@ fs::path appPath(HKEY root, REGSAM view, const wchar_t* program) {
   if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') {
     path = path.substr(1, path.size() - 2);
   }
-  return fs::path(path);
+  return {path};
 }
 
 // The value of the environment variable `name`, or empty.
@@ -60,13 +61,13 @@ fs::path environment(const wchar_t* name) {
   if (length == 0 || length >= value.size()) {
     return {};
   }
-  return fs::path(std::wstring(value.data(), length));
+  return {std::wstring(value.data(), length)};
 }
 
 fs::path found(const Candidate& candidate) {
   for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
-      const fs::path path = appPath(root, view, candidate.program);
+      fs::path path = appPath(root, view, candidate.program);
       if (!path.empty() && isFile(path)) {
         return path;
       }
@@ -77,7 +78,7 @@ fs::path found(const Candidate& candidate) {
     if (base.empty()) {
       continue;
     }
-    const fs::path path = base / candidate.folder / candidate.program;
+    fs::path path = base / candidate.folder / candidate.program;
     if (isFile(path)) {
       return path;
     }
@@ -88,16 +89,15 @@ fs::path found(const Candidate& candidate) {
 }  // namespace
 
 std::vector<std::string> pdfBrowserNames() {
-  std::vector<std::string> names;
-  for (const Candidate& candidate : kCandidates) {
-    names.emplace_back(candidate.name);
-  }
+  std::vector<std::string> names(kCandidates.size());
+  std::transform(kCandidates.begin(), kCandidates.end(), names.begin(),
+                 [](const Candidate& candidate) { return std::string(candidate.name); });
   return names;
 }
 
 fs::path findPdfBrowser() {
   for (const Candidate& candidate : kCandidates) {
-    const fs::path path = found(candidate);
+    fs::path path = found(candidate);
     if (!path.empty()) {
       return path;
     }

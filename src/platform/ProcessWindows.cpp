@@ -63,8 +63,9 @@ ProgramOutcome runProgram(const ProgramRun& run) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   // No handle of this program's is inherited: the program's streams go nowhere.
-  if (!CreateProcessW(run.program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+  if (CreateProcessW(run.program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                     CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                     &process) == 0) {
     return notStarted();
   }
   const Handle owned(process.hProcess);
