@@ -25,10 +25,9 @@ const Named& named(Format format) {
 }  // namespace
 
 std::vector<std::string> formatNames() {
-  std::vector<std::string> names;
-  for (const Named& n : kFormats) {
-    names.emplace_back(n.name);
-  }
+  std::vector<std::string> names(kFormats.size());
+  std::transform(kFormats.begin(), kFormats.end(), names.begin(),
+                 [](const Named& n) { return std::string(n.name); });
   return names;
 }
 

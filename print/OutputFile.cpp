@@ -114,7 +114,7 @@ class Filler {
       return failure.reason();
     } catch (...) {
       thrown_ = std::current_exception();
-      return Status(Status::Kind::kOther, 0, "the document was not made");
+      return {Status::Kind::kOther, 0, "the document was not made"};
     }
   }
 
@@ -136,7 +136,7 @@ platform::WriteResult writeDocument(const fs::path& path, const platform::NewFil
                                     const DocumentMaker& make) {
   Filler filler(make);
   RemovingOnInterrupt env;
-  const platform::WriteResult written = platform::writeNewFile(
+  platform::WriteResult written = platform::writeNewFile(
       env, options, [&filler](platform::WritableFile& file) { return filler(file); });
   env.finished();
   if (!written.ok()) {

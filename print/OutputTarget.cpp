@@ -62,8 +62,9 @@ void checkOutputTarget(const fs::path& output, const PaperFiles& papers, bool ch
   for (std::size_t i = 0; i < papers.size(); ++i) {
     const fs::path paper = papers[i];
     if (fs::equivalent(output, paper, ec)) {
-      refuse(output, "就是要打印的试卷 " + paper.string() + "：" + noun +
-                         "不能替换试卷，请用 -o 给" + noun + "另起一个名字");
+      std::string why = "就是要打印的试卷 " + paper.string();
+      why.append("：").append(noun).append("不能替换试卷，请用 -o 给").append(noun);
+      refuse(output, why.append("另起一个名字"));
     }
   }
   if (here.type() == fs::file_type::directory) {

@@ -47,7 +47,7 @@ fs::path newFolder() {
   for (int tries = 0; tries < 100; ++tries) {
     std::array<char, 9> suffix{};
     std::snprintf(suffix.data(), suffix.size(), "%08x", static_cast<unsigned>(random()));
-    const fs::path folder = temporary / ("mathpaper-pdf-" + std::string(suffix.data()));
+    fs::path folder = temporary / ("mathpaper-pdf-" + std::string(suffix.data()));
     // Made anew, never one that stands there already, and for this user alone.
     if (fs::create_directory(folder, ec)) {
       fs::permissions(folder, fs::perms::owner_all, ec);

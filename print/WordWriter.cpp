@@ -1,9 +1,12 @@
 #include "WordWriter.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "AnswerParts.h"
 #include "XmlText.h"
@@ -21,6 +24,24 @@ long twips(double mm) {
 // A font size in half points.
 long halfPoints(double pt) {
   return std::lround(pt * 2);
+}
+
+using Attributes = std::initializer_list<std::pair<const char*, std::string>>;
+
+// The start of the element `name` with `attributes`, without its closing bracket.
+std::string opening(const std::string& name, Attributes attributes) {
+  std::string out = "<" + name;
+  for (const auto& [attribute, value] : attributes) {
+    out.append(" ").append(attribute).append("=\"").append(xmlText(value)).append("\"");
+  }
+  return out;
+}
+
+// The element `name` with `attributes` and `content`, or empty.
+std::string element(const std::string& name, Attributes attributes,
+                    const std::string& content = "") {
+  const std::string start = opening(name, attributes);
+  return content.empty() ? start + "/>" : start + ">" + content + "</" + name + ">";
 }
 
 const char* const kXmlDeclaration =
@@ -118,26 +139,30 @@ std::string pointsName(double pt) {
 // A paragraph style based on 正文, the one style that names the fonts.
 std::string paragraphStyle(const std::string& id, const std::string& name, const std::string& pPr,
                            const std::string& rPr) {
-  return "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"" + id +
-         "\"><w:name w:val=\"" + name + "\"/><w:basedOn w:val=\"Normal\"/><w:qFormat/><w:pPr>" +
-         pPr + "</w:pPr><w:rPr>" + rPr + "</w:rPr></w:style>";
+  return element("w:style", {{"w:type", "paragraph"}, {"w:customStyle", "1"}, {"w:styleId", id}},
+                 element("w:name", {{"w:val", name}}) +
+                     element("w:basedOn", {{"w:val", "Normal"}}) + "<w:qFormat/>" +
+                     element("w:pPr", {}, pPr) + element("w:rPr", {}, rPr));
 }
 
-std::string characterStyle(const std::string& id, const std::string& name, const std::string& rPr) {
-  return "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"" + id +
-         "\"><w:name w:val=\"" + name +
-         "\"/><w:basedOn w:val=\"DefaultParagraphFont\"/><w:qFormat/><w:rPr>" + rPr +
-         "</w:rPr></w:style>";
+// A character style based on the default one, or on `basedOn`.
+std::string characterStyle(const std::string& id, const std::string& name, const std::string& rPr,
+                           const std::string& basedOn = "DefaultParagraphFont") {
+  return element("w:style", {{"w:type", "character"}, {"w:customStyle", "1"}, {"w:styleId", id}},
+                 element("w:name", {{"w:val", name}}) + element("w:basedOn", {{"w:val", basedOn}}) +
+                     "<w:qFormat/>" + element("w:rPr", {}, rPr));
 }
 
 std::string lineSpacing(double lineMm, const char* rule, double afterMm = 0) {
-  return "<w:spacing w:before=\"0\" w:after=\"" + std::to_string(twips(afterMm)) + "\" w:line=\"" +
-         std::to_string(twips(lineMm)) + "\" w:lineRule=\"" + rule + "\"/>";
+  return element("w:spacing", {{"w:before", "0"},
+                               {"w:after", std::to_string(twips(afterMm))},
+                               {"w:line", std::to_string(twips(lineMm))},
+                               {"w:lineRule", rule}});
 }
 
 std::string size(double pt) {
   const std::string half = std::to_string(halfPoints(pt));
-  return "<w:sz w:val=\"" + half + "\"/><w:szCs w:val=\"" + half + "\"/>";
+  return element("w:sz", {{"w:val", half}}) + element("w:szCs", {{"w:val", half}});
 }
 
 // The tab stops of the blanks' line: each blank's line ends where the next label starts after a
@@ -158,10 +183,11 @@ std::string blanksTabs() {
   for (std::size_t k = 0; k < sheet::kBlankFields.size(); ++k) {
     const double start = static_cast<double>(k) * fieldStepMm();
     if (k > 0) {
-      tabs += "<w:tab w:val=\"left\" w:pos=\"" + std::to_string(twips(start)) + "\"/>";
+      tabs += element("w:tab", {{"w:val", "left"}, {"w:pos", std::to_string(twips(start))}});
     }
-    tabs += "<w:tab w:val=\"left\" w:pos=\"" +
-            std::to_string(twips(start + labelMm() + sheet::kNameLineMm)) + "\"/>";
+    tabs += element("w:tab",
+                    {{"w:val", "left"},
+                     {"w:pos", std::to_string(twips(start + labelMm() + sheet::kNameLineMm))}});
   }
   return tabs + "</w:tabs>";
 }
@@ -198,7 +224,8 @@ std::string styles() {
       "w:val=\"nil\"/></w:tblBorders><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left "
       "w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" "
       "w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>";
-  const char* const titleNames[] = {"试卷标题", "试卷标题（小）", "试卷标题（更小）"};
+  const std::array<const char*, sheet::kTitleSteps.size()> titleNames = {
+      "试卷标题", "试卷标题（小）", "试卷标题（更小）"};
   for (std::size_t s = 0; s < sheet::kTitleSteps.size(); ++s) {
     const sheet::TitleStep& step = sheet::kTitleSteps[s];
     out += paragraphStyle(titleStyle(s), titleNames[s],
@@ -228,10 +255,8 @@ std::string styles() {
   out += characterStyle("QuestionNumber", "题号", "<w:b/><w:bCs/>");
   out += characterStyle("Answer", "答案文字", "<w:b/><w:bCs/>");
   out += characterStyle("BlankLine", "填写线", "<w:u w:val=\"single\"/>");
-  out +=
-      "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"Exponent\"><w:name "
-      "w:val=\"答案指数\"/><w:basedOn w:val=\"Answer\"/><w:qFormat/><w:rPr>"
-      "<w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>";
+  out += characterStyle("Exponent", "答案指数", element("w:vertAlign", {{"w:val", "superscript"}}),
+                        "Answer");
   return out + "</w:styles>";
 }
 
@@ -369,8 +394,11 @@ std::string sheetCellText(const Cell& cell) {
 }
 
 std::string cellXml(long widthTwips, const std::string& content) {
-  return "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(widthTwips) + "\" w:type=\"dxa\"/>" +
-         "</w:tcPr>" + content + "</w:tc>";
+  return element(
+      "w:tc", {},
+      element("w:tcPr", {},
+              element("w:tcW", {{"w:w", std::to_string(widthTwips)}, {"w:type", "dxa"}})) +
+          content);
 }
 
 const std::string& emptyParagraph() {
@@ -440,33 +468,37 @@ class WordWriter : public SheetWriter {
 
   // The two columns of questions as a table of rows at least as high as the layout's, each a
   // number and a text cell for each column, with a gap between the columns.
-  std::string table(const PageLayout& page) const {
+  static std::string table(const PageLayout& page) {
     const long number = twips(sheet::kNumberMm);
     const long text = twips(sheet::kTextMm);
     const long gap = twips(sheet::kColumnGapMm);
-    std::string out =
-        "<w:tbl><w:tblPr><w:tblStyle w:val=\"QuestionTable\"/><w:tblW w:w=\"" +
-        std::to_string(2 * (number + text) + gap) +
-        "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblLook w:val=\"0000\"/>"
-        "</w:tblPr><w:tblGrid>";
+    std::string grid;
     for (const long column : {number, text, gap, number, text}) {
-      out += "<w:gridCol w:w=\"" + std::to_string(column) + "\"/>";
+      grid += element("w:gridCol", {{"w:w", std::to_string(column)}});
     }
-    out += "</w:tblGrid>";
+    std::string out =
+        "<w:tbl>" +
+        element("w:tblPr", {},
+                element("w:tblStyle", {{"w:val", "QuestionTable"}}) +
+                    element("w:tblW", {{"w:w", std::to_string(2 * (number + text) + gap)},
+                                       {"w:type", "dxa"}}) +
+                    element("w:tblLayout", {{"w:type", "fixed"}}) +
+                    element("w:tblLook", {{"w:val", "0000"}})) +
+        element("w:tblGrid", {}, grid);
     const std::size_t rows = page.rowsMm.size();
     for (std::size_t r = 0; r < rows; ++r) {
-      out += "<w:tr><w:trPr><w:cantSplit/><w:trHeight w:val=\"" +
-             std::to_string(twips(page.rowsMm[r])) + "\" w:hRule=\"atLeast\"/></w:trPr>";
-      out += question(page, r, number, text);
-      out += cellXml(gap, emptyParagraph());
-      out += question(page, r + rows, number, text);
-      out += "</w:tr>";
+      const std::string height = element(
+          "w:trHeight", {{"w:val", std::to_string(twips(page.rowsMm[r]))}, {"w:hRule", "atLeast"}});
+      out += element("w:tr", {},
+                     element("w:trPr", {}, "<w:cantSplit/>" + height) +
+                         question(page, r, number, text) + cellXml(gap, emptyParagraph()) +
+                         question(page, r + rows, number, text));
     }
     return out + "</w:tbl>";
   }
 
   // The number and text cells of the page's question `i`, empty ones where there is none.
-  std::string question(const PageLayout& page, std::size_t i, long number, long text) const {
+  static std::string question(const PageLayout& page, std::size_t i, long number, long text) {
     if (i >= page.cells.size()) {
       return cellXml(number, emptyParagraph()) + cellXml(text, emptyParagraph());
     }

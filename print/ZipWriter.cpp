@@ -119,7 +119,7 @@ class ZipWriter::Deflating : public ByteSink {
 
  private:
   void run(int flush) {
-    std::array<Bytef, 64 * 1024> block{};
+    std::array<Bytef, std::size_t{64} * 1024> block{};
     for (;;) {
       stream_.next_out = block.data();
       stream_.avail_out = static_cast<uInt>(block.size());

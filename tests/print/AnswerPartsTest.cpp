@@ -1,6 +1,8 @@
 // The parts of an answer, which the Word document sets as mathematics, are those of the line the
 // HTML key prints, worked out here by hand.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,11 @@ std::string lineOf(const AnswerParts& parts) {
   }
   std::string decimal = parts.mantissa;
   if (!parts.exponent.empty()) {
-    static const char* const kRaised[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    static const std::array<const char*, 10> kRaised = {"⁰", "¹", "²", "³", "⁴",
+                                                        "⁵", "⁶", "⁷", "⁸", "⁹"};
     decimal += " × 10";
     for (const char c : parts.exponent) {
-      decimal += c == '-' ? "⁻" : kRaised[c - '0'];
+      decimal += c == '-' ? "⁻" : kRaised.at(static_cast<std::size_t>(c - '0'));
     }
   }
   if (parts.numerator.empty()) {

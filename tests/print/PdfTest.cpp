@@ -1,9 +1,11 @@
 // mathpaper-print --format pdf with a stand-in browser first on the PATH: what it is asked to do,
 // what is published, and every way it can fail. The real browser prints in RenderTest.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,10 @@ std::vector<std::string> lines(const std::string& text) {
 
 // The argument of `arguments` that starts with `option`, without it; empty when there is none.
 std::string valueOf(const std::vector<std::string>& arguments, const std::string& option) {
-  for (const std::string& argument : arguments) {
-    if (argument.rfind(option, 0) == 0) {
-      return argument.substr(option.size());
-    }
-  }
-  return {};
+  const auto found = std::find_if(
+      arguments.begin(), arguments.end(),
+      [&option](const std::string& argument) { return argument.rfind(option, 0) == 0; });
+  return found == arguments.end() ? std::string() : found->substr(option.size());
 }
 
 class PdfTest : public ::testing::Test {

@@ -650,7 +650,8 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
   ASSERT_NO_FATAL_FAILURE(convert("sheets"));
   expectOneA4PageEach("sheets.pdf");
   // The text in the case's fonts, the signs of the equations perhaps in LibreOffice's own.
-  std::vector<std::string> names = GetParam().pdfNames;
+  const FontCase& fontCase = GetParam();
+  std::vector<std::string> names = fontCase.pdfNames;
   names.emplace_back("OpenSymbol");
   const std::vector<std::string> fonts = fontsOf("sheets.pdf");
   for (const std::string& font : fonts) {
@@ -681,7 +682,7 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
       parts.insert(parts.begin(), numbered);
       for (const std::string& part : parts) {
         if (key.find(part) == std::string::npos) {
-          missingOnKey += numbered + " " + part + "\n";
+          missingOnKey.append(numbered).append(" ").append(part).append("\n");
         }
       }
     }

@@ -36,8 +36,8 @@ TEST(ProcessTest, HandsOverEveryArgumentAsItIsWithoutAShell) {
   const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kEmpty, "process-");
   const test_support::ScopedWorkingDirectory here(dir.root());
   const std::vector<std::string> arguments = {
-      "a b",        "",       "\"quoted\"", "back\\slash\\", "tail\\\\\"",
-      "$(touch x)", "; echo", "%PATH%",     "张三的试卷",    "--print-to-pdf=试卷 1.pdf",
+      "a b",        "",       R"("quoted")", R"(back\slash\)", R"(tail\\")",
+      "$(touch x)", "; echo", "%PATH%",      "张三的试卷",     "--print-to-pdf=试卷 1.pdf",
       "\t"};
   std::vector<std::string> words = {"record"};
   words.insert(words.end(), arguments.begin(), arguments.end());
