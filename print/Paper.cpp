@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Messages.h"
-#include "platform/PaperLines.h"
+#include "papers/PaperLines.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
   if (!content.empty() && content.back() == '\r') {
     content.remove_suffix(1);
   }
-  platform::PaperLines lines(content);
+  papers::PaperLines lines(content);
   std::vector<Question> questions;
   std::string_view line;
   while (lines.next(line)) {

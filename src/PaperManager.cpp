@@ -1,19 +1,16 @@
 #include "PaperManager.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
+#include "papers/PaperLines.h"
 #include "platform/FolderName.h"
 #include "platform/NewFile.h"
-#include "platform/PaperLines.h"
 
 namespace fs = std::filesystem;
 
@@ -62,23 +59,10 @@ fs::path directoryPath(const std::string& floderPath) {
   return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
-// The size of the arena's blocks: large enough that a history of a hundred thousand papers
-// takes a few dozen allocations, small enough that a short history wastes little.
-constexpr std::size_t kArenaBlock = std::size_t{1} << 20;
-
-// The eight bytes at `bytes` as a big-endian number; written out, so that compilers make it one
-// load and a byte swap.
-std::uint64_t bigEndian(const unsigned char* bytes) {
-  return std::uint64_t{bytes[0]} << 56 | std::uint64_t{bytes[1]} << 48 |
-         std::uint64_t{bytes[2]} << 40 | std::uint64_t{bytes[3]} << 32 |
-         std::uint64_t{bytes[4]} << 24 | std::uint64_t{bytes[5]} << 16 |
-         std::uint64_t{bytes[6]} << 8 | std::uint64_t{bytes[7]};
-}
-
 // Calls `take` with the text after the first full stop of every line of `text` that has one.
 template <typename Take>
 void forEachQuestion(std::string_view text, const Take& take) {
-  platform::PaperLines lines(text);
+  papers::PaperLines lines(text);
   std::string_view line;
   while (lines.next(line)) {
     const std::size_t dot = line.find('.');
@@ -144,25 +128,6 @@ std::string simpleChineseToPinyin(const std::string& username) {
   return result;
 }
 
-std::string paperText(const std::vector<std::string>& questions) {
-  std::string text;
-  for (std::size_t i = 0; i < questions.size(); ++i) {
-    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
-  }
-  return text;
-}
-
-bool readTextLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) {
-    return false;
-  }
-  // Without eof the line ended at a line feed, so a carriage return before it is line end.
-  if (!in.eof() && !line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  return true;
-}
-
 PaperManager::PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
                            std::ostream& diagnostics, platform::Env& env)
     : username(name), currentGenerator(std::move(generator)), diagnostics(diagnostics), env(env) {}
@@ -223,7 +188,7 @@ int PaperManager::savePaperToFile() {
     paper.extension = ".txt";
     paper.naming = platform::Naming::kNextFree;
     // The temporary is named stamp.tmp, not ".txt", so that a login never reads it as history.
-    written = platform::writeNewFile(env, paper, paperText(questions));
+    written = platform::writeNewFile(env, paper, papers::paperText(questions));
   }
   if (written.failed == platform::WriteStep::kCreate) {
     diagnostics << "Unable to open file " << filename << std::endl;
@@ -246,7 +211,7 @@ int PaperManager::loadHistoryQuestions() {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;
   }
-  TextArena texts;
+  papers::QuestionSet::TextArena texts;
   std::string bytes;  // of one file at a time; its capacity serves the next
   const auto take = [&texts](std::string_view text) { texts.add(text); };
   fs::directory_iterator entry;
@@ -265,83 +230,4 @@ int PaperManager::loadHistoryQuestions() {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
   return 0;
-}
-
-void PaperManager::TextArena::add(std::string_view text) {
-  const std::size_t need = text.size() + 1;
-  if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < need) {
-    blocks.emplace_back();
-    blocks.back().reserve(std::max(kArenaBlock, need));
-  }
-  blocks.back().append(text).push_back('\n');
-  ++count;
-}
-
-PaperManager::QuestionSet::Head PaperManager::QuestionSet::headOf(std::string_view text) {
-  std::array<unsigned char, kHeadWords * 8> bytes{};
-  std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
-  static_assert(kHeadWords == 3, "one number for each eight bytes");
-  return {bigEndian(bytes.data()), bigEndian(bytes.data() + 8), bigEndian(bytes.data() + 16)};
-}
-
-std::string_view PaperManager::QuestionSet::textOf(const Entry& entry) {
-  const char* end = entry.text;
-  while (*end != '\n') {
-    ++end;
-  }
-  return {entry.text, static_cast<std::size_t>(end - entry.text)};
-}
-
-// Plain byte order. The heads order two texts as their first bytes do, since a shorter
-// text's zero padding never sorts it after a longer one that it begins; only equal heads leave
-// it to the texts. Bytes compare as unsigned, in the heads as in std::string_view.
-struct PaperManager::QuestionSet::Before {
-  static int compare(const Head& a, const Head& b) {
-    for (std::size_t word = 0; word < kHeadWords; ++word) {
-      if (a[word] != b[word]) {
-        return a[word] < b[word] ? -1 : 1;
-      }
-    }
-    return 0;
-  }
-  bool operator()(const Entry& a, const Entry& b) const {
-    const int heads = compare(a.head, b.head);
-    return heads != 0 ? heads < 0 : textOf(a) < textOf(b);
-  }
-};
-
-bool PaperManager::QuestionSet::contains(std::string_view text) const {
-  return containsLoaded(text) || added.find(text) != added.end();
-}
-
-bool PaperManager::QuestionSet::containsLoaded(std::string_view text) const {
-  const Head head = headOf(text);
-  // The first entry not before `text`, then whether it is `text`.
-  const auto found = std::partition_point(loaded.begin(), loaded.end(), [&](const Entry& entry) {
-    const int heads = Before::compare(entry.head, head);
-    return heads != 0 ? heads < 0 : textOf(entry) < text;
-  });
-  return found != loaded.end() && Before::compare(found->head, head) == 0 && textOf(*found) == text;
-}
-
-void PaperManager::QuestionSet::insert(const std::string& text) {
-  if (!contains(text)) {
-    added.insert(text);
-  }
-}
-
-void PaperManager::QuestionSet::insertAll(TextArena arena) {
-  // Sized once, because growing by doubling would hold the old and the new array at once.
-  loaded.reserve(loaded.size() + arena.size());
-  arena.forEach([this](std::string_view text) { loaded.push_back({headOf(text), text.data()}); });
-  std::sort(loaded.begin(), loaded.end(), Before());
-  const auto same = [](const Entry& a, const Entry& b) {
-    return Before::compare(a.head, b.head) == 0 && textOf(a) == textOf(b);
-  };
-  loaded.erase(std::unique(loaded.begin(), loaded.end(), same), loaded.end());
-  arenas.push_back(std::move(arena));
-  // A text saved during the session that the files hold as well is kept once.
-  for (auto text = added.begin(); text != added.end();) {
-    text = containsLoaded(*text) ? added.erase(text) : std::next(text);
-  }
 }

@@ -7,7 +7,8 @@
 
 #include "Application.h"
 #include "accounts/PasswordHash.h"
-#include "accounts/UsersFileCheck.h"
+#include "options/UsersFileCheck.h"
+#include "papers/TextLine.h"
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
 
@@ -95,7 +96,7 @@ bool readSecret(Console& console, const char* prompt, bool hidden, std::string& 
   if (hidden) {
     console.err() << prompt << std::flush;
   }
-  const bool read = readTextLine(console.in(), secret);
+  const bool read = papers::readTextLine(console.in(), secret);
   if (hidden) {
     // The Enter that ended the line was not shown either.
     console.err() << std::endl;
@@ -147,8 +148,8 @@ int hashPassword(Console& console) {
 int checkUsers(Console& console, const std::string& file, bool wait) {
   int status = 1;
   try {
-    status = accounts::UsersFileCheck::run(std::filesystem::u8path(file), file, console.out(),
-                                           console.err());
+    status = options::UsersFileCheck::run(std::filesystem::u8path(file), file, console.out(),
+                                          console.err());
   } catch (const std::exception& e) {
     // A name that is no path of this system, or no memory for the file.
     console.err() << "mathpaper: 无法检查 " << file << " cannot check it: " << e.what()
@@ -157,7 +158,7 @@ int checkUsers(Console& console, const std::string& file, bool wait) {
   if (wait) {
     console.out() << "按回车键关闭窗口。" << std::flush;
     std::string ignored;
-    readTextLine(console.in(), ignored);
+    papers::readTextLine(console.in(), ignored);
   }
   return status;
 }

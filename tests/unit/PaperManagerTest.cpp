@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "CloseTexts.h"
 #include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
@@ -527,47 +528,11 @@ TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
   }
 }
 
-// Texts whose order the history must get right byte for byte: sharing long beginnings, one the
-// beginning of another, holding zero bytes (which a padded comparison could confuse with the
-// end of a text) and bytes from 0x80 up (which sort after every ASCII byte).
-const std::vector<std::string>& closeTexts() {
-  static const std::vector<std::string> texts = {
-      "",
-      "a",
-      std::string("a\0", 2),
-      std::string("a\0\0b", 4),
-      "ab",
-      "12 + 34 * 56 - 78 / 90 + 1 = ?",
-      "12 + 34 * 56 - 78 / 90 + 2 = ?",
-      "12 + 34 * 56 - 78 / 90 + ",
-      "12 + 34 * 56 - 78 / 90 +",
-      "12 + 34 * 56 - 78 / 90 + 1 = ? ",
-      std::string("12 + 34 * 56 - 78 / 90 +\0", 25),
-      "sin30° + cos45° - tan60° = ?",
-      "sin30° + cos45° - tan60° * 2 = ?",
-      "√16 - 2² = ?",
-      "\x7f",
-      "\xff",
-      "\xff\xff",
-  };
-  return texts;
-}
-
-// Splits `texts` into those at even and those at odd positions.
-std::pair<std::vector<std::string>, std::vector<std::string>> alternate(
-    const std::vector<std::string>& texts) {
-  std::pair<std::vector<std::string>, std::vector<std::string>> halves;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    (i % 2 == 0 ? halves.first : halves.second).push_back(texts[i]);
-  }
-  return halves;
-}
-
 // Half of the close texts come from the files, the other half from papers saved during the
 // session, so that each kind sits between texts of the other in byte order.
 TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
   const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-  const auto [fromFiles, fromSession] = alternate(closeTexts());
+  const auto [fromFiles, fromSession] = test_support::alternate(test_support::closeTexts());
   test_support::writeFile(fs::path(kAccountDir) / "old.txt",
                           test_support::paperFileText(fromFiles));
   std::ostringstream diagnostics;
@@ -589,7 +554,7 @@ TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
   // The next login reads both kinds back from the files.
   PaperManager next("张三", nullptr, diagnostics);
   ASSERT_EQ(next.loadHistoryQuestions(), 0);
-  for (const std::string& text : closeTexts()) {
+  for (const std::string& text : test_support::closeTexts()) {
     EXPECT_TRUE(isRejected(next, text)) << "next login: " << testing::PrintToString(text);
   }
   EXPECT_FALSE(isRejected(next, std::string("ab\0", 3)));

@@ -1,5 +1,5 @@
-#ifndef MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
-#define MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
+#ifndef MATHPAPER_OPTIONS_USERSFILECHECK_H_
+#define MATHPAPER_OPTIONS_USERSFILECHECK_H_
 
 #include <cstddef>
 #include <filesystem>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace accounts {
+namespace options {
 
-// What stands in the way of the accounts of an account file: each line read as a login reads
-// it, and told in Chinese, with its line number, what makes it fail to log in or log in
+// mathpaper --check-users: what stands in the way of the accounts of an account file. Each line
+// is read as a login reads it (parseAccountLine), and told in Chinese, with its line number, what makes it fail to log in or log in
 // otherwise than its author meant, and how to fix that in Notepad. Changes nothing.
 class UsersFileCheck {
  public:
@@ -59,6 +59,6 @@ class UsersFileCheck {
   bool startsWithMark = false;
 };
 
-}  // namespace accounts
+}  // namespace options
 
-#endif  // MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
+#endif  // MATHPAPER_OPTIONS_USERSFILECHECK_H_
