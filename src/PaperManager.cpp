@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -72,18 +71,24 @@ void forEachQuestion(std::string_view text, const Take& take) {
   }
 }
 
-// Calls `take` with the question of every line of the file at `path`, read whole into `bytes`.
-// When it cannot be opened the diagnostic names it by the account directory path `folderPath`
-// and its entry name. When the reading fails part-way, the lines read before the failure
+// Whether the file was opened, however its reading went: a directory opens where the system
+// opens one as a file (POSIX) and reads as nothing.
+bool opened(const platform::Status& read) {
+  using Kind = platform::Status::Kind;
+  return read.ok() || read.kind() == Kind::kReadFailed || read.kind() == Kind::kIsADirectory;
+}
+
+// Calls `take` with the question of every line of the file `name` of the account directory
+// path `folderPath`, read whole into `bytes`. When it cannot be opened the diagnostic names it by
+// that path and the name. When the reading fails part-way, the lines read before the failure
 // count; a line cut off by it is no line of the file.
 template <typename Take>
-void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& folderPath,
+void loadHistoryFile(platform::Env& env, const std::string& folderPath, const fs::path& name,
                      std::string& bytes, const Take& take, std::ostream& diagnostics) {
-  bool opened = false;
-  const platform::Status read = env.readFile(path, bytes, &opened);
-  if (!opened) {
-    diagnostics << "Unable to open file " << quoted(folderPath + path.filename().u8string())
-                << ".txt" << std::flush;
+  const platform::Status read = env.readFile(fs::path(folderPath) / name, bytes);
+  if (!opened(read)) {
+    diagnostics << "Unable to open file " << quoted(folderPath + name.u8string()) << ".txt"
+                << std::flush;
     return;
   }
   std::string_view text = bytes;
@@ -174,7 +179,7 @@ int PaperManager::savePaperToFile() {
   const std::string floderPath = accountDirectory(username);
   const fs::path directory = directoryPath(floderPath);
   const platform::WriteResult made = platform::makeDirectories(env, directory);
-  if (made.failed == platform::WriteStep::kMakeDirectory) {
+  if (made.failedStep == platform::WriteStep::kMakeDirectory) {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
@@ -190,7 +195,7 @@ int PaperManager::savePaperToFile() {
     // The temporary is named stamp.tmp, not ".txt", so that a login never reads it as history.
     written = platform::writeNewFile(env, paper, papers::paperText(questions));
   }
-  if (written.failed == platform::WriteStep::kCreate) {
+  if (written.failedStep == platform::WriteStep::kCreate) {
     diagnostics << "Unable to open file " << filename << std::endl;
     return -1;
   }
@@ -203,30 +208,34 @@ int PaperManager::savePaperToFile() {
 
 int PaperManager::loadHistoryQuestions() {
   const std::string folderPath = accountDirectory(username);
-  std::error_code ec;
   // Tested without the final "/", through which a regular file standing at the path would
   // look absent instead of unreadable.
-  const bool present = fs::exists(directoryPath(folderPath), ec);
-  if (!ec && !present) {
+  fs::file_type type = fs::file_type::none;
+  platform::Status listed =
+      env.fileType(directoryPath(folderPath), platform::Env::Links::kFollowed, type);
+  if (listed.ok() && type == fs::file_type::not_found) {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;
   }
   papers::QuestionSet::TextArena texts;
-  std::string bytes;  // of one file at a time; its capacity serves the next
-  const auto take = [&texts](std::string_view text) { texts.add(text); };
-  fs::directory_iterator entry;
-  if (!ec) {
-    entry = fs::directory_iterator(folderPath, ec);
-  }
-  for (; !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
-    const fs::path name = entry->path().filename();
-    // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
-    if (name.extension().string() == ".txt") {
-      loadHistoryFile(env, entry->path(), folderPath, bytes, take, diagnostics);
+  {
+    // The names are let go before the texts are sorted into the history, where the load needs
+    // the most memory.
+    std::vector<fs::path> names;
+    if (listed.ok()) {
+      listed = env.listDirectory(fs::path(folderPath), names);
+    }
+    std::string bytes;  // of one file at a time; its capacity serves the next
+    const auto take = [&texts](std::string_view text) { texts.add(text); };
+    for (const fs::path& name : names) {
+      // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
+      if (name.extension().string() == ".txt") {
+        loadHistoryFile(env, folderPath, name, bytes, take, diagnostics);
+      }
     }
   }
   historys.insertAll(std::move(texts));
-  if (ec) {
+  if (!listed.ok()) {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
   return 0;

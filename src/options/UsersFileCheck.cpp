@@ -56,7 +56,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 // True when `text` is all valid UTF-8: the console's converter replaces each invalid part by
 // U+FFFD, so every U+FFFD it gives beyond those written in the text marks one.
 bool isUtf8(const std::string& text) {
-  Utf8ToUtf16 converter;
+  platform::Utf8ToUtf16 converter;
   std::u16string units;
   converter.convert(text, units);
   converter.finish(units);

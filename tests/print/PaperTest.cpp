@@ -16,6 +16,7 @@
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 #include "papers/Levels.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -199,6 +200,59 @@ TEST(PaperTest, TellsAFileWithoutPermissionFromAMissingOne) {
   std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
   EXPECT_NE(messageOf(dir / "locked.txt").find("无法打开：没有权限"), std::string::npos);
   EXPECT_NE(messageOf(dir / "missing.txt").find("无法打开：不存在"), std::string::npos);
+}
+
+// The real system, except that reading a file or listing a directory fails as the system
+// says in `answer`; a read that breaks off keeps its first bytes.
+class FailingReads : public platform::EnvWrapper {
+ public:
+  explicit FailingReads(platform::Status answer)
+      : EnvWrapper(platform::Env::real()), answer_(std::move(answer)) {}
+
+  platform::Status readFile(const std::filesystem::path& path, std::string& bytes,
+                            std::size_t most) override {
+    target().readFile(path, bytes, most);
+    bytes.resize(answer_.kind() == platform::Status::Kind::kReadFailed ? 3 : 0);
+    return answer_;
+  }
+  platform::Status listDirectory(const std::filesystem::path& /*dir*/,
+                                 std::vector<std::filesystem::path>& names) override {
+    names.clear();
+    return answer_;
+  }
+
+ private:
+  const platform::Status answer_;
+};
+
+TEST(PaperTest, SaysWhyThePaperOrItsFolderCouldNotBeRead) {
+  using Kind = platform::Status::Kind;
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "p.txt", "1.1 + 1 = ?\n\n");
+  std::filesystem::create_directory(dir / "papers");
+  const std::vector<std::pair<platform::Status, std::string>> cases = {
+      {{Kind::kPermissionDenied, 13, "Permission denied"}, "无法打开：没有权限"},
+      {{Kind::kNotFound, 2, "No such file or directory"}, "无法打开：不存在"},
+      {{Kind::kReadFailed, 5, "Input/output error"}, "读取失败"},
+  };
+  for (const auto& [answer, says] : cases) {
+    SCOPED_TRACE(answer.message());
+    FailingReads env(answer);
+    try {
+      Paper::readWith(env, dir / "p.txt");
+      ADD_FAILURE() << "read";
+    } catch (const PaperError& e) {
+      EXPECT_EQ(std::string(e.what()), (dir / "p.txt").string() + ": " + says);
+    }
+  }
+  FailingReads env({Kind::kPermissionDenied, 13, "Permission denied"});
+  std::vector<std::string> skipped;
+  try {
+    paperFiles({(dir / "papers").string()}, skipped, env);
+    ADD_FAILURE() << "listed";
+  } catch (const PaperError& e) {
+    EXPECT_EQ(std::string(e.what()), (dir / "papers").string() + ": 无法列出目录：没有权限");
+  }
 }
 
 TEST(PaperTest, TellsTheCommonSystemReasonsInChineseAndTheRestWithTheSystemsText) {

@@ -59,7 +59,7 @@ std::string toGbk(const std::string& utf8) {
 }
 
 std::string toUtf16WithMark(const std::string& utf8) {
-  Utf8ToUtf16 converter;
+  platform::Utf8ToUtf16 converter;
   std::u16string units;
   converter.convert(utf8, units);
   converter.finish(units);
