@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "FileUtil.h"
 #include "QuestionGenerator.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "User.h"
 
 namespace bench {

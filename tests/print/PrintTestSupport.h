@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 
 namespace print_test {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/NewFile.h"
 #include "platform/Platform.h"

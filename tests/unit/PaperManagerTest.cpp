@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "CloseTexts.h"
+#include "FileUtil.h"
 #include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
 #include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
 #include "platform/StreamWriteCheck.h"

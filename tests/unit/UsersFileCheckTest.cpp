@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "options/UsersFileCheck.h"
 #include "platform/ConsoleText.h"
