@@ -32,6 +32,7 @@ constexpr std::array<GeneratorFactory, papers::kLevelCount> kGenerators = [] {
   generators[High] = make<HighGenerator>;
   return generators;
 }();
+static_assert(papers::everyLevelHas(kGenerators), "a generator for every level");
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';

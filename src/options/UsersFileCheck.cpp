@@ -29,13 +29,14 @@ const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
 const char* const kReplacement = "\xEF\xBF\xBD";       // U+FFFD
 // The levels' words as a Chinese Windows writes them in its ANSI code page, GBK, at their
 // numbers.
-const std::array<const char*, papers::kLevelCount> kGbkLevelWords = [] {
+constexpr std::array<const char*, papers::kLevelCount> kGbkLevelWords = [] {
   std::array<const char*, papers::kLevelCount> words{};
   words[Primary] = "\xD0\xA1\xD1\xA7";  // 小学
   words[Middle] = "\xB3\xF5\xD6\xD0";   // 初中
   words[High] = "\xB8\xDF\xD6\xD0";     // 高中
   return words;
 }();
+static_assert(papers::everyLevelHas(kGbkLevelWords), "the GBK of every level's word");
 
 const char* const kNotepadFix =
     "修复：用记事本打开 users.txt，点“文件”→“另存为”，“编码”选“UTF-8”，保存。";

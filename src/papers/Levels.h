@@ -41,6 +41,18 @@ constexpr std::size_t levelNumber(std::string_view name) {
   throw std::invalid_argument("no school level is named so");
 }
 
+// True when `table`, a table of something for each level at the level's number, leaves no level
+// out (none of its entries is null): for a static_assert beside such a table.
+template <typename Entry>
+constexpr bool everyLevelHas(const std::array<Entry, kLevelCount>& table) {
+  for (const Entry& entry : table) {
+    if (entry == nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The number of the level whose word is `word`, compared byte for byte; nothing for any other
 // text.
 std::optional<std::size_t> levelNumberOfWord(std::string_view word);
