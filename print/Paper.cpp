@@ -189,23 +189,20 @@ std::string skipReason(const fs::path& path) {
 
 std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::string>& skipped,
                                platform::Env& env) {
-  std::vector<fs::path> names;
-  const platform::Status listed = env.listDirectory(directory, names);
+  std::vector<fs::path> inside;
+  const platform::Status listed = env.listDirectory(directory, [&](const fs::path& entry) {
+    if (entry.extension() != ".txt") {
+      return;
+    }
+    const std::string reason = skipReason(entry);
+    if (reason.empty()) {
+      inside.push_back(entry);
+    } else {
+      skipped.push_back("跳过 " + entry.string() + "：" + reason);
+    }
+  });
   if (!listed.ok()) {
     failFile(directory, "无法列出目录：" + reasonText(listed));
-  }
-  std::vector<fs::path> inside;
-  for (const fs::path& name : names) {
-    const fs::path path = directory / name;
-    if (path.extension() != ".txt") {
-      continue;
-    }
-    const std::string reason = skipReason(path);
-    if (reason.empty()) {
-      inside.push_back(path);
-    } else {
-      skipped.push_back("跳过 " + path.string() + "：" + reason);
-    }
   }
   if (inside.empty()) {
     failFile(directory, "目录里没有 .txt 试卷");

@@ -78,17 +78,17 @@ bool opened(const platform::Status& read) {
   return read.ok() || read.kind() == Kind::kReadFailed || read.kind() == Kind::kIsADirectory;
 }
 
-// Calls `take` with the question of every line of the file `name` of the account directory
-// path `folderPath`, read whole into `bytes`. When it cannot be opened the diagnostic names it by
-// that path and the name. When the reading fails part-way, the lines read before the failure
+// Calls `take` with the question of every line of the file at `path`, read whole into `bytes`.
+// When it cannot be opened the diagnostic names it by the account directory path `folderPath`
+// and its entry name. When the reading fails part-way, the lines read before the failure
 // count; a line cut off by it is no line of the file.
 template <typename Take>
-void loadHistoryFile(platform::Env& env, const std::string& folderPath, const fs::path& name,
+void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& folderPath,
                      std::string& bytes, const Take& take, std::ostream& diagnostics) {
-  const platform::Status read = env.readFile(fs::path(folderPath) / name, bytes);
+  const platform::Status read = env.readFile(path, bytes);
   if (!opened(read)) {
-    diagnostics << "Unable to open file " << quoted(folderPath + name.u8string()) << ".txt"
-                << std::flush;
+    diagnostics << "Unable to open file " << quoted(folderPath + path.filename().u8string())
+                << ".txt" << std::flush;
     return;
   }
   std::string_view text = bytes;
@@ -218,21 +218,15 @@ int PaperManager::loadHistoryQuestions() {
     return -1;
   }
   papers::QuestionSet::TextArena texts;
-  {
-    // The names are let go before the texts are sorted into the history, where the load needs
-    // the most memory.
-    std::vector<fs::path> names;
-    if (listed.ok()) {
-      listed = env.listDirectory(fs::path(folderPath), names);
-    }
-    std::string bytes;  // of one file at a time; its capacity serves the next
-    const auto take = [&texts](std::string_view text) { texts.add(text); };
-    for (const fs::path& name : names) {
+  std::string bytes;  // of one file at a time; its capacity serves the next
+  const auto take = [&texts](std::string_view text) { texts.add(text); };
+  if (listed.ok()) {
+    listed = env.listDirectory(folderPath, [&](const fs::path& entry) {
       // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
-      if (name.extension().string() == ".txt") {
-        loadHistoryFile(env, folderPath, name, bytes, take, diagnostics);
+      if (entry.filename().extension().string() == ".txt") {
+        loadHistoryFile(env, entry, folderPath, bytes, take, diagnostics);
       }
-    }
+    });
   }
   historys.insertAll(std::move(texts));
   if (!listed.ok()) {

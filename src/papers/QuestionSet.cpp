@@ -22,14 +22,9 @@ std::uint64_t bigEndian(const unsigned char* bytes) {
 
 }  // namespace
 
-void QuestionSet::TextArena::add(std::string_view text) {
-  const std::size_t need = text.size() + 1;
-  if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < need) {
-    blocks.emplace_back();
-    blocks.back().reserve(std::max(kArenaBlock, need));
-  }
-  blocks.back().append(text).push_back('\n');
-  ++count;
+void QuestionSet::TextArena::addBlock(std::size_t need) {
+  blocks.emplace_back();
+  blocks.back().reserve(std::max(kArenaBlock, need));
 }
 
 template <typename Visit>

@@ -24,13 +24,23 @@ class QuestionSet {
   // texts stay where they are while the arena lives, moved or not.
   class TextArena {
    public:
-    // Copies `text`, which holds no line feed, into the arena.
-    void add(std::string_view text);
+    // Copies `text`, which holds no line feed, into the arena. Inline: a login adds every text
+    // of every paper one at a time.
+    void add(std::string_view text) {
+      const std::size_t need = text.size() + 1;
+      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < need) {
+        addBlock(need);
+      }
+      blocks.back().append(text).push_back('\n');
+      ++count;
+    }
     // The number of texts added.
     std::size_t size() const { return count; }
 
    private:
     friend class QuestionSet;
+    // Starts a new block with room for at least `need` bytes.
+    void addBlock(std::size_t need);
     // Calls `visit` with each text in the order they were added.
     template <typename Visit>
     void forEach(const Visit& visit) const;

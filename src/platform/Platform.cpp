@@ -17,12 +17,11 @@ Status Env::fileType(const fs::path& path, Links links, fs::file_type& type) {
   return type == fs::file_type::not_found ? Status() : Status::fromErrorCode(ec);
 }
 
-Status Env::listDirectory(const fs::path& dir, std::vector<fs::path>& names) {
-  names.clear();
+Status Env::listDirectory(const fs::path& dir, const std::function<void(const fs::path&)>& visit) {
   std::error_code ec;
   fs::directory_iterator entry(dir, ec);
   for (; !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
-    names.push_back(entry->path().filename());
+    visit(entry->path());
   }
   return Status::fromErrorCode(ec);
 }

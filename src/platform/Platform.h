@@ -10,11 +10,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/Status.h"
 
@@ -110,11 +110,11 @@ class Env {
   virtual Status fileType(const std::filesystem::path& path, Links links,
                           std::filesystem::file_type& type);
 
-  // Sets `names` to the names of the direct entries of the directory `dir`, without "." and
-  // "..", in the order the system lists them. On a failure part-way `names` holds those listed
-  // before it.
+  // Calls `visit` with the path of each direct entry of the directory `dir` (`dir` joined with
+  // the entry's name), without "." and "..", in the order the system lists them. A failure
+  // part-way comes after the entries listed before it have been visited.
   virtual Status listDirectory(const std::filesystem::path& dir,
-                               std::vector<std::filesystem::path>& names);
+                               const std::function<void(const std::filesystem::path&)>& visit);
 
   // Makes the directory `dir`, whose parent must exist. kTaken when something stands at `dir`,
   // a directory too.
@@ -157,8 +157,8 @@ class EnvWrapper : public Env {
     return target_.fileType(path, links, type);
   }
   Status listDirectory(const std::filesystem::path& dir,
-                       std::vector<std::filesystem::path>& names) override {
-    return target_.listDirectory(dir, names);
+                       const std::function<void(const std::filesystem::path&)>& visit) override {
+    return target_.listDirectory(dir, visit);
   }
   Status makeDirectory(const std::filesystem::path& dir) override {
     return target_.makeDirectory(dir);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -215,9 +216,9 @@ class FailingReads : public platform::EnvWrapper {
     bytes.resize(answer_.kind() == platform::Status::Kind::kReadFailed ? 3 : 0);
     return answer_;
   }
-  platform::Status listDirectory(const std::filesystem::path& /*dir*/,
-                                 std::vector<std::filesystem::path>& names) override {
-    names.clear();
+  platform::Status listDirectory(
+      const std::filesystem::path& /*dir*/,
+      const std::function<void(const std::filesystem::path&)>& /*visit*/) override {
     return answer_;
   }
 

@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -665,12 +665,17 @@ class FaultyDirectories : public platform::EnvWrapper {
     type = fs::file_type::none;
     return denied();
   }
-  platform::Status listDirectory(const fs::path& dir, std::vector<fs::path>& names) override {
-    const platform::Status listed = target().listDirectory(dir, names);
-    if (fault_ != Fault::kListing || !listed.ok()) {
-      return listed;
+  platform::Status listDirectory(const fs::path& dir,
+                                 const std::function<void(const fs::path&)>& visit) override {
+    if (fault_ != Fault::kListing) {
+      return target().listDirectory(dir, visit);
     }
-    names.resize(std::min(names.size(), listedBefore_));
+    std::size_t listed = 0;
+    target().listDirectory(dir, [&](const fs::path& entry) {
+      if (listed++ < listedBefore_) {
+        visit(entry);
+      }
+    });
     return {platform::Status::Kind::kOther, 5, "Input/output error"};
   }
   platform::Status makeDirectory(const fs::path& dir) override {
@@ -699,13 +704,16 @@ TEST_F(PaperManagerTest, KeepsWhatWasListedBeforeTheListingFailed) {
     test_support::writeFile(fs::path(kAccountDir) / name, std::string("1.from ") + name + "\n\n");
   }
   std::vector<fs::path> order;
-  ASSERT_TRUE(platform::Env::real().listDirectory(kAccountDir, order).ok());
+  ASSERT_TRUE(
+      platform::Env::real()
+          .listDirectory(kAccountDir, [&order](const fs::path& entry) { order.push_back(entry); })
+          .ok());
   FaultyDirectories env(FaultyDirectories::Fault::kListing, 2);
   PaperManager manager("张三", nullptr, diagnostics, env);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(diagnostics.str(), "Unable to read directory ../paper/zhangsan/\n");
   for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::string text = "from " + order[i].string();
+    const std::string text = "from " + order[i].filename().string();
     EXPECT_EQ(isRejected(manager, text), i < 2) << text;
   }
 }

@@ -191,22 +191,23 @@ TEST_F(PlatformTest, TellsWhatStandsAtAName) {
   }
 }
 
-TEST_F(PlatformTest, ListsTheNamesOfADirectory) {
+TEST_F(PlatformTest, ListsTheEntriesOfADirectory) {
   test_support::writeFile(dir / "a.txt", "x");
   test_support::writeFile(dir / fs::u8path("笔记.txt"), "x");
   fs::create_directory(dir / "sub");
   test_support::writeFile(dir / "sub" / "inner.txt", "x");
-  std::vector<fs::path> names;
-  ASSERT_TRUE(env.listDirectory(dir, names).ok());
   std::set<std::string> listed;
-  for (const fs::path& name : names) {
-    listed.insert(name.u8string());
-  }
+  const auto note = [&](const fs::path& entry) {
+    EXPECT_EQ(entry.parent_path(), dir);
+    listed.insert(entry.filename().u8string());
+  };
+  ASSERT_TRUE(env.listDirectory(dir, note).ok());
   EXPECT_EQ(listed, (std::set<std::string>{"a.txt", "笔记.txt", "sub"}));
 
   for (const char* notADirectory : {"missing", "a.txt"}) {
-    EXPECT_FALSE(env.listDirectory(dir / notADirectory, names).ok()) << notADirectory;
-    EXPECT_TRUE(names.empty()) << notADirectory;
+    listed.clear();
+    EXPECT_FALSE(env.listDirectory(dir / notADirectory, note).ok()) << notADirectory;
+    EXPECT_TRUE(listed.empty()) << notADirectory;
   }
 }
 
