@@ -66,10 +66,11 @@ fs::path accountDirectory(const test_support::ScratchTree& tree) {
 }
 
 Grade gradeFromName(const std::string& name) {
-  for (const papers::SchoolLevel& level : papers::kLevels) {
-    if (name == level.name) {
-      return gradeOf(std::string(level.word));
-    }
+  const auto* const level =
+      std::find_if(papers::kLevels.begin(), papers::kLevels.end(),
+                   [&name](const papers::SchoolLevel& each) { return name == each.name; });
+  if (level != papers::kLevels.end()) {
+    return gradeOf(std::string(level->word));
   }
   throw std::invalid_argument("unknown level " + name + " (" + levelNameChoices() + ")");
 }

@@ -1,5 +1,6 @@
 #include "Level.h"
 
+#include <algorithm>
 #include <cstddef>
 
 std::string levelName(Level level) {
@@ -16,10 +17,9 @@ std::optional<Level> levelNamed(const std::string& name) {
 }
 
 std::vector<std::string> levelNames() {
-  std::vector<std::string> names;
-  for (const papers::SchoolLevel& level : papers::kLevels) {
-    names.emplace_back(level.word);
-  }
+  std::vector<std::string> names(papers::kLevelCount);
+  std::transform(papers::kLevels.begin(), papers::kLevels.end(), names.begin(),
+                 [](const papers::SchoolLevel& level) { return std::string(level.word); });
   return names;
 }
 

@@ -57,10 +57,10 @@ void describe(CLI::App& app, Command& command) {
                        "显示版本后退出");
 }
 
-// Whether everything written to `out` since `check` began has reached it; a message on `err`
-// when not, with the system's reason where it gave one.
-bool delivered(const platform::StreamWriteCheck& check, std::ostream& out, std::ostream& err) {
-  const platform::Status written = check.flush(out);
+// Whether everything written to the standard output since `check` began has reached it; a
+// message on `err` when not, with the system's reason where it gave one.
+bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
+  const platform::Status written = check.flush();
   if (written.ok()) {
     return true;
   }
@@ -119,9 +119,9 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
     writeWholeFile(output, page, command.force);
   }
   progress.end();
-  const platform::StreamWriteCheck check;
+  const platform::StreamWriteCheck check(out);
   out << output.string() << "\n";
-  if (!delivered(check, out, err)) {
+  if (!delivered(check, err)) {
     return kPrintFault;
   }
   return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
@@ -144,9 +144,9 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       // CLI11 takes a vector of arguments last one first.
       app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::ParseError& e) {
-      const platform::StreamWriteCheck check;
+      const platform::StreamWriteCheck check(out);
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
-      return delivered(check, out, err) ? status : kPrintFault;
+      return delivered(check, err) ? status : kPrintFault;
     }
     return print(command, out, err, errIsTerminal, desktop);
   } catch (const std::exception& e) {

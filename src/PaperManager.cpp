@@ -218,9 +218,9 @@ int PaperManager::loadHistoryQuestions() {
     return -1;
   }
   papers::QuestionSet::TextArena texts;
-  std::string bytes;  // of one file at a time; its capacity serves the next
-  const auto take = [&texts](std::string_view text) { texts.add(text); };
   if (listed.ok()) {
+    std::string bytes;  // of one file at a time; its capacity serves the next
+    const auto take = [&texts](std::string_view text) { texts.add(text); };
     listed = env.listDirectory(folderPath, [&](const fs::path& entry) {
       // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
       if (entry.filename().extension().string() == ".txt") {

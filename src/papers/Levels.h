@@ -45,7 +45,9 @@ constexpr std::size_t levelNumber(std::string_view name) {
 // out (none of its entries is null): for a static_assert beside such a table.
 template <typename Entry>
 constexpr bool everyLevelHas(const std::array<Entry, kLevelCount>& table) {
+  // NOLINTNEXTLINE(readability-use-anyofallof): std::all_of is constexpr only from C++20.
   for (const Entry& entry : table) {
+    // cppcheck-suppress useStlAlgorithm
     if (entry == nullptr) {
       return false;
     }

@@ -5,13 +5,13 @@
 
 namespace platform {
 
-StreamWriteCheck::StreamWriteCheck() {
+StreamWriteCheck::StreamWriteCheck(std::ostream& stream) : stream_(stream) {
   errno = 0;
 }
 
-Status StreamWriteCheck::flush(std::ostream& stream) const {
-  stream.flush();
-  if (stream) {
+Status StreamWriteCheck::flush() const {
+  stream_.flush();
+  if (stream_) {
     return {};
   }
   const int error = errno;

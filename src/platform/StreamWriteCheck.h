@@ -12,14 +12,17 @@ namespace platform {
 // which only the platform layer reads. Make one right before the writes it is to judge.
 class StreamWriteCheck {
  public:
-  // Forgets any reason the system gave before, so that one found later belongs to the writes
-  // that follow.
-  StreamWriteCheck();
+  // Checks the writes to `stream`, which must outlive the check, from now on: forgets any reason
+  // the system gave before, so that one found later belongs to those writes.
+  explicit StreamWriteCheck(std::ostream& stream);
 
-  // Flushes `stream`. Success when everything written to it so far has reached it; otherwise a
-  // failure with the system's reason where the system gave one, or kOther with error number 0
-  // and no text where it gave none (a stream that is no file).
-  Status flush(std::ostream& stream) const;
+  // Flushes the stream. Success when everything written to it so far has reached it;
+  // otherwise a failure with the system's reason where the system gave one, or kOther with
+  // error number 0 and no text where it gave none (a stream that is no file).
+  Status flush() const;
+
+ private:
+  std::ostream& stream_;
 };
 
 }  // namespace platform

@@ -247,8 +247,8 @@ TEST(PaperTest, SaysWhyThePaperOrItsFolderCouldNotBeRead) {
     }
   }
   FailingReads env({Kind::kPermissionDenied, 13, "Permission denied"});
-  std::vector<std::string> skipped;
   try {
+    std::vector<std::string> skipped;
     paperFiles({(dir / "papers").string()}, skipped, env);
     ADD_FAILURE() << "listed";
   } catch (const PaperError& e) {

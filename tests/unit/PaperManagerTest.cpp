@@ -655,7 +655,7 @@ TEST_F(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
 class FaultyDirectories : public platform::EnvWrapper {
  public:
   enum class Fault { kFileType, kListing, kMakeDirectory };
-  FaultyDirectories(Fault fault, std::size_t listedBefore = 0)
+  explicit FaultyDirectories(Fault fault, std::size_t listedBefore = 0)
       : EnvWrapper(platform::Env::real()), fault_(fault), listedBefore_(listedBefore) {}
 
   platform::Status fileType(const fs::path& path, Links links, fs::file_type& type) override {

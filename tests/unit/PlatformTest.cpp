@@ -233,15 +233,15 @@ class RefusingBuffer : public std::streambuf {
 
 TEST(StreamWriteCheckTest, TellsWhetherTheWritesReachedTheStreamAndWhyNot) {
   std::ostringstream good;
-  const platform::StreamWriteCheck fine;
+  const platform::StreamWriteCheck fine(good);
   good << "page.html\n";
-  EXPECT_TRUE(fine.flush(good).ok());
+  EXPECT_TRUE(fine.flush().ok());
 
   RefusingBuffer refusing;
   std::ostream nowhere(&refusing);
-  const platform::StreamWriteCheck refused;
+  const platform::StreamWriteCheck refused(nowhere);
   nowhere << "page.html\n";
-  const platform::Status status = refused.flush(nowhere);
+  const platform::Status status = refused.flush();
   EXPECT_EQ(status.kind(), Kind::kOther);
   EXPECT_EQ(status.systemCode(), 0);
 }
@@ -252,9 +252,9 @@ TEST(StreamWriteCheckTest, GivesTheSystemsReasonForAFullDevice) {
   }
   std::ofstream full("/dev/full", std::ios::binary);
   ASSERT_TRUE(full);
-  const platform::StreamWriteCheck check;
+  const platform::StreamWriteCheck check(full);
   full << "page.html\n";
-  const platform::Status status = check.flush(full);
+  const platform::Status status = check.flush();
   EXPECT_EQ(status.kind(), Kind::kNoSpace) << status.message();
   EXPECT_NE(status.systemCode(), 0);
 }
