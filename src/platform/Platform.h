@@ -1,12 +1,12 @@
 #ifndef MATHPAPER_PLATFORM_PLATFORM_H_
 #define MATHPAPER_PLATFORM_PLATFORM_H_
 
-// The file system and the clock as both programs reach them. Env::real() is the implementation
-// of the platform the program was built for. Everything the programs do with files goes through
-// it: the papers and the printed pages written and synced, the history files and the papers to
-// print read, directories listed and made, names tested, the clock read, so that a test can wrap
-// the real one (EnvWrapper) and make a single operation fail on a real file system. Every
-// failure carries the system's reason (Status).
+// The file system and the clock as both programs reach them for their papers. Env::real() is the
+// implementation of the platform the program was built for. The papers and the printed pages
+// are written and synced through it, the history files and the papers to print read, their
+// directories listed and made and the names in them tested, and the clock read, so that a test
+// can wrap the real one (EnvWrapper) and make a single operation fail on a real file system.
+// Every failure carries the system's reason (Status).
 
 #include <cstddef>
 #include <filesystem>
