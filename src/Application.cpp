@@ -23,7 +23,8 @@ std::unique_ptr<QuestionGenerator> make() {
   return std::make_unique<Generator>();
 }
 
-// The generator of each level that has questions, at the level's number.
+// The generator of each level, at the level's number (tests/unit/GeneratorTest.cpp checks that
+// every level has one).
 using GeneratorFactory = std::unique_ptr<QuestionGenerator> (*)();
 constexpr std::array<GeneratorFactory, papers::kLevelCount> kGenerators = [] {
   std::array<GeneratorFactory, papers::kLevelCount> generators{};
@@ -32,7 +33,6 @@ constexpr std::array<GeneratorFactory, papers::kLevelCount> kGenerators = [] {
   generators[High] = make<HighGenerator>;
   return generators;
 }();
-static_assert(papers::everyLevelHas(kGenerators), "a generator for every level");
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -157,7 +157,10 @@ bool Application::loginPhase() {
 
 std::unique_ptr<QuestionGenerator> generatorFor(Grade grade) {
   const auto number = static_cast<std::size_t>(grade);
-  return number < kGenerators.size() ? kGenerators[number]() : nullptr;
+  if (number >= kGenerators.size() || kGenerators[number] == nullptr) {
+    return nullptr;
+  }
+  return kGenerators[number]();
 }
 
 std::unique_ptr<QuestionGenerator> Application::createGenerator(Grade grade) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -29,8 +30,8 @@ const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
 const char* const kReplacement = "\xEF\xBF\xBD";       // U+FFFD
 // The levels' words as a Chinese Windows writes them in its ANSI code page, GBK, at their
 // numbers.
-constexpr std::array<const char*, papers::kLevelCount> kGbkLevelWords = [] {
-  std::array<const char*, papers::kLevelCount> words{};
+constexpr std::array<std::string_view, papers::kLevelCount> kGbkLevelWords = [] {
+  std::array<std::string_view, papers::kLevelCount> words{};
   words[Primary] = "\xD0\xA1\xD1\xA7";  // 小学
   words[Middle] = "\xB3\xF5\xD6\xD0";   // 初中
   words[High] = "\xB8\xDF\xD6\xD0";     // 高中

@@ -41,14 +41,13 @@ constexpr std::size_t levelNumber(std::string_view name) {
   throw std::invalid_argument("no school level is named so");
 }
 
-// True when `table`, a table of something for each level at the level's number, leaves no level
-// out (none of its entries is null): for a static_assert beside such a table.
-template <typename Entry>
-constexpr bool everyLevelHas(const std::array<Entry, kLevelCount>& table) {
+// True when `table`, a table of words for each level at the level's number, leaves no level out
+// (none of its words is empty): for a static_assert beside such a table.
+constexpr bool everyLevelHas(const std::array<std::string_view, kLevelCount>& table) {
   // NOLINTNEXTLINE(readability-use-anyofallof): std::all_of is constexpr only from C++20.
-  for (const Entry& entry : table) {
+  for (const std::string_view word : table) {
     // cppcheck-suppress useStlAlgorithm
-    if (entry == nullptr) {
+    if (word.empty()) {
       return false;
     }
   }
