@@ -9,9 +9,10 @@
 
 namespace options {
 
-// mathpaper --check-users: what stands in the way of the accounts of an account file. Each line
-// is read as a login reads it (parseAccountLine), and told in Chinese, with its line number, what makes it fail to log in or log in
-// otherwise than its author meant, and how to fix that in Notepad. Changes nothing.
+// mathpaper --check-users: what stands in the way of the accounts of an account file. It reads
+// each line as a login does (parseAccountLine) and tells in Chinese, with the line's number, what
+// makes it fail to log in or log in otherwise than its author meant, and how to fix that in
+// Notepad. Changes nothing.
 class UsersFileCheck {
  public:
   // The most an account file is read of; anything longer is no account file.
