@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <istream>
 #include <memory>
 #include <random>
 #include <system_error>
@@ -127,32 +126,16 @@ void PdfPrint::print() {
     case Ending::kExited:
       break;
   }
-  std::string start;
-  const auto in = platform::Env::real().openForReading(folder_ / kPdf);
-  if (in) {
-    start.resize(5);
-    in->read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in->gcount()));
-  }
-  if (outcome.code != 0 || start != "%PDF-") {
+  // The browser makes the PDF whole; it is kept, to be published as often as the write asks.
+  const platform::Status read = platform::Env::real().readFile(folder_ / kPdf, pdf_);
+  if (!read.ok() || outcome.code != 0 || pdf_.rfind("%PDF-", 0) != 0) {
     throw PdfError("浏览器 " + browser + " 没有印出 PDF（退出状态 " + std::to_string(outcome.code) +
                    "）" + kInstead);
   }
 }
 
 void PdfPrint::copyTo(ByteSink& sink) const {
-  const auto in = platform::Env::real().openForReading(folder_ / kPdf);
-  if (!in) {
-    throw PdfError("无法读取浏览器印好的 PDF");
-  }
-  std::vector<char> block(FileSink::kBlockBytes);
-  while (*in) {
-    in->read(block.data(), static_cast<std::streamsize>(block.size()));
-    sink.write(std::string_view(block.data(), static_cast<std::size_t>(in->gcount())));
-  }
-  if (in->bad()) {
-    throw PdfError("无法读取浏览器印好的 PDF");
-  }
+  sink.write(pdf_);
 }
 
 std::string fileUrl(const fs::path& path) {

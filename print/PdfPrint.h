@@ -19,7 +19,8 @@ class PdfError : public std::runtime_error {
 // (platform/Browser.h), headless and without its header and footer, exactly as the browser
 // prints the page for a teacher: one A4 page for each sheet and key, its text real text. The
 // page, the browser's profile and the PDF stay in a folder of their own in the system's
-// temporary folder, which goes with the object.
+// temporary folder, which goes with the object; the PDF, which the browser makes whole, is then
+// held in memory to be published.
 class PdfPrint {
  public:
   // How long the browser may take to print; past that it is ended.
@@ -39,14 +40,15 @@ class PdfPrint {
   // Has the browser print the page to PDF within the deadline. Throws PdfError.
   void print();
 
-  // Writes the printed PDF into `sink`, as often as asked. Throws PdfError where it cannot be
-  // read, SinkFailure where the sink fails.
+  // Writes the printed PDF into `sink`, as often as asked. Throws SinkFailure where the sink
+  // fails.
   void copyTo(ByteSink& sink) const;
 
  private:
   std::chrono::milliseconds deadline_;
   std::filesystem::path browser_;
   std::filesystem::path folder_;
+  std::string pdf_;
 };
 
 // The file: URL of the file `path`, absolute, with every byte but letters, digits and -._~/:

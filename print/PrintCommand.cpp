@@ -1,7 +1,6 @@
 #include "PrintCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "Progress.h"
 #include "SheetWriter.h"
 #include "WordWriter.h"
+#include "platform/StreamWriteCheck.h"
 
 namespace {
 
@@ -88,17 +88,15 @@ std::optional<Format> formatAsked(const Command& command, std::string& conflict)
   return named;
 }
 
-// Whether everything written to `out` so far has reached it; a message on `err` when not, with
-// the reason the failed write left in errno (cleared by the caller before the writing).
-bool delivered(std::ostream& out, std::ostream& err) {
-  out.flush();
-  if (out) {
+// Whether everything written to the standard output since `check` began has reached it; a
+// message on `err` when not, with the system's reason where it gave one.
+bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
+  const platform::Status written = check.flush();
+  if (written.ok()) {
     return true;
   }
-  const int saved = errno;
   err << "mathpaper-print: 无法写到标准输出"
-      << (saved != 0 ? "：" + reasonText(std::error_code(saved, std::generic_category())) : "")
-      << std::endl;
+      << (written.systemCode() != 0 ? "：" + reasonText(written) : "") << std::endl;
   return false;
 }
 
@@ -190,9 +188,9 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.level = levelNamed(command.level);
   output = writtenIn(format, command, files, first, output, progress);
   progress.end();
-  errno = 0;
+  const platform::StreamWriteCheck check(out);
   out << output.string() << "\n";
-  if (!delivered(out, err)) {
+  if (!delivered(check, err)) {
     return kPrintFault;
   }
   return !command.open || opened(output, format, err, desktop) ? kPrintDone : kPrintFault;
@@ -215,16 +213,15 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       // CLI11 takes a vector of arguments last one first.
       app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::ParseError& e) {
-      errno = 0;
+      const platform::StreamWriteCheck check(out);
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
-      return delivered(out, err) ? status : kPrintFault;
+      return delivered(check, err) ? status : kPrintFault;
     }
     std::string conflict;
     const std::optional<Format> format = formatAsked(command, conflict);
     if (!format) {
-      errno = 0;
       err << usageMessage(conflict);
-      return delivered(out, err) ? kPrintUsage : kPrintFault;
+      return kPrintUsage;
     }
     return print(command, *format, out, err, errIsTerminal, desktop);
   } catch (const std::exception& e) {

@@ -2,9 +2,9 @@
 #define MATHPAPER_PLATFORM_DESKTOP_H_
 
 // What a program started from the desktop rather than a console needs of the system: a dialog to
-// choose files, a message box and the default programs (the browser for a page). Desktop::real() is the platform's own; a
-// test hands its own Desktop to the code that takes one, and so sees every question and message
-// without a person at the screen.
+// choose files, a message box and the default programs (the browser for a page). Desktop::real() is
+// the platform's own; a test hands its own Desktop to the code that takes one, and so sees every
+// question and message without a person at the screen.
 
 #include <filesystem>
 #include <string>

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "FileUtil.h"
 #include "Launcher.h"
 #include "PaperFormat.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Desktop.h"
 

@@ -77,6 +77,9 @@ class WordTest : public ::testing::Test {
   const ScratchTree dir_ = print_test::scratch();
 };
 
+// What the program does alike on every system, run against the Windows build under wine too.
+using PortableWordTest = WordTest;
+
 TEST_F(WordTest, TakesTheFormatFromTheOptionOrTheOutputsExtension) {
   struct Row {
     std::string arguments;
@@ -102,7 +105,7 @@ TEST_F(WordTest, TakesTheFormatFromTheOptionOrTheOutputsExtension) {
   }
 }
 
-TEST_F(WordTest, RefusesAnOutputThatEndsInAnotherFormatsExtension) {
+TEST_F(PortableWordTest, RefusesAnOutputThatEndsInAnotherFormatsExtension) {
   const std::set<std::string> before = entries();
   for (const char* arguments :
        {"--format pdf -o x.docx a.txt", "--format docx -o X.HTML a.txt",
@@ -124,7 +127,7 @@ TEST_F(WordTest, RefusesAnOutputThatEndsInAnotherFormatsExtension) {
 // Every rule of the page holds for the Word document: never a paper replaced, --force only for
 // a regular file that is no paper, the next free name with --open, and a bad paper found late
 // publishes nothing.
-TEST_F(WordTest, KeepsEverySafetyRuleOfThePage) {
+TEST_F(PortableWordTest, KeepsEverySafetyRuleOfThePage) {
   writeFile(dir_ / "old.docx", "the teacher's own");
   EXPECT_EQ(print(words("--format docx -o old.docx a.txt")).status, 1);
   EXPECT_EQ(readFile(dir_ / "old.docx"), "the teacher's own");
@@ -143,7 +146,7 @@ TEST_F(WordTest, KeepsEverySafetyRuleOfThePage) {
   EXPECT_EQ(entries(), before);
 }
 
-TEST_F(WordTest, WritesTheSameBytesForTheSamePapers) {
+TEST_F(PortableWordTest, WritesTheSameBytesForTheSamePapers) {
   ASSERT_EQ(print(words("--answers --format docx -o one.docx a.txt b.txt")).status, 0);
   ASSERT_EQ(print(words("--answers --format docx -o two.docx a.txt b.txt")).status, 0);
   EXPECT_EQ(readFile(dir_ / "one.docx"), readFile(dir_ / "two.docx"));
@@ -151,7 +154,7 @@ TEST_F(WordTest, WritesTheSameBytesForTheSamePapers) {
 
 // Python's own readers take the archive and every part; the runs carry no formatting but a
 // style, every paragraph has one, and each size of the layout has a style of its own.
-TEST_F(WordTest, KeepsEveryFontAndSizeInTheStyles) {
+TEST_F(PortableWordTest, KeepsEveryFontAndSizeInTheStyles) {
   ASSERT_EQ(
       print(words("--answers --title 期中<测验>&\x01 --format docx -o d.docx a.txt b.txt")).status,
       0);

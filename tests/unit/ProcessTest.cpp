@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Process.h"
 
