@@ -47,13 +47,15 @@ fs::path newFolder() {
     std::array<char, 9> suffix{};
     std::snprintf(suffix.data(), suffix.size(), "%08x", static_cast<unsigned>(random()));
     fs::path folder = temporary / ("mathpaper-pdf-" + std::string(suffix.data()));
-    // Made anew, never one that stands there already, and for this user alone.
-    if (fs::create_directory(folder, ec)) {
+    // Made anew, never one that stands there already, and for this user alone: the page and
+    // the profile are nobody else's to read.
+    const platform::Status made = platform::Env::real().makeDirectory(folder);
+    if (made.ok()) {
       fs::permissions(folder, fs::perms::owner_all, ec);
       return folder;
     }
-    if (ec) {
-      throw PdfError("无法在临时文件夹 " + temporary.string() + " 里建文件夹：" + reasonText(ec));
+    if (made.kind() != platform::Status::Kind::kTaken) {
+      throw PdfError("无法在临时文件夹 " + temporary.string() + " 里建文件夹：" + reasonText(made));
     }
   }
   throw PdfError("无法在临时文件夹 " + temporary.string() + " 里建文件夹");
