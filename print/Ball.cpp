@@ -91,13 +91,16 @@ std::optional<Ball> Ball::dividedBy(const Ball& divisor) const {
   return Ball(mid, spread / (b * (b - divisor.radius_)) + 2, precision_);
 }
 
-// The root is increasing, so the ball's ends give the root's: √(v·2^-p)·2^p = √(v·2^p).
+// The root is increasing, so the ball's ends give the root's: √(v·2^-p)·2^p = √(v·2^p). Above
+// the root r of the lower end, √(h) ≤ r + 1 + (h - l)/(2r) bounds the upper one.
 Ball Ball::root() const {
   const unsigned p = bitsOf(precision_);
   const Integer low = std::max(Integer(mid_ - radius_), Integer(0));
   const Integer high = std::max(Integer(mid_ + radius_), Integer(0));
   const Integer lowRoot = boost::multiprecision::sqrt(shiftedUp(low, p));
-  const Integer highRoot = boost::multiprecision::sqrt(shiftedUp(high, p)) + 1;
+  const Integer highRoot =
+      lowRoot == 0 ? Integer(boost::multiprecision::sqrt(shiftedUp(high, p)) + 1)
+                   : Integer(lowRoot + 2 + shiftedUp(high - low, p) / (2 * lowRoot));
   const Integer mid = (lowRoot + highRoot) / 2;
   return {mid, highRoot - mid, precision_};
 }
@@ -142,6 +145,10 @@ Rational Ball::low() const {
 
 Rational Ball::high() const {
   return Rational(mid_ + radius_, shiftedUp(Integer(1), bitsOf(precision_)));
+}
+
+long long Ball::radiusBits() const {
+  return radius_ == 0 ? 0 : static_cast<long long>(msb(radius_)) + 1;
 }
 
 std::size_t Ball::words() const {

@@ -42,6 +42,8 @@ class Ball {
   bool within(long long bits) const;
   Rational low() const;
   Rational high() const;
+  // The bits of its radius, in units of 2^-p.
+  long long radiusBits() const;
   // The most 64-bit words of its numbers: a measure of what the next operation costs.
   std::size_t words() const;
 

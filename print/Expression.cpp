@@ -12,13 +12,18 @@ namespace {
 
 using Bound = Expression::Bound;
 
-// The budget of one question, in products of 64-bit words: enough for roots nested a few deep
-// over a handful of radicands, and little enough that 30 questions that each spend all of it
-// are printed within about two seconds on one core.
-constexpr std::uint64_t kBudget = 400'000'000;
-// The precisions tried, each twice the last, up to the most.
+// The budget of one question, in products of 64-bit words (a product of two n-word numbers
+// costs n², an integer square root of an n-word number about 128·n², as measured with
+// Boost.Multiprecision): enough for roots nested a few deep over a handful of radicands, and
+// little enough that 30 questions that each spend all of it are printed within about two
+// seconds on one core.
+constexpr std::uint64_t kBudget = 125'000'000;
+constexpr std::uint64_t kRootCost = 128;
+// The precisions tried, each at least twice the last, up to the most; a value whose root bound
+// is beyond the most can only be shown not to be 0, which is given up at kHopelessPrecision.
 constexpr int kFirstPrecision = 64;
-constexpr int kMostPrecision = 1 << 17;
+constexpr int kMostPrecision = 1 << 16;
+constexpr int kHopelessPrecision = 1 << 12;
 
 // Each operation on bounds rounds to nearest; this factor, applied once per operation, takes
 // every result above the exact one.
@@ -116,7 +121,7 @@ Ball Work::rootOf(const Integer& m, int precision) {
     return found->second;
   }
   const Ball root = Ball::rootOf(m, precision);
-  spend(4 * root.words() * root.words());
+  spend(kRootCost * 4 * root.words() * root.words());
   return roots_.emplace(m, root).first->second;
 }
 
@@ -239,7 +244,7 @@ std::optional<Ball> Expression::evaluate(int precision, Work& work) const {
       if (!inner) {
         return std::nullopt;
       }
-      work.spend(6 * inner->words() * inner->words());
+      work.spend(kRootCost * 4 * inner->words() * inner->words());
       cached_ = inner->root();
       return cached_;
     }
@@ -283,8 +288,16 @@ Ball algebraicBall(const Algebraic& a, int precision, Work& work) {
   Ball sum = Ball::exact(0, p);
   a.forEachTerm([&](const Rational& q, const Integer& m, int j) {
     Ball term = Ball::of(q, p);
-    if (m != 1) {
-      term = term * work.rootOf(m, p);
+    // √m as the product of the roots of its generators, of which it is a product.
+    Integer rest = m;
+    for (const Integer& g : a.generators()) {
+      if (rest != 1 && rest % g == 0) {
+        rest /= g;
+        term = term * work.rootOf(g, p);
+      }
+    }
+    if (rest != 1) {
+      term = term * work.rootOf(rest, p);
     }
     if (j != 0) {
       term = term * work.cosine(j, p);
@@ -317,15 +330,18 @@ Ball Expression::evaluateHere(int precision, Work& work) const {
 
 namespace {
 
-// Calls `settles` with the value's ball at each precision from the first on, twice the last
-// each time, until it returns true; throws Work::Exhausted past the most precision.
+// Calls `settles` with the value's ball at each precision from the first on, until it returns
+// true; throws Work::Exhausted past `most`. Each precision is at least twice the last, and
+// enough more to bring the last ball's radius below a unit where that is further.
 template <class Settles>
-void climb(const Expression& e, Work& work, Settles settles) {
-  for (int p = kFirstPrecision; p <= kMostPrecision; p *= 2) {
+void climb(const Expression& e, Work& work, Settles settles, int most = kMostPrecision) {
+  for (int p = kFirstPrecision; p <= most;) {
     const std::optional<Ball> ball = e.evaluate(p, work);
     if (ball && settles(*ball)) {
       return;
     }
+    const long long next = ball ? p + ball->radiusBits() + 32 : 0;
+    p = static_cast<int>(std::min<long long>(std::max<long long>(2LL * p, next), 2LL * most + 1));
   }
   throw Work::Exhausted();
 }
@@ -389,10 +405,13 @@ std::optional<Rational> simplestWithin(const Rational& low, const Rational& high
 int signOf(const Expression& e, Work& work) {
   const long long bound = ceilingOf(e.zeroBits());
   int sign = 0;
-  climb(e, work, [&](const Ball& ball) {
-    sign = ball.sign();
-    return sign != 0 || (bound < ball.precision() && ball.within(bound));
-  });
+  climb(
+      e, work,
+      [&](const Ball& ball) {
+        sign = ball.sign();
+        return sign != 0 || (bound < ball.precision() && ball.within(bound));
+      },
+      bound + 64 <= kMostPrecision ? kMostPrecision : kHopelessPrecision);
   return sign;
 }
 

@@ -1,5 +1,6 @@
 #include "Question.h"
 
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -113,6 +114,16 @@ class Parser {
     for (; roots > 0; --roots) {
       solved = {solved.value.squareRoot(solved.text), "√" + solved.text};
     }
+    return remembered(std::move(solved));
+  }
+
+  // A term written again is the same value, so that what is made of it is made of one number
+  // (whose root then counts once in the bound of the question).
+  Solved<Number> remembered(Solved<Number> solved) {
+    const auto [it, inserted] = seen_.try_emplace(solved.text, solved.value);
+    if (!inserted) {
+      solved.value = it->second;
+    }
     return solved;
   }
 
@@ -197,6 +208,7 @@ class Parser {
   typename Number::Context context_;
   std::size_t position_ = 0;
   std::size_t depth_ = 0;
+  std::map<std::string, Number> seen_;
 };
 
 // Whether the quick reading may settle the question: angles, and no root, whose images the
