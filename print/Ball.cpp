@@ -98,9 +98,9 @@ Ball Ball::root() const {
   const Integer low = std::max(Integer(mid_ - radius_), Integer(0));
   const Integer high = std::max(Integer(mid_ + radius_), Integer(0));
   const Integer lowRoot = boost::multiprecision::sqrt(shiftedUp(low, p));
-  const Integer highRoot =
-      lowRoot == 0 ? Integer(boost::multiprecision::sqrt(shiftedUp(high, p)) + 1)
-                   : Integer(lowRoot + 2 + shiftedUp(high - low, p) / (2 * lowRoot));
+  const Integer highRoot = lowRoot == 0
+                               ? Integer(boost::multiprecision::sqrt(shiftedUp(high, p)) + 1)
+                               : Integer(lowRoot + 2 + shiftedUp(high - low, p) / (2 * lowRoot));
   const Integer mid = (lowRoot + highRoot) / 2;
   return {mid, highRoot - mid, precision_};
 }
