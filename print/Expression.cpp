@@ -84,6 +84,8 @@ int eulerPhi(int n) {
   return n > 1 ? phi - phi / n : phi;
 }
 
+int ballSign(const Expression& e, Work& work);
+
 // What bounds the degree of the field of a node: its leaves' generators and conductors and its
 // roots, each node counted once however often it is used.
 struct Field {
@@ -401,8 +403,10 @@ std::optional<Rational> simplestWithin(const Rational& low, const Rational& high
 
 }  // namespace
 
+namespace {
+
 // Not 0 as soon as a ball excludes it; 0 once a ball within the bound holds it.
-int signOf(const Expression& e, Work& work) {
+int ballSign(const Expression& e, Work& work) {
   const long long bound = ceilingOf(e.zeroBits());
   int sign = 0;
   climb(
@@ -413,6 +417,26 @@ int signOf(const Expression& e, Work& work) {
       },
       bound + 64 <= kMostPrecision ? kMostPrecision : kHopelessPrecision);
   return sign;
+}
+
+}  // namespace
+
+int signOf(const Expression& e, Work& work) {
+  return e.sign(work);
+}
+
+int Expression::sign(Work& work) const {
+  switch (kind_) {
+    case Kind::Product:
+    case Kind::Quotient: {
+      const int first = left_->sign(work);
+      return first == 0 ? 0 : first * right_->sign(work);
+    }
+    case Kind::Root:
+      return 1;  // made only of a number above 0
+    default:
+      return ballSign(*this, work);
+  }
 }
 
 // A rational value p/q has q ≤ 2^b, b = denominatorBits(); two such rationals differ by at least
@@ -434,6 +458,9 @@ std::optional<Rational> rationalValue(const Expression::Node& e, Work& work) {
   });
   if (!candidate) {
     return std::nullopt;
+  }
+  if (*candidate == 0) {
+    return signOf(*e, work) == 0 ? candidate : std::nullopt;
   }
   const Expression::Node difference = Expression::difference(
       e, Expression::leaf(Algebraic::rational(*candidate), Algebraic::rational(1)));

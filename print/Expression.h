@@ -68,6 +68,9 @@ class Expression {
   // precision. Spends on `work`.
   std::optional<Ball> evaluate(int precision, Work& work) const;
 
+  // -1, 0 or 1, exactly (see signOf).
+  int sign(Work& work) const;
+
   // A value that is not 0 is at least 2^-zeroBits() in size.
   Bound zeroBits() const;
   // A rational value has a denominator of at most 2^denominatorBits().
@@ -96,7 +99,8 @@ class Expression {
 // needs, or less where that settles it already. Each throws Work::Exhausted when the budget or
 // the most precision runs out first.
 
-// -1, 0 or 1.
+// -1, 0 or 1. A product or quotient has the sign of its factors, each decided by its own bound,
+// and a root is above 0; a sum is decided by its own.
 int signOf(const Expression& e, Work& work);
 // The value when it is rational; nothing when it is not.
 std::optional<Rational> rationalValue(const Expression::Node& e, Work& work);
