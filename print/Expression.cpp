@@ -237,48 +237,42 @@ Expression::Bound Expression::denominatorBits() const {
 }
 
 std::optional<Ball> Expression::evaluate(int precision, Work& work) const {
-  if (cached_ && cached_->precision() == precision) {
-    return cached_;
+  const auto found = balls_.find(precision);
+  if (found != balls_.end()) {
+    return found->second;
   }
-  if (kind_ == Kind::Leaf || kind_ == Kind::Root) {
-    if (kind_ == Kind::Root) {
-      const std::optional<Ball> inner = left_->evaluate(precision, work);
-      if (!inner) {
-        return std::nullopt;
-      }
-      work.spend(kRootCost * 4 * inner->words() * inner->words());
-      cached_ = inner->root();
-      return cached_;
+  std::optional<Ball> ball;
+  if (kind_ == Kind::Leaf) {
+    ball = evaluateHere(precision, work);
+  } else if (kind_ == Kind::Root) {
+    const std::optional<Ball> inner = left_->evaluate(precision, work);
+    if (!inner) {
+      return std::nullopt;
     }
-    cached_ = evaluateHere(precision, work);
-    return cached_;
-  }
-  const std::optional<Ball> a = left_->evaluate(precision, work);
-  const std::optional<Ball> b = a ? right_->evaluate(precision, work) : std::nullopt;
-  if (!b) {
-    return std::nullopt;
-  }
-  work.spend(a->words() * b->words() + 2 * (a->words() + b->words()));
-  switch (kind_) {
-    case Kind::Sum:
-      cached_ = *a + *b;
-      break;
-    case Kind::Difference:
-      cached_ = *a - *b;
-      break;
-    case Kind::Product:
-      cached_ = *a * *b;
-      break;
-    default: {
-      const std::optional<Ball> quotient = a->dividedBy(*b);
-      if (!quotient) {
-        return std::nullopt;
-      }
-      cached_ = *quotient;
-      break;
+    work.spend(kRootCost * 4 * inner->words() * inner->words());
+    ball = inner->root();
+  } else {
+    const std::optional<Ball> a = left_->evaluate(precision, work);
+    const std::optional<Ball> b = a ? right_->evaluate(precision, work) : std::nullopt;
+    if (!b) {
+      return std::nullopt;
+    }
+    work.spend(a->words() * b->words() + 2 * (a->words() + b->words()));
+    ball = kind_ == Kind::Sum          ? std::optional<Ball>(*a + *b)
+           : kind_ == Kind::Difference ? std::optional<Ball>(*a - *b)
+           : kind_ == Kind::Product    ? std::optional<Ball>(*a * *b)
+                                       : a->dividedBy(*b);
+    if (!ball) {
+      return std::nullopt;
     }
   }
-  return cached_;
+  balls_.emplace(precision, *ball);
+  // The lowest are the cheapest to make again.
+  constexpr std::size_t kKept = 3;
+  if (balls_.size() > kKept) {
+    balls_.erase(balls_.begin());
+  }
+  return ball;
 }
 
 namespace {
@@ -342,8 +336,13 @@ void climb(const Expression& e, Work& work, Settles settles, int most = kMostPre
     if (ball && settles(*ball)) {
       return;
     }
+    // Precisions of the form 64·2^k, so that the parts of a value are asked for the same ones.
     const long long next = ball ? p + ball->radiusBits() + 32 : 0;
-    p = static_cast<int>(std::min<long long>(std::max<long long>(2LL * p, next), 2LL * most + 1));
+    long long grid = 2LL * p;
+    while (grid < next && grid <= most) {
+      grid *= 2;
+    }
+    p = static_cast<int>(std::min<long long>(grid, 2LL * most));
   }
   throw Work::Exhausted();
 }
@@ -426,6 +425,14 @@ int signOf(const Expression& e, Work& work) {
 }
 
 int Expression::sign(Work& work) const {
+  if (sign_) {
+    return *sign_;
+  }
+  sign_ = signHere(work);
+  return *sign_;
+}
+
+int Expression::signHere(Work& work) const {
   switch (kind_) {
     case Kind::Product:
     case Kind::Quotient: {
@@ -442,7 +449,20 @@ int Expression::sign(Work& work) const {
 // A rational value p/q has q ≤ 2^b, b = denominatorBits(); two such rationals differ by at least
 // 2^-2b, so a ball narrower than that holds at most one, the simplest rational in it. Without
 // one, the value is irrational; with one, the value is it exactly when their difference is 0.
+namespace {
+std::optional<Rational> rationalHere(const Expression::Node& e, Work& work);
+}  // namespace
+
 std::optional<Rational> rationalValue(const Expression::Node& e, Work& work) {
+  if (!e->rational_) {
+    e->rational_ = rationalHere(e, work);
+  }
+  return *e->rational_;
+}
+
+namespace {
+
+std::optional<Rational> rationalHere(const Expression::Node& e, Work& work) {
   const long long bits = ceilingOf(e->denominatorBits());
   if (bits >= kMostPrecision / 2) {
     throw Work::Exhausted();
@@ -450,7 +470,9 @@ std::optional<Rational> rationalValue(const Expression::Node& e, Work& work) {
   const Integer most = Integer(1) << static_cast<unsigned>(bits);
   std::optional<Rational> candidate;
   climb(*e, work, [&](const Ball& ball) {
-    if (ball.high() - ball.low() >= Rational(1, most * most * 2)) {
+    // Narrower than the 2^-2b that uniqueness needs, so that a value near a rational is seldom
+    // taken for it and put to the full test.
+    if (ball.high() - ball.low() >= Rational(1, most * most * (Integer(1) << 33))) {
       return false;
     }
     candidate = simplestWithin(ball.low(), ball.high(), most);
@@ -469,6 +491,8 @@ std::optional<Rational> rationalValue(const Expression::Node& e, Work& work) {
   }
   return candidate;
 }
+
+}  // namespace
 
 std::string irrationalDecimal(const Expression& e, int places, Work& work) {
   std::string text;

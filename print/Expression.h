@@ -83,6 +83,7 @@ class Expression {
 
  private:
   Ball evaluateHere(int precision, Work& work) const;
+  int signHere(Work& work) const;
 
   Kind kind_;
   Node left_;
@@ -91,8 +92,14 @@ class Expression {
   Algebraic denominator_;
   Bound u_;
   Bound l_;
-  mutable std::optional<Ball> cached_;
+  // The balls of the highest precisions asked for, and the decisions once made: a value is
+  // decided once, and what is made of it evaluates only what is new.
+  mutable std::map<int, Ball> balls_;
   mutable std::optional<Bound> zeroBits_;
+  mutable std::optional<int> sign_;
+  mutable std::optional<std::optional<Rational>> rational_;
+
+  friend std::optional<Rational> rationalValue(const Node& e, Work& work);
 };
 
 // The decisions on a value, each exact: the value is evaluated to the precision its bound

@@ -435,10 +435,36 @@ bool productFits(const Algebraic& a, const Algebraic& b) {
 
 }  // namespace
 
+// A value made of operations that is rational is exact from here on, so that a part that is 0
+// or rational weighs nothing in the bounds of what is made of it.
+Value Value::reduced() const {
+  if (!expression_) {
+    return *this;
+  }
+  const std::optional<Rational> q = rationalValue(expression_, *work_);
+  if (!q) {
+    return *this;
+  }
+  Value v = checked(Algebraic::rational(*q), Algebraic::rational(1));
+  v.work_ = work_;
+  return v;
+}
+
 Value Value::plus(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
+  if (expression_ || other.expression_) {
+    try {
+      return reduced().exactlyPlus(other.reduced());
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(kAnswerTooComplex);
+    }
+  }
+  return exactlyPlus(other);
+}
+
+Value Value::exactlyPlus(const Value& other) const {
   const Context work = shared(work_ ? work_ : other.work_);
   if (exact_ && other.exact_) {
     const Exact& a = *exact_;
@@ -470,6 +496,18 @@ Value Value::minus(const Value& other) const {
   if (&other == this) {
     return whole(0, shared(work_));
   }
+  if (expression_ || other.expression_) {
+    try {
+      const Value a = reduced();
+      const Value b = other.reduced();
+      if (a.exact_ && b.exact_) {
+        return a.plus(b.times(whole(-1, work_)));
+      }
+      return made(Expression::difference(a.node(), b.node()), shared(work_ ? work_ : other.work_));
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(kAnswerTooComplex);
+    }
+  }
   if (exact_ && other.exact_) {
     return plus(other.times(whole(-1, work_)));
   }
@@ -485,6 +523,17 @@ Value Value::times(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
+  if (expression_ || other.expression_) {
+    try {
+      return reduced().exactlyTimes(other.reduced());
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(kAnswerTooComplex);
+    }
+  }
+  return exactlyTimes(other);
+}
+
+Value Value::exactlyTimes(const Value& other) const {
   const Context work = shared(work_ ? work_ : other.work_);
   if ((exact_ && isExactZero(*this)) || (other.exact_ && isExactZero(other))) {
     return whole(0, work);

@@ -117,6 +117,10 @@ class Value {
   // The value made by `node`, refused when it is beyond the size bound.
   static Value made(std::shared_ptr<const Expression> node, const Context& work);
   std::shared_ptr<const Expression> node() const;
+  // The same value, exact where it is rational; throws Work::Exhausted.
+  Value reduced() const;
+  Value exactlyPlus(const Value& other) const;
+  Value exactlyTimes(const Value& other) const;
   Work& work() const;
   KeyAnswer answer() const;
   KeyAnswer exactAnswer() const;
