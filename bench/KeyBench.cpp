@@ -108,14 +108,25 @@ std::string paperOf(const std::string& question) {
   return text;
 }
 
-// √from + √(from + 1) + ... + √to, or the other way round.
-std::string rootSum(int from, int to, bool reversed) {
+// `terms` joined by " + ", in their order or the other way round.
+std::string joined(std::vector<std::string> terms, bool reversed) {
+  if (reversed) {
+    std::reverse(terms.begin(), terms.end());
+  }
   std::string sum;
-  for (int n = from; n <= to; ++n) {
-    const std::string term = "√" + std::to_string(n);
-    sum = sum.empty() ? term : reversed ? term + " + " + sum : sum + " + " + term;
+  for (const std::string& term : terms) {
+    sum += sum.empty() ? term : " + " + term;
   }
   return sum;
+}
+
+// √from + √(from + 1) + ... + √to, or the other way round.
+std::string rootSum(int from, int to, bool reversed) {
+  std::vector<std::string> terms;
+  for (int n = from; n <= to; ++n) {
+    terms.push_back("√" + std::to_string(n));
+  }
+  return joined(terms, reversed);
 }
 
 // (√p + √q) for 32 pairs of primes from `first` on: a product of 2^32 terms.
@@ -139,12 +150,11 @@ std::string rootProducts(int first) {
 
 // Roots of 1 + √n for n from 2 on, `count` of them, in either order.
 std::string nestedRootSum(int count, bool reversed) {
-  std::string sum;
+  std::vector<std::string> terms;
   for (int n = 2; n < 2 + count; ++n) {
-    const std::string term = "√(1 + √" + std::to_string(n) + ")";
-    sum = sum.empty() ? term : reversed ? term + " + " + sum : sum + " + " + term;
+    terms.push_back("√(1 + √" + std::to_string(n) + ")");
   }
-  return sum;
+  return joined(terms, reversed);
 }
 
 std::string repeated(const std::string& text, int times) {

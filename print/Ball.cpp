@@ -140,11 +140,11 @@ bool Ball::within(long long bits) const {
 }
 
 Rational Ball::low() const {
-  return Rational(mid_ - radius_, shiftedUp(Integer(1), bitsOf(precision_)));
+  return {mid_ - radius_, shiftedUp(Integer(1), bitsOf(precision_))};
 }
 
 Rational Ball::high() const {
-  return Rational(mid_ + radius_, shiftedUp(Integer(1), bitsOf(precision_)));
+  return {mid_ + radius_, shiftedUp(Integer(1), bitsOf(precision_))};
 }
 
 long long Ball::radiusBits() const {

@@ -307,9 +307,8 @@ Ball algebraicBall(const Algebraic& a, int precision, Work& work) {
 }  // namespace
 
 Ball Expression::evaluateHere(int precision, Work& work) const {
-  const Ball top = algebraicBall(numerator_, precision, work);
   if (denominator_.isOne()) {
-    return top;
+    return algebraicBall(numerator_, precision, work);
   }
   // The denominator is not zero; at too low a precision its ball may still hold 0.
   for (int p = precision;; p *= 2) {

@@ -150,10 +150,10 @@ class Conjugates {
   // Nothing is shared between the parts of a question.
   struct Context {};
 
-  static Conjugates whole(int n, Context = {});
-  static Conjugates sine(long long degrees, Context = {});
-  static Conjugates cosine(long long degrees, Context = {});
-  static Conjugates tangent(long long degrees, const std::string& text, Context = {});
+  static Conjugates whole(int n, Context context = {});
+  static Conjugates sine(long long degrees, Context context = {});
+  static Conjugates cosine(long long degrees, Context context = {});
+  static Conjugates tangent(long long degrees, const std::string& text, Context context = {});
 
   Conjugates plus(const Conjugates& other) const;
   Conjugates minus(const Conjugates& other) const;

@@ -6,6 +6,7 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
+#include "PrintTestSupport.h"
 #include "Question.h"
 #include "Token.h"
 #include "Value.h"
@@ -556,12 +557,8 @@ TEST(AnswerTest, ProvesEveryAnswerWhereRootsOfIrrationalNumbersMeetExactOnes) {
 // Past the budget of its question a value says so, and nothing else of it is claimed; a value
 // minus itself, written the same, is 0 however tangled.
 TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
-  std::string sum;
-  std::string reversed;
-  for (int n = 2; n <= 32; ++n) {
-    sum += (sum.empty() ? "" : " + ") + ("√" + std::to_string(n));
-    reversed = "√" + std::to_string(n) + (reversed.empty() ? "" : " + ") + reversed;
-  }
+  const std::string sum = print_test::rootSum(2, 32, false);
+  const std::string reversed = print_test::rootSum(2, 32, true);
   const std::string power = "(" + sum + ")²²²²²²";
   EXPECT_EQ(Question(power + " - " + power + " = ?").value().answerText(true), "0");
   const Value undecided = Question(power + " - (" + reversed + ")²²²²²² = ?").value();

@@ -5,6 +5,7 @@
 
 #include "Launcher.h"
 #include "PaperFormat.h"
+#include "PrintTestSupport.h"
 #include "ScratchTree.h"
 #include "TempDirectory.h"
 #include "gtest/gtest.h"
@@ -71,15 +72,9 @@ class LauncherTest : public ::testing::Test {
 };
 
 TEST_F(LauncherTest, ShowsAnAnswerThatCannotBeDecidedAsANoteAfterThePageOpens) {
-  std::string sum;
-  std::string reversed;
-  for (int n = 2; n <= 32; ++n) {
-    sum += (sum.empty() ? "" : " + ") + ("√" + std::to_string(n));
-    reversed = "√" + std::to_string(n) + (reversed.empty() ? "" : " + ") + reversed;
-  }
-  const fs::path first =
-      paper("一.txt", test_support::paperFileText(
-                          {"37 + 4 = ?", "(" + sum + ")²²²²²² - (" + reversed + ")²²²²²² = ?"}));
+  const fs::path first = paper(
+      "一.txt",
+      test_support::paperFileText({"37 + 4 = ?", print_test::undecidableQuestion() + " = ?"}));
   ASSERT_EQ(runLauncher({"--answers", "--", first.u8string()}, "unused", desktop_), 0);
   EXPECT_TRUE(desktop_.errors.empty()) << desktop_.errors.front();
   ASSERT_EQ(desktop_.opened.size(), 1U);

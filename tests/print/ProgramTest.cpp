@@ -127,22 +127,10 @@ TEST(ProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
   EXPECT_EQ(entries(dir), 2U);
 }
 
-// A question whose answer is 0 but whose bound is far beyond any budget: 31 roots written in
-// two orders, raised to the 64th power.
-std::string undecidableQuestion() {
-  std::string sum;
-  std::string reversed;
-  for (int n = 2; n <= 32; ++n) {
-    sum += (sum.empty() ? "" : " + ") + ("√" + std::to_string(n));
-    reversed = "√" + std::to_string(n) + (reversed.empty() ? "" : " + ") + reversed;
-  }
-  return "(" + sum + ")²²²²²² - (" + reversed + ")²²²²²² = ?";
-}
-
 TEST(ProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBeDecided) {
   const ScratchTree dir = print_test::scratch();
-  writeFile(dir / "a.txt",
-            "1.37 + 4 = ?\n\n2." + undecidableQuestion() + "\n\n3.√(3 - 2 * √2) = ?\n");
+  writeFile(dir / "a.txt", "1.37 + 4 = ?\n\n2." + print_test::undecidableQuestion() +
+                               " = ?\n\n3.√(3 - 2 * √2) = ?\n");
   const auto outcome = runPrint(dir, {"--answers", "a.txt"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(outcome.output, "a.html\n");
