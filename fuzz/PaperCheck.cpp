@@ -79,6 +79,8 @@ struct Part {
   int binding = 3;
   Evaluation value;
   std::optional<Surd> surd;
+  // Known not to be 0: a whole number, an irrational value, a product or quotient of such.
+  bool nonzero = false;
 };
 
 Real degreesInRadians(int degrees) {
@@ -165,7 +167,7 @@ class QuestionMaker {
   }
 
   Part ofSurd(std::string text, const Surd& s, Level level) const {
-    return {std::move(text), 3, valueOf(s, level), s};
+    return {std::move(text), 3, valueOf(s, level), s, s.a != 0 || s.b != 0};
   }
 
   int sign(const Surd& s) const {
@@ -190,7 +192,7 @@ class QuestionMaker {
     }
     Evaluation e = known(sqrt(Real(n)), Level::Middle, std::nullopt);
     e.irrational = true;
-    return {text, 3, e, std::nullopt};
+    return {text, 3, e, std::nullopt, true};
   }
 
   Part term(bool surdOnly) {
@@ -244,7 +246,7 @@ class QuestionMaker {
     const Real value = function == 0 ? sin(radians) : function == 1 ? cos(radians) : tan(radians);
     Evaluation e = known(value, Level::High, std::nullopt);
     e.irrational = true;
-    return {text, 3, e, std::nullopt};
+    return {text, 3, e, std::nullopt, true};
   }
 
   // cos of a whole number of degrees in [0, 360) where it lies in Q(√d).
@@ -296,7 +298,7 @@ class QuestionMaker {
     const Evaluation& a = x.value;
     const Evaluation& b = y.value;
     const Level level = std::max(a.level, b.level);
-    const bool zeroDivisor = y.surd ? y.surd->a == 0 && y.surd->b == 0 : isZero(b);
+    const bool zeroDivisor = y.surd ? y.surd->a == 0 && y.surd->b == 0 : !y.nonzero && isZero(b);
     if (!a.hasValue || !b.hasValue || (op == '/' && zeroDivisor)) {
       return {"", 3, noValue(level), std::nullopt};
     }
@@ -323,10 +325,13 @@ class QuestionMaker {
         }
       }
       result.surd = r;
+      result.nonzero = r.a != 0 || r.b != 0;
       result.value = valueOf(r, level);
     } else {
       result.value = combinedValues(op, a, b, x.surd, y.surd);
       result.value.level = level;
+      result.nonzero =
+          result.value.irrational || ((op == '*' || op == '/') && x.nonzero && y.nonzero);
     }
     result.value.scale = std::max({result.value.scale, a.scale, b.scale});
     if (op == '/') {
@@ -404,7 +409,7 @@ class QuestionMaker {
     Evaluation e = known(sqrt(inner.value.value), level, std::nullopt);
     e.irrational = true;
     e.scale = std::max(Real(1), inner.value.scale);
-    return {std::move(text), 3, e, std::nullopt};
+    return {std::move(text), 3, e, std::nullopt, true};
   }
 
   Part rootOfGroup(int depth) {
