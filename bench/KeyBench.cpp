@@ -175,6 +175,7 @@ void BM_WorstPaper(benchmark::State& state, const std::string& question) {
     const std::string page = renderSheets({paper}, options);
     benchmark::DoNotOptimize(page.data());
   }
+  state.counters["questions"] = static_cast<double>(kPerPaper);
 }
 
 // The 64th powers of 32 roots, minus the same text (0 at once) and minus the roots written the

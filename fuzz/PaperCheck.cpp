@@ -170,7 +170,7 @@ class QuestionMaker {
     return {std::move(text), 3, valueOf(s, level), s, s.a != 0 || s.b != 0};
   }
 
-  int sign(const Surd& s) const {
+  int signOfSurd(const Surd& s) const {
     if (s.b == 0 || signOf(s.a) == signOf(s.b)) {
       return s.b == 0 ? signOf(s.a) : signOf(s.b);
     }
@@ -382,7 +382,7 @@ class QuestionMaker {
       return {std::move(text), 3, noValue(level), std::nullopt};
     }
     const Surd& s = *inner.surd;
-    const int sign = this->sign(s);
+    const int sign = signOfSurd(s);
     if (sign < 0) {
       return {std::move(text), 3, noValue(level), std::nullopt};
     }
@@ -401,7 +401,7 @@ class QuestionMaker {
       for (const Rational& square : {Rational((s.a + *n) / 2), Rational((s.a - *n) / 2)}) {
         if (const auto x = rationalRoot(square); x && *x != 0) {
           const Surd root{*x, s.b / (2 * *x)};
-          return ofSurd(std::move(text), this->sign(root) > 0 ? root : Surd{-root.a, -root.b},
+          return ofSurd(std::move(text), signOfSurd(root) > 0 ? root : Surd{-root.a, -root.b},
                         level);
         }
       }

@@ -54,8 +54,8 @@ Ball Ball::rootOf(const Integer& n, int precision) {
     throw std::logic_error("root of a negative number");
   }
   const Integer scaled = shiftedUp(n, 2 * bitsOf(precision));
-  const Integer root = boost::multiprecision::sqrt(scaled);
-  return {root, root * root == scaled ? 0 : 1, precision};
+  const Integer whole = boost::multiprecision::sqrt(scaled);
+  return {whole, whole * whole == scaled ? 0 : 1, precision};
 }
 
 Ball Ball::operator+(const Ball& other) const {
@@ -95,12 +95,12 @@ std::optional<Ball> Ball::dividedBy(const Ball& divisor) const {
 // the root r of the lower end, √(h) ≤ r + 1 + (h - l)/(2r) bounds the upper one.
 Ball Ball::root() const {
   const unsigned p = bitsOf(precision_);
-  const Integer low = std::max(Integer(mid_ - radius_), Integer(0));
-  const Integer high = std::max(Integer(mid_ + radius_), Integer(0));
-  const Integer lowRoot = boost::multiprecision::sqrt(shiftedUp(low, p));
+  const Integer bottom = std::max(Integer(mid_ - radius_), Integer(0));
+  const Integer top = std::max(Integer(mid_ + radius_), Integer(0));
+  const Integer lowRoot = boost::multiprecision::sqrt(shiftedUp(bottom, p));
   const Integer highRoot = lowRoot == 0
-                               ? Integer(boost::multiprecision::sqrt(shiftedUp(high, p)) + 1)
-                               : Integer(lowRoot + 2 + shiftedUp(high - low, p) / (2 * lowRoot));
+                               ? Integer(boost::multiprecision::sqrt(shiftedUp(top, p)) + 1)
+                               : Integer(lowRoot + 2 + shiftedUp(top - bottom, p) / (2 * lowRoot));
   const Integer mid = (lowRoot + highRoot) / 2;
   return {mid, highRoot - mid, precision_};
 }

@@ -312,10 +312,10 @@ Ball Expression::evaluateHere(int precision, Work& work) const {
   }
   // The denominator is not zero; at too low a precision its ball may still hold 0.
   for (int p = precision;; p *= 2) {
-    const std::optional<Ball> quotient =
+    const std::optional<Ball> divided =
         algebraicBall(numerator_, p, work).dividedBy(algebraicBall(denominator_, p, work));
-    if (quotient) {
-      return quotient->at(precision);
+    if (divided) {
+      return divided->at(precision);
     }
     if (p > kMostPrecision) {
       throw Work::Exhausted();

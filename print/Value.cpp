@@ -410,7 +410,7 @@ std::shared_ptr<const Expression> Value::node() const {
   return Expression::leaf(exact_->numerator, exact_->denominator);
 }
 
-Work& Value::work() const {
+Work& Value::budget() const {
   if (!work_) {
     throw std::logic_error("a value without its question's budget");
   }
@@ -421,10 +421,9 @@ namespace {
 
 // The first of two operands that has no value, if one has none; else the first undecided one.
 const Value* withoutValue(const Value& a, const Value& b) {
-  for (const Value* v : {&a, &b}) {
-    if (!v->hasValue() && !v->undecided()) {
-      return v;
-    }
+  const auto none = [](const Value& v) { return !v.hasValue() && !v.undecided(); };
+  if (none(a) || none(b)) {
+    return none(a) ? &a : &b;
   }
   return a.undecided() ? &a : b.undecided() ? &b : nullptr;
 }
@@ -695,10 +694,10 @@ KeyAnswer Value::answer() const {
   if (exact_) {
     return exactAnswer();
   }
-  Work& budget = work();
+  Work& spent = budget();
   std::optional<Rational> q;
   try {
-    q = rationalValue(expression_, budget);
+    q = rationalValue(expression_, spent);
   } catch (const Work::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kAnswerTooComplex);
   }
@@ -706,7 +705,7 @@ KeyAnswer Value::answer() const {
     return rationalAnswer(*q);
   }
   try {
-    return irrationalAnswer(irrationalDecimal(*expression_, kIrrationalPlaces, budget));
+    return irrationalAnswer(irrationalDecimal(*expression_, kIrrationalPlaces, spent));
   } catch (const Work::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
@@ -718,11 +717,11 @@ Value Value::settled() const {
   }
   Value v = *this;
   v.approximation_ = approximation();
-  const KeyAnswer answer = this->answer();
-  if (answer.kind == KeyAnswer::Kind::Undecided) {
-    v = undecidedBecause(answer.reason);
+  const KeyAnswer key = answer();
+  if (key.kind == KeyAnswer::Kind::Undecided) {
+    v = undecidedBecause(key.reason);
   }
-  v.answer_ = std::make_shared<const KeyAnswer>(answer);
+  v.answer_ = std::make_shared<const KeyAnswer>(key);
   return v;
 }
 

@@ -121,7 +121,7 @@ class Value {
   Value reduced() const;
   Value exactlyPlus(const Value& other) const;
   Value exactlyTimes(const Value& other) const;
-  Work& work() const;
+  Work& budget() const;
   KeyAnswer answer() const;
   KeyAnswer exactAnswer() const;
 
