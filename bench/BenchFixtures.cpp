@@ -1,7 +1,6 @@
 #include "BenchFixtures.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <numeric>
@@ -13,6 +12,8 @@
 #include "Application.h"
 #include "PaperManager.h"
 #include "TimeStamp.h"
+#include "papers/Levels.h"
+#include "papers/PaperLines.h"
 
 namespace fs = std::filesystem;
 
@@ -32,9 +33,17 @@ std::string fixtureStamp(std::size_t index) {
   return test_support::stampText(parts);
 }
 
-// The words the benchmarks' command lines and labels use for the levels.
-const std::array<std::pair<const char*, Grade>, 3> kGradeNames = {
-    {{"primary", Primary}, {"middle", Middle}, {"high", High}}};
+// The levels' English names as a message offers them: "primary, middle or high".
+std::string levelNameChoices() {
+  std::string choices;
+  for (std::size_t number = 0; number < papers::kLevelCount; ++number) {
+    if (number > 0) {
+      choices += number + 1 == papers::kLevelCount ? " or " : ", ";
+    }
+    choices += papers::kLevels[number].name;
+  }
+  return choices;
+}
 
 }  // namespace
 
@@ -57,21 +66,31 @@ fs::path accountDirectory(const test_support::ScratchTree& tree) {
 }
 
 Grade gradeFromName(const std::string& name) {
-  for (const auto& [word, grade] : kGradeNames) {
-    if (name == word) {
-      return grade;
-    }
+  const auto* const level =
+      std::find_if(papers::kLevels.begin(), papers::kLevels.end(),
+                   [&name](const papers::SchoolLevel& each) { return name == each.name; });
+  if (level != papers::kLevels.end()) {
+    return gradeOf(std::string(level->word));
   }
-  throw std::invalid_argument("unknown level " + name + " (primary, middle or high)");
+  throw std::invalid_argument("unknown level " + name + " (" + levelNameChoices() + ")");
 }
 
 std::string gradeName(Grade grade) {
-  for (const auto& [word, named] : kGradeNames) {
-    if (grade == named) {
-      return word;
-    }
+  const auto number = static_cast<std::size_t>(grade);
+  return number < papers::kLevelCount ? std::string(papers::kLevels[number].name) : "unknown";
+}
+
+Grade gradeAt(std::int64_t number) {
+  if (number < 0 || static_cast<std::size_t>(number) >= papers::kLevelCount) {
+    throw std::invalid_argument("no level has the number " + std::to_string(number));
   }
-  return "unknown";
+  return gradeOf(std::string(papers::kLevels[static_cast<std::size_t>(number)].word));
+}
+
+std::vector<std::int64_t> levelNumbers() {
+  std::vector<std::int64_t> numbers(papers::kLevelCount);
+  std::iota(numbers.begin(), numbers.end(), std::int64_t{0});
+  return numbers;
 }
 
 std::unique_ptr<QuestionGenerator> makeGenerator(Grade grade) {
@@ -131,7 +150,7 @@ void writePapers(const fs::path& directory, const std::vector<std::string>& ques
     const std::size_t end = std::min(begin + perPaper, questions.size());
     const std::vector<std::string> part(questions.begin() + static_cast<std::ptrdiff_t>(begin),
                                         questions.begin() + static_cast<std::ptrdiff_t>(end));
-    test_support::writeFile(directory / (fixtureStamp(paper) + ".txt"), paperText(part));
+    test_support::writeFile(directory / (fixtureStamp(paper) + ".txt"), papers::paperText(part));
   }
 }
 

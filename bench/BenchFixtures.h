@@ -6,15 +6,16 @@
 // what a teacher's account would hold after that many papers.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FileUtil.h"
 #include "QuestionGenerator.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "User.h"
 
 namespace bench {
@@ -36,9 +37,15 @@ std::filesystem::path accountDirectory(const test_support::ScratchTree& tree);
 // Makes a directory the working directory for the object's lifetime.
 using WorkingDirectory = test_support::ScopedWorkingDirectory;
 
-// "primary", "middle" or "high"; throws std::invalid_argument for any other word.
+// The level of the English name "primary", "middle" or "high" (papers/Levels.h); throws
+// std::invalid_argument for any other word.
 Grade gradeFromName(const std::string& name);
 std::string gradeName(Grade grade);
+// The level of the number `number` (a benchmark's argument); throws std::invalid_argument when
+// no level has it.
+Grade gradeAt(std::int64_t number);
+// The numbers of all levels, the arguments of a benchmark run at each.
+std::vector<std::int64_t> levelNumbers();
 // The program's own generator of `grade`; throws std::invalid_argument for Unknown.
 std::unique_ptr<QuestionGenerator> makeGenerator(Grade grade);
 

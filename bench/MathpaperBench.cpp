@@ -94,7 +94,7 @@ std::unique_ptr<PaperManager> loggedIn(Grade grade, std::ostream& diagnostics) {
 // manager with the level's generator reads every paper file into its history. Dropping the
 // history belongs to logout and stays out of the timing.
 void BM_LoadHistory(benchmark::State& state) {
-  const auto grade = static_cast<Grade>(state.range(0));
+  const auto grade = bench::gradeAt(state.range(0));
   const auto papers = static_cast<std::size_t>(state.range(1));
   const test_support::ScratchTree& root = fixtures().history(grade, papers);
   const bench::WorkingDirectory cwd(root.work());
@@ -116,7 +116,7 @@ void BM_LoadHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHistory)
     ->ArgNames({"level", "papers"})
-    ->ArgsProduct({{Primary, Middle, High}, {1000, 10000}})
+    ->ArgsProduct({bench::levelNumbers(), {1000, 10000}})
     ->Unit(benchmark::kMillisecond);
 
 // Removes the paper that the last generatePaper wrote. Its name is the time stamp read inside
@@ -166,13 +166,13 @@ void runPaperAssembly(benchmark::State& state, const test_support::ScratchTree& 
 }
 
 void BM_GeneratePaperEmptyHistory(benchmark::State& state) {
-  const auto grade = static_cast<Grade>(state.range(0));
+  const auto grade = bench::gradeAt(state.range(0));
   runPaperAssembly(state, fixtures().empty(), grade, 1);
   state.SetLabel(bench::gradeName(grade));
 }
 BENCHMARK(BM_GeneratePaperEmptyHistory)
     ->ArgName("level")
-    ->DenseRange(Primary, High)
+    ->ArgsProduct({bench::levelNumbers()})
     ->Unit(benchmark::kMicrosecond);
 
 // Every single-term middle question is taken, so a fifth of all candidates is a repeat, and
@@ -184,14 +184,14 @@ void BM_GeneratePaperSaturatedMiddleHistory(benchmark::State& state) {
 BENCHMARK(BM_GeneratePaperSaturatedMiddleHistory)->Unit(benchmark::kMicrosecond);
 
 void BM_GenerateQuestion(benchmark::State& state) {
-  const auto grade = static_cast<Grade>(state.range(0));
+  const auto grade = bench::gradeAt(state.range(0));
   const std::unique_ptr<QuestionGenerator> generator = bench::makeGenerator(grade);
   for (auto _ : state) {
     benchmark::DoNotOptimize(generator->generateQuestion());
   }
   state.SetLabel(bench::gradeName(grade));
 }
-BENCHMARK(BM_GenerateQuestion)->ArgName("level")->DenseRange(Primary, High);
+BENCHMARK(BM_GenerateQuestion)->ArgName("level")->ArgsProduct({bench::levelNumbers()});
 
 }  // namespace
 

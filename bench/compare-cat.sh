@@ -12,12 +12,16 @@
 #   BUILD_DIR   where history_load and read_floor are built (default build-bench beside bench/)
 #   CALLGRIND   when 1, also counts the instructions of each at sizes up to 10000 papers
 #   KEEP        a directory to keep the fixtures in and reuse them from (default: made anew)
+#   BASELINE_LOADER  another build's history_load, whose login joins every round beside this
+#                    one's (to compare two builds of the login side by side)
+#   CMAKE_BUILD_PARALLEL_LEVEL  jobs of the build (default: the machine's CPUs)
 set -euo pipefail
 
 readonly level="${LEVEL:-primary}"
 readonly reps="${REPS:-11}"
 readonly repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly build="${BUILD_DIR:-$repo/build-bench}"
+readonly baseline="${BASELINE_LOADER:-}"
 sizes=("$@")
 if ((${#sizes[@]} == 0)); then
   sizes=(1000 10000 100000)
@@ -25,7 +29,8 @@ fi
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
   -DMATHPAPER_BUILD_BENCHMARKS=ON -DMATHPAPER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target history_load read_floor -j 8 >/dev/null
+cmake --build "$build" --target history_load read_floor \
+  -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 readonly loader="$build/bench/history_load"
 readonly floor="$build/bench/read_floor"
 
@@ -79,6 +84,7 @@ fixture() {
 command_of() {
   case "$1" in
     login) cmd=("$loader" login "$root" "$level") ;;
+    baseline) cmd=("$baseline" login "$root" "$level") ;;
     cat) cmd=(cat "${files[@]}") ;;
     floor) cmd=("$floor" ../paper/tom) ;;
   esac
@@ -94,7 +100,11 @@ empty_kib=$(peak_kib "$loader" login "$empty" "$level")
 echo "peak memory of a login without papers: $empty_kib KiB"
 
 names=(login cat floor)
-declare -A per_paper_us=()
+if [[ -n "$baseline" ]]; then
+  names+=(baseline)
+  echo "baseline: $baseline login, in the same rounds"
+fi
+declare -A per_paper_us=() against_baseline=()
 printf '\n%8s %9s %9s %9s %7s %7s %9s %9s %9s %7s  %s\n' papers login cat floor \
   login/cat pairs login/floor 'peak KiB' 'text KiB' 'mem/text' 'load'
 for papers in "${sizes[@]}"; do
@@ -105,7 +115,7 @@ for papers in "${sizes[@]}"; do
     command_of "$name"
     "${cmd[@]}" >/dev/null
   done
-  rm -f "$root"/*.us "$root/pairs"
+  rm -f "$root"/*.us "$root/pairs" "$root/baseline-pairs"
   for ((round = 0; round < reps; ++round)); do
     for ((i = 0; i < ${#names[@]}; ++i)); do
       name=${names[$(((i + round) % ${#names[@]}))]}
@@ -114,6 +124,10 @@ for papers in "${sizes[@]}"; do
     done
     # The login and cat of one round ran next to each other, under the same load.
     paste "$root/login.us" "$root/cat.us" | tail -n 1 | awk '{ print $1 / $2 }' >>"$root/pairs"
+    if [[ -n "$baseline" ]]; then
+      paste "$root/login.us" "$root/baseline.us" | tail -n 1 | awk '{ print $1 / $2 }' \
+        >>"$root/baseline-pairs"
+    fi
   done
   login_us=$(median <"$root/login.us")
   cat_us=$(median <"$root/cat.us")
@@ -127,6 +141,13 @@ for papers in "${sizes[@]}"; do
     -v peak="$peak" -v empty="$empty_kib" -v text="$text_bytes" -v load="$load" 'BEGIN {
       printf "%8d %9.1f %9.1f %9.1f %7.2f %7.2f %9.2f %9d %9.0f %7.2f  %s\n", p, l / 1e3, c / 1e3,
         f / 1e3, l / c, r, l / f, peak, text / 1024, (peak - empty) * 1024 / text, load }'
+  if [[ -n "$baseline" ]]; then
+    command_of baseline
+    against_baseline[$papers]=$(awk -v l="$login_us" -v b="$(median <"$root/baseline.us")" \
+      -v r="$(median <"$root/baseline-pairs")" -v peak="$peak" -v bpeak="$(peak_kib "${cmd[@]}")" \
+      -v p="$papers" 'BEGIN {
+        printf "%8d %9.1f %9.1f %9.3f %9.3f %9d %9d", p, l / 1e3, b / 1e3, l / b, r, peak, bpeak }')
+  fi
   if [[ "${CALLGRIND:-0}" == 1 && "$papers" -le 10000 ]]; then
     for name in "${names[@]}"; do
       command_of "$name"
@@ -135,6 +156,15 @@ for papers in "${sizes[@]}"; do
   fi
   popd >/dev/null
 done
+
+if [[ -n "$baseline" ]]; then
+  echo
+  printf '%8s %9s %9s %9s %9s %9s %9s\n' papers login baseline 'l/base' pairs 'peak KiB' 'base KiB'
+  for papers in "${sizes[@]}"; do
+    echo "${against_baseline[$papers]}"
+  done
+  echo "l/base: login / baseline of the medians; pairs: median of the rounds' own ratios"
+fi
 
 echo
 echo "login/cat: of the medians; pairs: median of the rounds' own login/cat ratios;"

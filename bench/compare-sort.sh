@@ -20,7 +20,7 @@ readonly baseline="${BASELINE_LOADER:-}"
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
   -DMATHPAPER_BUILD_BENCHMARKS=ON -DMATHPAPER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target history_load -j "$(nproc)" >/dev/null
+cmake --build "$build" --target history_load -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 readonly loader="$build/bench/history_load"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/mathpaper-compare-XXXXXX")"

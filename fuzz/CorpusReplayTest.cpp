@@ -11,10 +11,10 @@
 
 #include "CorpusFiles.h"
 #include "DialogueCheck.h"
+#include "FileUtil.h"
 #include "PaperFormat.h"
 #include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 
 namespace fs = std::filesystem;
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "FileUtil.h"
 #include "PaperFormat.h"
 #include "QuestionGrammar.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "CorpusFiles.h"
+#include "FileUtil.h"
 #include "PaperCheck.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 #include "CommandLineText.h"
 
 #include "Messages.h"
+#include "papers/Levels.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string chineseFor(const CLI::Error& e) {
            escapedForTerminal(what.substr(excludes + 10)) + " 不能同时用";
   }
   if (is<CLI::ValidationError>(e) && beforeColon(what) == "--level") {
-    return "--level 后面只能写 小学、初中 或 高中";
+    return "--level 后面只能写 " + papers::levelWords("、", " 或 ");
   }
   if (is<CLI::ArgumentMismatch>(e)) {
     return "选项 " + escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";

@@ -1,27 +1,28 @@
 #include "Level.h"
 
-#include "platform/LevelWords.h"
+#include <algorithm>
+#include <cstddef>
 
 std::string levelName(Level level) {
-  return std::string(platform::kLevelWords.at(static_cast<std::size_t>(level)));
+  return std::string(papers::kLevels.at(static_cast<std::size_t>(level)).word);
 }
 
 std::optional<Level> levelNamed(const std::string& name) {
-  const std::optional<std::size_t> index = platform::levelWordIndex(name);
-  if (!index) {
+  const std::optional<std::size_t> number = papers::levelNumberOfWord(name);
+  if (!number) {
     return std::nullopt;
   }
-  return static_cast<Level>(*index);
+  // The enumerators are the levels' numbers.
+  return static_cast<Level>(*number);
 }
 
 std::vector<std::string> levelNames() {
-  return {platform::kLevelWords.begin(), platform::kLevelWords.end()};
+  std::vector<std::string> names(papers::kLevelCount);
+  std::transform(papers::kLevels.begin(), papers::kLevels.end(), names.begin(),
+                 [](const papers::SchoolLevel& level) { return std::string(level.word); });
+  return names;
 }
 
 std::string levelChoices() {
-  std::string choices;
-  for (const std::string_view word : platform::kLevelWords) {
-    choices.append(choices.empty() ? "" : "|").append(word);
-  }
-  return choices;
+  return papers::levelWords("|");
 }

@@ -138,6 +138,25 @@ std::string withExcerpts(std::string_view message) {
          shortened(message.substr(close), kMostMessageCharacters);
 }
 
+std::string kindOf(std::filesystem::file_type type) {
+  using Type = std::filesystem::file_type;
+  switch (type) {
+    case Type::directory:
+      return "是文件夹";
+    case Type::symlink:
+      return "是一个链接";
+    case Type::fifo:
+      return "是管道（FIFO）";
+    case Type::character:
+    case Type::block:
+      return "是设备";
+    case Type::socket:
+      return "是套接字";
+    default:
+      return "不是普通文件";
+  }
+}
+
 std::string reasonText(const platform::Status& status) {
   using Kind = platform::Status::Kind;
   switch (status.kind()) {
@@ -159,6 +178,8 @@ std::string reasonText(const platform::Status& status) {
       return "磁盘已满";
     case Kind::kNameTooLong:
       return "文件名太长";
+    case Kind::kReadFailed:
+      return "读取时出错（" + escapedForTerminal(status.message()) + "）";
     case Kind::kUnsupported:
       return "这个盘不支持（" + escapedForTerminal(status.message()) + "）";
     case Kind::kOther:

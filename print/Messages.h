@@ -1,6 +1,7 @@
 #ifndef MATHPAPER_PRINT_MESSAGES_H_
 #define MATHPAPER_PRINT_MESSAGES_H_
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +27,10 @@ std::string excerpt(std::string_view text);
 // `message` escaped, with what it quotes between “ and ” cut to an excerpt and the text around
 // that to kMostMessageCharacters, so that whatever a question holds, its message stays short.
 std::string withExcerpts(std::string_view message);
+
+// What stands at a name that is no regular file, as a teacher would say it: "是文件夹",
+// "是一个链接", "是管道（FIFO）", "是设备", "是套接字", and "不是普通文件" for anything else.
+std::string kindOf(std::filesystem::file_type type);
 
 // Why the system refused, in Chinese: a few words for each common kind of failure, and for the
 // rest a general phrase with the system's own text after it in parentheses.

@@ -23,7 +23,7 @@ using platform::WriteStep;
     failExisting(path, result.status);
   }
   const char* const what =
-      result.failed == WriteStep::kCreate ? "无法在它的目录里建文件" : "写入失败";
+      result.failedStep == WriteStep::kCreate ? "无法在它的目录里建文件" : "写入失败";
   throw OutputError(path.string() + ": " + what + "：" + reasonText(result.status), result.status);
 }
 

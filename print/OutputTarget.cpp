@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Messages.h"
 #include "OutputFile.h"
 
 namespace {
@@ -26,22 +27,6 @@ bool isInDeviceFolder(const fs::path& folder) {
   }
   auto part = real.begin();
   return part != real.end() && ++part != real.end() && *part == "dev";
-}
-
-std::string kindOf(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::symlink:
-      return "是一个链接";
-    case fs::file_type::fifo:
-      return "是管道（FIFO）";
-    case fs::file_type::character:
-    case fs::file_type::block:
-      return "是设备";
-    case fs::file_type::socket:
-      return "是套接字";
-    default:
-      return "不是普通文件";
-  }
 }
 
 }  // namespace

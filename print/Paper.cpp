@@ -1,13 +1,11 @@
 #include "Paper.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <utility>
 
 #include "Messages.h"
-#include "platform/PaperLines.h"
+#include "papers/PaperLines.h"
 
 namespace {
 
@@ -39,20 +37,19 @@ std::size_t numberOf(std::string_view line) {
   return n;
 }
 
-// What a name that is not a regular file stands for, as the teacher would say it.
-std::string kindOf(fs::file_type type) {
+// Why a name that is not a regular file is no paper: what it is, and that it was not read
+// where there was anything to read.
+std::string notAPaper(fs::file_type type) {
   switch (type) {
     case fs::file_type::directory:
-      return "是文件夹，不是试卷文件";
+      return kindOf(type) + "，不是试卷文件";
     case fs::file_type::fifo:
-      return "是管道（FIFO），不是试卷文件，没有读它";
     case fs::file_type::character:
     case fs::file_type::block:
-      return "是设备，不是试卷文件，没有读它";
     case fs::file_type::socket:
-      return "是套接字，不是试卷文件，没有读它";
+      return kindOf(type) + "，不是试卷文件，没有读它";
     default:
-      return "不是普通文件，没有读它";
+      return kindOf(type) + "，没有读它";
   }
 }
 
@@ -64,7 +61,7 @@ std::string refusalOf(const fs::path& path) {
     return "无法打开：" + reasonText(ec);
   }
   if (status.type() != fs::file_type::regular) {
-    return kindOf(status.type());
+    return notAPaper(status.type());
   }
   const std::uintmax_t size = fs::file_size(path, ec);
   if (!ec && size > kMostPaperBytes) {
@@ -105,21 +102,23 @@ Paper::Paper(fs::path path, std::vector<Question> questions, std::vector<std::si
 }
 
 Paper Paper::read(const fs::path& path) {
+  return readWith(platform::Env::real(), path);
+}
+
+Paper Paper::readWith(platform::Env& env, const fs::path& path) {
   const std::string refusal = refusalOf(path);
   if (!refusal.empty()) {
     failFile(path, refusal);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    failFile(path, "无法打开：" + reasonText(std::error_code(errno, std::generic_category())));
-  }
   // One byte more than a paper may have tells a file that has grown since it was measured.
-  std::string content(kMostPaperBytes + 1, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  if (in.bad()) {
+  std::string content;
+  const platform::Status read = env.readFile(path, content, kMostPaperBytes + 1);
+  if (read.kind() == platform::Status::Kind::kReadFailed) {
     failFile(path, "读取失败");
   }
-  content.resize(static_cast<std::size_t>(in.gcount()));
+  if (!read.ok()) {
+    failFile(path, "无法打开：" + reasonText(read));
+  }
   if (content.size() > kMostPaperBytes) {
     failFile(path, "文件太大，不是试卷（试卷文件不超过 1 MiB）");
   }
@@ -135,7 +134,7 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
   if (!content.empty() && content.back() == '\r') {
     content.remove_suffix(1);
   }
-  platform::PaperLines lines(content);
+  papers::PaperLines lines(content);
   std::vector<Question> questions;
   std::vector<std::size_t> numbers;
   std::string_view line;
@@ -175,38 +174,37 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
 
 namespace {
 
-// Why the directory entry `entry` is no paper to print, or empty when it is one.
-std::string skipReason(const fs::directory_entry& entry) {
+// Why the directory entry `path` is no paper to print, or empty when it is one.
+std::string skipReason(const fs::path& path) {
   std::error_code ec;
-  const fs::file_status target = fs::status(entry.path(), ec);
+  const fs::file_status target = fs::status(path, ec);
   if (ec) {
     std::error_code linkError;
-    const bool link = fs::is_symlink(fs::symlink_status(entry.path(), linkError));
+    const bool link = fs::is_symlink(fs::symlink_status(path, linkError));
     return (link ? "链接打不开：" : "无法打开：") + reasonText(ec);
   }
   if (target.type() != fs::file_type::regular) {
-    return kindOf(target.type());
+    return notAPaper(target.type());
   }
   return {};
 }
 
-std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::string>& skipped) {
+std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::string>& skipped,
+                               platform::Env& env) {
   std::vector<fs::path> inside;
-  std::error_code ec;
-  fs::directory_iterator it(directory, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (it->path().extension() != ".txt") {
-      continue;
+  const platform::Status listed = env.listDirectory(directory, [&](const fs::path& entry) {
+    if (entry.extension() != ".txt") {
+      return;
     }
-    const std::string reason = skipReason(*it);
+    const std::string reason = skipReason(entry);
     if (reason.empty()) {
-      inside.push_back(it->path());
+      inside.push_back(entry);
     } else {
-      skipped.push_back("跳过 " + it->path().string() + "：" + reason);
+      skipped.push_back("跳过 " + entry.string() + "：" + reason);
     }
-  }
-  if (ec) {
-    failFile(directory, "无法列出目录：" + reasonText(ec));
+  });
+  if (!listed.ok()) {
+    failFile(directory, "无法列出目录：" + reasonText(listed));
   }
   if (inside.empty()) {
     failFile(directory, "目录里没有 .txt 试卷");
@@ -220,7 +218,7 @@ std::vector<fs::path> papersIn(const fs::path& directory, std::vector<std::strin
 }  // namespace
 
 std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments,
-                                 std::vector<std::string>& skipped) {
+                                 std::vector<std::string>& skipped, platform::Env& env) {
   std::vector<fs::path> files;
   for (const std::string& argument : arguments) {
     const fs::path path = fs::u8path(argument);  // UTF-8 on every system
@@ -229,7 +227,7 @@ std::vector<fs::path> paperFiles(const std::vector<std::string>& arguments,
       files.push_back(path);
       continue;
     }
-    const std::vector<fs::path> inside = papersIn(path, skipped);
+    const std::vector<fs::path> inside = papersIn(path, skipped, env);
     files.insert(files.end(), inside.begin(), inside.end());
   }
   return files;

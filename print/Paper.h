@@ -9,6 +9,7 @@
 
 #include "Level.h"
 #include "Question.h"
+#include "platform/Platform.h"
 
 // A file or directory that cannot be printed; what() names the file, the line when there is
 // one, and what is wrong, as in "a.txt:3: 题号应为 2". Quoted input in it is a short escaped
@@ -34,6 +35,8 @@ class Paper {
   // is not a paper of 1 to 30 questions; anything but a regular file of at most
   // kMostPaperBytes (a folder, a FIFO, a device) is refused without being opened or read.
   static Paper read(const std::filesystem::path& path);
+  // The same, with the file read through `env`.
+  static Paper readWith(platform::Env& env, const std::filesystem::path& path);
 
   // Reads and solves the paper whose bytes are `content`, named `path` in the messages. Throws
   // PaperError as read() does.
@@ -60,8 +63,9 @@ class Paper {
 // in the byte order of their names. A ".txt" entry of a directory that is not a regular file or
 // a link to one (a folder, a broken or looping link) is left out wherever it is listed, with a
 // line for the teacher in `skipped`. Throws PaperError for a directory that cannot be listed or
-// holds no ".txt" paper.
+// holds no ".txt" paper. Directories are listed through `env`.
 std::vector<std::filesystem::path> paperFiles(const std::vector<std::string>& arguments,
-                                              std::vector<std::string>& skipped);
+                                              std::vector<std::string>& skipped,
+                                              platform::Env& env = platform::Env::real());
 
 #endif  // MATHPAPER_PRINT_PAPER_H_

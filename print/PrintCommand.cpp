@@ -1,7 +1,6 @@
 #include "PrintCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "Paper.h"
 #include "Progress.h"
 #include "SheetWriter.h"
+#include "platform/StreamWriteCheck.h"
 
 namespace {
 
@@ -57,17 +57,15 @@ void describe(CLI::App& app, Command& command) {
                        "显示版本后退出");
 }
 
-// Whether everything written to `out` so far has reached it; a message on `err` when not, with
-// the reason the failed write left in errno (cleared by the caller before the writing).
-bool delivered(std::ostream& out, std::ostream& err) {
-  out.flush();
-  if (out) {
+// Whether everything written to the standard output since `check` began has reached it; a
+// message on `err` when not, with the system's reason where it gave one.
+bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
+  const platform::Status written = check.flush();
+  if (written.ok()) {
     return true;
   }
-  const int saved = errno;
   err << "mathpaper-print: 无法写到标准输出"
-      << (saved != 0 ? "：" + reasonText(std::error_code(saved, std::generic_category())) : "")
-      << std::endl;
+      << (written.systemCode() != 0 ? "：" + reasonText(written) : "") << std::endl;
   return false;
 }
 
@@ -142,9 +140,9 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
   if (command.sheet.keys) {
     reportUndecided(papers, command.sheet.schoolSigns, err);
   }
-  errno = 0;
+  const platform::StreamWriteCheck check(out);
   out << output.string() << "\n";
-  if (!delivered(out, err)) {
+  if (!delivered(check, err)) {
     return kPrintFault;
   }
   return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
@@ -167,9 +165,9 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       // CLI11 takes a vector of arguments last one first.
       app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::ParseError& e) {
-      errno = 0;
+      const platform::StreamWriteCheck check(out);
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
-      return delivered(out, err) ? status : kPrintFault;
+      return delivered(check, err) ? status : kPrintFault;
     }
     return print(command, out, err, errIsTerminal, desktop);
   } catch (const std::exception& e) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     return runLauncher(arguments, std::filesystem::current_path(ec), platform::Desktop::real());
   }
-  Console console;
+  platform::Console console;
   return runPrintCommand(arguments, console.out(), console.err(),
                          platform::standardErrorIsTerminal());
 }

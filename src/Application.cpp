@@ -1,27 +1,38 @@
 #include "Application.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <limits>
-#include <optional>
 #include <utility>
 
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "accounts/PasswordHash.h"
-#include "platform/LevelWords.h"
+#include "papers/Levels.h"
+#include "papers/TextLine.h"
 
 namespace {
 
 const char* const kSeparator = "========================================";
 const char* const kSwitchCommand = "切换为";
 
-// "小学", "初中" and "高中" name their levels; every other word is Unknown.
-Grade gradeOf(const std::string& word) {
-  const std::optional<std::size_t> index = platform::levelWordIndex(word);
-  return index ? static_cast<Grade>(*index) : Unknown;
+template <typename Generator>
+std::unique_ptr<QuestionGenerator> make() {
+  return std::make_unique<Generator>();
 }
+
+// The generator of each level, at the level's number (tests/unit/GeneratorTest.cpp checks that
+// every level has one).
+using GeneratorFactory = std::unique_ptr<QuestionGenerator> (*)();
+constexpr std::array<GeneratorFactory, papers::kLevelCount> kGenerators = [] {
+  std::array<GeneratorFactory, papers::kLevelCount> generators{};
+  generators[Primary] = make<PrimaryGenerator>;
+  generators[Middle] = make<MiddleGenerator>;
+  generators[High] = make<HighGenerator>;
+  return generators;
+}();
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -79,6 +90,19 @@ std::vector<std::string> split(const std::string& text) {
   return split(text, ' ');
 }
 
+std::optional<AccountLine> parseAccountLine(const std::string& line) {
+  std::vector<std::string> fields = split(line, ' ');
+  if (fields.size() != 3) {
+    return std::nullopt;
+  }
+  AccountLine account;
+  account.level = gradeOf(fields[0]);
+  account.levelWord = std::move(fields[0]);
+  account.name = std::move(fields[1]);
+  account.password = std::move(fields[2]);
+  return account;
+}
+
 bool isInteger(const std::string& str) {
   return !str.empty() &&
          std::all_of(str.begin(), str.end(), [](char c) { return c == '-' || isDigit(c); });
@@ -132,16 +156,11 @@ bool Application::loginPhase() {
 }
 
 std::unique_ptr<QuestionGenerator> generatorFor(Grade grade) {
-  switch (grade) {
-    case Primary:
-      return std::make_unique<PrimaryGenerator>();
-    case Middle:
-      return std::make_unique<MiddleGenerator>();
-    case High:
-      return std::make_unique<HighGenerator>();
-    default:
-      return nullptr;
+  const auto number = static_cast<std::size_t>(grade);
+  if (number >= kGenerators.size() || kGenerators[number] == nullptr) {
+    return nullptr;
   }
+  return kGenerators[number]();
 }
 
 std::unique_ptr<QuestionGenerator> Application::createGenerator(Grade grade) {
@@ -166,10 +185,11 @@ int Application::handlelogin() {
     return -1;
   }
   std::string line;
-  while (readTextLine(accounts, line)) {
-    const std::vector<std::string> fields = split(line, ' ');
-    if (fields.size() == 3 && fields[1] == name && accounts::passwordMatches(fields[2], password)) {
-      myUser.userInital(name, password, gradeOf(fields[0]));
+  while (papers::readTextLine(accounts, line)) {
+    const std::optional<AccountLine> account = parseAccountLine(line);
+    if (account && account->name == name &&
+        accounts::passwordMatches(account->password, password)) {
+      myUser.userInital(name, password, account->level);
       return 0;
     }
   }
@@ -191,7 +211,8 @@ bool Application::mainOperationPhase() {
           << "正在为 " << myUser.getGradString() << " 出题" << std::endl
           << "选项：" << std::endl
           << "1. 输入10-30的数字：生成对应数量的题目" << std::endl
-          << "2. 输入'切换为小学/初中/高中'：切换出题难度" << std::endl
+          << "2. 输入'" << kSwitchCommand << papers::levelWords("/") << "'：切换出题难度"
+          << std::endl
           << "3. 输入-1：退出当前用户，重新登陆" << std::endl
           << "请输入指令: " << std::endl
           << ">" << std::flush;
@@ -240,7 +261,7 @@ void Application::switchGenerator(const std::string& str) {
 }
 
 bool Application::readLine(std::string& line) {
-  if (readTextLine(myIn, line)) {
+  if (papers::readTextLine(myIn, line)) {
     return true;
   }
   myOut << std::endl;
@@ -250,5 +271,5 @@ bool Application::readLine(std::string& line) {
 void Application::pause() {
   myOut << "请按回车键继续. . ." << std::flush;
   std::string ignored;
-  readTextLine(myIn, ignored);
+  papers::readTextLine(myIn, ignored);
 }

@@ -1,19 +1,15 @@
 #include "PaperManager.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
+#include "papers/PaperLines.h"
 #include "platform/FolderName.h"
 #include "platform/NewFile.h"
-#include "platform/PaperLines.h"
 
 namespace fs = std::filesystem;
 
@@ -62,23 +58,10 @@ fs::path directoryPath(const std::string& floderPath) {
   return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
-// The size of the arena's blocks: large enough that a history of a hundred thousand papers
-// takes a few dozen allocations, small enough that a short history wastes little.
-constexpr std::size_t kArenaBlock = std::size_t{1} << 20;
-
-// The eight bytes at `bytes` as a big-endian number; written out, so that compilers make it one
-// load and a byte swap.
-std::uint64_t bigEndian(const unsigned char* bytes) {
-  return std::uint64_t{bytes[0]} << 56 | std::uint64_t{bytes[1]} << 48 |
-         std::uint64_t{bytes[2]} << 40 | std::uint64_t{bytes[3]} << 32 |
-         std::uint64_t{bytes[4]} << 24 | std::uint64_t{bytes[5]} << 16 |
-         std::uint64_t{bytes[6]} << 8 | std::uint64_t{bytes[7]};
-}
-
 // Calls `take` with the text after the first full stop of every line of `text` that has one.
 template <typename Take>
 void forEachQuestion(std::string_view text, const Take& take) {
-  platform::PaperLines lines(text);
+  papers::PaperLines lines(text);
   std::string_view line;
   while (lines.next(line)) {
     const std::size_t dot = line.find('.');
@@ -88,6 +71,13 @@ void forEachQuestion(std::string_view text, const Take& take) {
   }
 }
 
+// Whether the file was opened, however its reading went: a directory opens where the system
+// opens one as a file (POSIX) and reads as nothing.
+bool opened(const platform::Status& read) {
+  using Kind = platform::Status::Kind;
+  return read.ok() || read.kind() == Kind::kReadFailed || read.kind() == Kind::kIsADirectory;
+}
+
 // Calls `take` with the question of every line of the file at `path`, read whole into `bytes`.
 // When it cannot be opened the diagnostic names it by the account directory path `folderPath`
 // and its entry name. When the reading fails part-way, the lines read before the failure
@@ -95,9 +85,8 @@ void forEachQuestion(std::string_view text, const Take& take) {
 template <typename Take>
 void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& folderPath,
                      std::string& bytes, const Take& take, std::ostream& diagnostics) {
-  bool opened = false;
-  const platform::Status read = env.readFile(path, bytes, &opened);
-  if (!opened) {
+  const platform::Status read = env.readFile(path, bytes);
+  if (!opened(read)) {
     diagnostics << "Unable to open file " << quoted(folderPath + path.filename().u8string())
                 << ".txt" << std::flush;
     return;
@@ -142,25 +131,6 @@ std::string simpleChineseToPinyin(const std::string& username) {
     }
   }
   return result;
-}
-
-std::string paperText(const std::vector<std::string>& questions) {
-  std::string text;
-  for (std::size_t i = 0; i < questions.size(); ++i) {
-    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
-  }
-  return text;
-}
-
-bool readTextLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) {
-    return false;
-  }
-  // Without eof the line ended at a line feed, so a carriage return before it is line end.
-  if (!in.eof() && !line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  return true;
 }
 
 PaperManager::PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
@@ -209,7 +179,7 @@ int PaperManager::savePaperToFile() {
   const std::string floderPath = accountDirectory(username);
   const fs::path directory = directoryPath(floderPath);
   const platform::WriteResult made = platform::makeDirectories(env, directory);
-  if (made.failed == platform::WriteStep::kMakeDirectory) {
+  if (made.failedStep == platform::WriteStep::kMakeDirectory) {
     diagnostics << "Unable to create directory " << floderPath << std::endl;
     return -1;
   }
@@ -223,9 +193,9 @@ int PaperManager::savePaperToFile() {
     paper.extension = ".txt";
     paper.naming = platform::Naming::kNextFree;
     // The temporary is named stamp.tmp, not ".txt", so that a login never reads it as history.
-    written = platform::writeNewFile(env, paper, paperText(questions));
+    written = platform::writeNewFile(env, paper, papers::paperText(questions));
   }
-  if (written.failed == platform::WriteStep::kCreate) {
+  if (written.failedStep == platform::WriteStep::kCreate) {
     diagnostics << "Unable to open file " << filename << std::endl;
     return -1;
   }
@@ -238,110 +208,29 @@ int PaperManager::savePaperToFile() {
 
 int PaperManager::loadHistoryQuestions() {
   const std::string folderPath = accountDirectory(username);
-  std::error_code ec;
   // Tested without the final "/", through which a regular file standing at the path would
   // look absent instead of unreadable.
-  const bool present = fs::exists(directoryPath(folderPath), ec);
-  if (!ec && !present) {
+  fs::file_type type = fs::file_type::none;
+  platform::Status listed =
+      env.fileType(directoryPath(folderPath), platform::Env::Links::kFollowed, type);
+  if (listed.ok() && type == fs::file_type::not_found) {
     diagnostics << " 该用户目前还未生成过一张试卷 " << std::endl;
     return -1;
   }
-  TextArena texts;
-  std::string bytes;  // of one file at a time; its capacity serves the next
-  const auto take = [&texts](std::string_view text) { texts.add(text); };
-  fs::directory_iterator entry;
-  if (!ec) {
-    entry = fs::directory_iterator(folderPath, ec);
-  }
-  for (; !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
-    const fs::path name = entry->path().filename();
-    // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
-    if (name.extension().string() == ".txt") {
-      loadHistoryFile(env, entry->path(), folderPath, bytes, take, diagnostics);
-    }
+  papers::QuestionSet::TextArena texts;
+  if (listed.ok()) {
+    std::string bytes;  // of one file at a time; its capacity serves the next
+    const auto take = [&texts](std::string_view text) { texts.add(text); };
+    listed = env.listDirectory(folderPath, [&](const fs::path& entry) {
+      // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
+      if (entry.filename().extension().string() == ".txt") {
+        loadHistoryFile(env, entry, folderPath, bytes, take, diagnostics);
+      }
+    });
   }
   historys.insertAll(std::move(texts));
-  if (ec) {
+  if (!listed.ok()) {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
   return 0;
-}
-
-void PaperManager::TextArena::add(std::string_view text) {
-  const std::size_t need = text.size() + 1;
-  if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < need) {
-    blocks.emplace_back();
-    blocks.back().reserve(std::max(kArenaBlock, need));
-  }
-  blocks.back().append(text).push_back('\n');
-  ++count;
-}
-
-PaperManager::QuestionSet::Head PaperManager::QuestionSet::headOf(std::string_view text) {
-  std::array<unsigned char, kHeadWords * 8> bytes{};
-  std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
-  static_assert(kHeadWords == 3, "one number for each eight bytes");
-  return {bigEndian(bytes.data()), bigEndian(bytes.data() + 8), bigEndian(bytes.data() + 16)};
-}
-
-std::string_view PaperManager::QuestionSet::textOf(const Entry& entry) {
-  const char* end = entry.text;
-  while (*end != '\n') {
-    ++end;
-  }
-  return {entry.text, static_cast<std::size_t>(end - entry.text)};
-}
-
-// Plain byte order. The heads order two texts as their first bytes do, since a shorter
-// text's zero padding never sorts it after a longer one that it begins; only equal heads leave
-// it to the texts. Bytes compare as unsigned, in the heads as in std::string_view.
-struct PaperManager::QuestionSet::Before {
-  static int compare(const Head& a, const Head& b) {
-    for (std::size_t word = 0; word < kHeadWords; ++word) {
-      if (a[word] != b[word]) {
-        return a[word] < b[word] ? -1 : 1;
-      }
-    }
-    return 0;
-  }
-  bool operator()(const Entry& a, const Entry& b) const {
-    const int heads = compare(a.head, b.head);
-    return heads != 0 ? heads < 0 : textOf(a) < textOf(b);
-  }
-};
-
-bool PaperManager::QuestionSet::contains(std::string_view text) const {
-  return containsLoaded(text) || added.find(text) != added.end();
-}
-
-bool PaperManager::QuestionSet::containsLoaded(std::string_view text) const {
-  const Head head = headOf(text);
-  // The first entry not before `text`, then whether it is `text`.
-  const auto found = std::partition_point(loaded.begin(), loaded.end(), [&](const Entry& entry) {
-    const int heads = Before::compare(entry.head, head);
-    return heads != 0 ? heads < 0 : textOf(entry) < text;
-  });
-  return found != loaded.end() && Before::compare(found->head, head) == 0 && textOf(*found) == text;
-}
-
-void PaperManager::QuestionSet::insert(const std::string& text) {
-  if (!contains(text)) {
-    added.insert(text);
-  }
-}
-
-void PaperManager::QuestionSet::insertAll(TextArena arena) {
-  // Sized once, because growing by doubling would hold the old and the new array at once.
-  loaded.reserve(loaded.size() + arena.size());
-  arena.forEach([this](std::string_view text) { loaded.push_back({headOf(text), text.data()}); });
-  std::sort(loaded.begin(), loaded.end(), Before());
-  const auto same = [](const Entry& a, const Entry& b) {
-    return Before::compare(a.head, b.head) == 0 && textOf(a) == textOf(b);
-  };
-  loaded.erase(std::unique(loaded.begin(), loaded.end(), same), loaded.end());
-  arenas.push_back(std::move(arena));
-  // A text saved during the session that the files hold as well is kept once.
-  for (auto text = added.begin(); text != added.end();) {
-    text = containsLoaded(*text) ? added.erase(text) : std::next(text);
-  }
 }

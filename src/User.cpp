@@ -1,6 +1,13 @@
 #include "User.h"
 
-#include "platform/LevelWords.h"
+#include <cstddef>
+#include <optional>
+
+Grade gradeOf(const std::string& word) {
+  const std::optional<std::size_t> number = papers::levelNumberOfWord(word);
+  // The enumerators are the levels' numbers, so a level's number is its Grade.
+  return number ? static_cast<Grade>(*number) : Unknown;
+}
 
 void User::userInital(const std::string& name, const std::string& pass, const Grade& level) {
   username = name;
@@ -9,12 +16,6 @@ void User::userInital(const std::string& name, const std::string& pass, const Gr
 }
 
 std::string User::getGradString() const {
-  switch (grade) {
-    case Primary:
-    case Middle:
-    case High:
-      return std::string(platform::kLevelWords.at(static_cast<std::size_t>(grade)));
-    default:
-      return "未知";
-  }
+  const auto number = static_cast<std::size_t>(grade);
+  return number < papers::kLevelCount ? std::string(papers::kLevels[number].word) : "未知";
 }

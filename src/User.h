@@ -3,10 +3,19 @@
 
 #include <string>
 
-// The school levels. The numbers are fixed: they are the levels' order, their places in the
-// table of level words (platform/LevelWords.h), and the benchmarks turn their numeric arguments
-// into levels by casting them.
-enum Grade { Primary = 0, Middle = 1, High = 2, Unknown = 3 };
+#include "papers/Levels.h"
+
+// The school levels, numbered by their places in the one list of levels (papers/Levels.h):
+// Primary 0, Middle 1, High 2. Unknown, after them, stands for any word that is no level's.
+enum Grade {
+  Primary = papers::levelNumber("primary"),
+  Middle = papers::levelNumber("middle"),
+  High = papers::levelNumber("high"),
+  Unknown = papers::kLevelCount,
+};
+
+// The level whose word is `word` (compared byte for byte); Unknown for any other text.
+Grade gradeOf(const std::string& word);
 
 // The logged-in teacher: account name and password as the account file holds them, and the
 // level questions are currently made for.
@@ -22,7 +31,7 @@ class User {
   std::string getPassword() const { return password; }
   Grade getGrad() const { return grade; }
 
-  // "小学", "初中" or "高中" for the known levels; "未知" for anything else.
+  // The level's word ("小学", "初中" or "高中"); "未知" for anything else.
   std::string getGradString() const;
 
  private:

@@ -7,7 +7,8 @@
 
 #include "Application.h"
 #include "accounts/PasswordHash.h"
-#include "accounts/UsersFileCheck.h"
+#include "options/UsersFileCheck.h"
+#include "papers/TextLine.h"
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
 
@@ -91,11 +92,11 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
 
 // Reads one line of `console`'s input into `secret`, after `prompt` when the typing is
 // `hidden`; false at the end of the input.
-bool readSecret(Console& console, const char* prompt, bool hidden, std::string& secret) {
+bool readSecret(platform::Console& console, const char* prompt, bool hidden, std::string& secret) {
   if (hidden) {
     console.err() << prompt << std::flush;
   }
-  const bool read = readTextLine(console.in(), secret);
+  const bool read = papers::readTextLine(console.in(), secret);
   if (hidden) {
     // The Enter that ended the line was not shown either.
     console.err() << std::endl;
@@ -105,14 +106,14 @@ bool readSecret(Console& console, const char* prompt, bool hidden, std::string& 
 
 // Asks for a password, twice on a console (where it is not shown), once from a pipe or a file,
 // and prints its hash as the password field of users.txt. 0 when printed, 1 otherwise.
-int hashPassword(Console& console) {
-  const bool hidden = Console::hideTyping(true);
+int hashPassword(platform::Console& console) {
+  const bool hidden = platform::Console::hideTyping(true);
   std::string password;
   std::string again;
   const bool read = readSecret(console, "请输入密码（输入时不显示）：", hidden, password) &&
                     (!hidden || readSecret(console, "请再输入一次：", hidden, again));
   if (hidden) {
-    Console::hideTyping(false);
+    platform::Console::hideTyping(false);
   }
   std::ostream& err = console.err();
   if (!read) {
@@ -144,11 +145,11 @@ int hashPassword(Console& console) {
 }
 
 // Checks the account file `file`; with `wait`, keeps the report on screen until Enter.
-int checkUsers(Console& console, const std::string& file, bool wait) {
+int checkUsers(platform::Console& console, const std::string& file, bool wait) {
   int status = 1;
   try {
-    status = accounts::UsersFileCheck::run(std::filesystem::u8path(file), file, console.out(),
-                                           console.err());
+    status = options::UsersFileCheck::run(std::filesystem::u8path(file), file, console.out(),
+                                          console.err());
   } catch (const std::exception& e) {
     // A name that is no path of this system, or no memory for the file.
     console.err() << "mathpaper: 无法检查 " << file << " cannot check it: " << e.what()
@@ -157,13 +158,13 @@ int checkUsers(Console& console, const std::string& file, bool wait) {
   if (wait) {
     console.out() << "按回车键关闭窗口。" << std::flush;
     std::string ignored;
-    readTextLine(console.in(), ignored);
+    papers::readTextLine(console.in(), ignored);
   }
   return status;
 }
 
 // The dialogue on the console's streams. A standard exception ends it with status -1.
-int runDialogue(Console& console) {
+int runDialogue(platform::Console& console) {
   try {
     Application application(console.in(), console.out(), console.err());
     application.run();
@@ -177,7 +178,7 @@ int runDialogue(Console& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Console console;
+  platform::Console console;
   const CommandLine line = commandLineOf(platform::commandLineArguments(argc, argv));
   switch (line.request) {
     case Request::kHelp:

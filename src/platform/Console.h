@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+namespace platform {
+
 // The process's standard input, output and error as streams of UTF-8 bytes, whatever they are
 // connected to. A console is read and written in its own character set by the platform's
 // means; a pipe or a file carries the bytes unchanged, with no line-end translation.
@@ -32,5 +34,7 @@ class Console {
   class Streams;
   std::unique_ptr<Streams> streams;
 };
+
+}  // namespace platform
 
 #endif  // MATHPAPER_PLATFORM_CONSOLE_H_

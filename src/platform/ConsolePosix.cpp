@@ -4,6 +4,8 @@
 #include "platform/Console.h"
 #include "platform/EndingSignalsPosix.h"
 
+namespace platform {
+
 // A POSIX terminal, pipe or file already carries the bytes unchanged: the standard streams
 // serve as they are.
 class Console::Streams {
@@ -38,13 +40,13 @@ namespace {
 // What a signal handler needs is state of the whole program: the terminal's mode from before the
 // typing was hidden, written only while no handler of ours is in place, and those handlers.
 termios modeBeforeHiding{};
-platform::EndingSignalHandlers restoringHandlers;
+EndingSignalHandlers restoringHandlers;
 
 // Only async-signal-safe calls: the terminal gets its echo back, then the program ends as the
 // signal would have ended it, so that the shell's next command is shown as it is typed.
 extern "C" void showTypingAndEnd(int signal) {
   tcsetattr(STDIN_FILENO, TCSANOW, &modeBeforeHiding);
-  platform::endAsTheSignalWould(signal);
+  endAsTheSignalWould(signal);
 }
 
 }  // namespace
@@ -70,3 +72,5 @@ bool Console::hideTyping(bool hidden) {
   }
   return true;
 }
+
+}  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ConsoleText.h"
 
+namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -149,3 +150,5 @@ bool ConsoleInputDecoder::decode(std::u16string_view units, std::string& out) {
   }
   return !ended;
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // UTF-8 bytes, in pieces, to UTF-16. Each maximal part of the input that is no valid UTF-8
 // (a stray continuation byte, an overlong form, an encoded surrogate, a cut-off sequence
 // followed by something else) becomes one U+FFFD, the substitution Unicode recommends.
@@ -54,5 +56,7 @@ class ConsoleInputDecoder {
   bool pendingReturn = false;  // a "\r" that may be the first half of "\r\n"
   bool ended = false;
 };
+
+}  // namespace platform
 
 #endif  // MATHPAPER_PLATFORM_CONSOLETEXT_H_

@@ -10,6 +10,8 @@
 #include "platform/Console.h"
 #include "platform/ConsoleText.h"
 
+namespace platform {
+
 namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "the console's UTF-16 is wchar_t here");
@@ -208,3 +210,5 @@ bool Console::hideTyping(bool hidden) {
   mode = hidden ? (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) : (mode | ENABLE_ECHO_INPUT);
   return SetConsoleMode(input, mode) != 0;
 }
+
+}  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -20,8 +19,10 @@ bool synced(const Status& status) {
 // stem_2 + extension, stem_3 + extension and so on.
 class Names {
  public:
-  Names(fs::path directory, fs::path stem, fs::path extension, Naming naming)
-      : directory_(std::move(directory)),
+  // Tests the names through `env`, which must outlive the object.
+  Names(Env& env, fs::path directory, fs::path stem, fs::path extension, Naming naming)
+      : env_(env),
+        directory_(std::move(directory)),
         stem_(std::move(stem)),
         extension_(std::move(extension)),
         naming_(naming) {}
@@ -61,12 +62,15 @@ class Names {
   }
 
  private:
-  // True when anything, even a dangling symbolic link, stands at `path`.
-  static bool taken(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+  // True when anything, even a dangling symbolic link, stands at `path`. A name the system
+  // cannot tell about counts as free: creating the file there then says why it cannot be.
+  bool taken(const fs::path& path) const {
+    fs::file_type type = fs::file_type::none;
+    return env_.fileType(path, Env::Links::kNotFollowed, type).ok() &&
+           type != fs::file_type::not_found;
   }
 
+  Env& env_;
   fs::path directory_;
   fs::path stem_;
   fs::path extension_;
@@ -100,13 +104,13 @@ WriteResult createAndFill(Env& env, const Names& names, std::string_view bytes) 
       continue;
     }
     if (!result.status.ok()) {
-      result.failed = WriteStep::kCreate;
+      result.failedStep = WriteStep::kCreate;
       return result;
     }
     result.status = fillAndClose(*file, bytes);
     if (!result.status.ok()) {
       env.removeFile(result.path);
-      result.failed = WriteStep::kWrite;
+      result.failedStep = WriteStep::kWrite;
     }
     return result;
   }
@@ -125,9 +129,15 @@ Status publishAt(Env& env, const fs::path& temporary, const Names& names, fs::pa
   }
 }
 
+// True when a directory, or a link to one, stands at `dir`.
+bool isDirectory(Env& env, const fs::path& dir) {
+  fs::file_type type = fs::file_type::none;
+  return env.fileType(dir, Env::Links::kFollowed, type).ok() && type == fs::file_type::directory;
+}
+
 WriteResult failedAt(WriteStep step, Status status) {
   WriteResult result;
-  result.failed = step;
+  result.failedStep = step;
   result.status = std::move(status);
   return result;
 }
@@ -136,7 +146,7 @@ WriteResult failedAt(WriteStep step, Status status) {
 // gone and the result tells why.
 WriteResult putInPlace(Env& env, const NewFileOptions& options, const fs::path& temporary,
                        std::string_view bytes) {
-  const Names names(options.directory, options.stem, options.extension, options.naming);
+  const Names names(env, options.directory, options.stem, options.extension, options.naming);
   WriteResult result;
   if (options.replace && !names.numbered()) {
     result.path = names.at(1);
@@ -149,14 +159,14 @@ WriteResult putInPlace(Env& env, const NewFileOptions& options, const fs::path& 
   }
   env.removeFile(temporary);
   if (result.status.kind() != Status::Kind::kUnsupported) {
-    result.failed = WriteStep::kWrite;
+    result.failedStep = WriteStep::kWrite;
     return result;
   }
   // exFAT, FAT and many network shares: the file is written under its name directly, which is
   // still created exclusively, so no other file is ever replaced.
   result = createAndFill(env, names, bytes);
   if (!result.ok()) {
-    result.failed = WriteStep::kWrite;
+    result.failedStep = WriteStep::kWrite;
   }
   return result;
 }
@@ -164,8 +174,7 @@ WriteResult putInPlace(Env& env, const NewFileOptions& options, const fs::path& 
 }  // namespace
 
 WriteResult makeDirectories(Env& env, const fs::path& dir) {
-  std::error_code ec;
-  if (dir.empty() || fs::is_directory(dir, ec)) {
+  if (dir.empty() || isDirectory(env, dir)) {
     return {};
   }
   const fs::path parent = dir.parent_path();
@@ -173,13 +182,16 @@ WriteResult makeDirectories(Env& env, const fs::path& dir) {
   if (!above.ok()) {
     return above;
   }
-  if (!fs::create_directory(dir, ec)) {
-    // Without an error it was made by another process since the test.
-    return ec ? failedAt(WriteStep::kMakeDirectory, Status::fromErrorCode(ec)) : WriteResult();
+  Status made = env.makeDirectory(dir);
+  if (!made.ok()) {
+    // A directory there now was made by another process since the test.
+    return made.kind() == Status::Kind::kTaken && isDirectory(env, dir)
+               ? WriteResult()
+               : failedAt(WriteStep::kMakeDirectory, std::move(made));
   }
   Status parentSynced = env.syncDirectory(parent.empty() ? fs::path(".") : parent);
   if (!synced(parentSynced)) {
-    fs::remove(dir, ec);
+    env.removeDirectory(dir);
     return failedAt(WriteStep::kWrite, std::move(parentSynced));
   }
   return {};
@@ -188,7 +200,7 @@ WriteResult makeDirectories(Env& env, const fs::path& dir) {
 WriteResult writeNewFile(Env& env, const NewFileOptions& options, std::string_view bytes) {
   const fs::path temporaryStem =
       options.temporaryStem.empty() ? options.stem : options.temporaryStem;
-  const Names temporaries(options.directory, temporaryStem, ".tmp", Naming::kNextFree);
+  const Names temporaries(env, options.directory, temporaryStem, ".tmp", Naming::kNextFree);
   WriteResult staged = createAndFill(env, temporaries, bytes);
   if (!staged.ok()) {
     return staged;

@@ -44,11 +44,11 @@ enum class WriteStep {
 
 // How makeDirectories or writeNewFile came out.
 struct WriteResult {
-  WriteStep failed = WriteStep::kDone;
-  Status status;               // the system's reason when failed is not kDone
-  std::filesystem::path path;  // after a write, the name the file took
+  WriteStep failedStep = WriteStep::kDone;  // the step that failed; kDone when none did
+  Status status;                            // the system's reason when a step failed
+  std::filesystem::path path;               // after a write, the name the file took
 
-  bool ok() const { return failed == WriteStep::kDone; }
+  bool ok() const { return failedStep == WriteStep::kDone; }
 };
 
 // Makes the directory `dir` and every missing parent. Each directory that receives a new one

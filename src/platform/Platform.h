@@ -1,16 +1,17 @@
 #ifndef MATHPAPER_PLATFORM_PLATFORM_H_
 #define MATHPAPER_PLATFORM_PLATFORM_H_
 
-// The few file and clock operations that differ between operating systems. Env::real() is the
+// The file system and the clock as both programs reach them for their papers. Env::real() is the
 // implementation of the platform the program was built for. The papers and the printed pages
-// are written and synced, the history files read and the clock read through it, so that a test
-// can wrap the real one (EnvWrapper) and make a single operation fail on a real file system;
-// what std::filesystem does alike everywhere (listing, existence tests, making directories) is
-// used directly. Every failure carries the system's reason (Status).
+// are written and synced through it, the history files and the papers to print read, their
+// directories listed and made and the names in them tested, and the clock read, so that a test
+// can wrap the real one (EnvWrapper) and make a single operation fail on a real file system.
+// Every failure carries the system's reason (Status).
 
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <istream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,26 +82,46 @@ class Env {
   // Removes the file `path`; kNotFound when nothing was there.
   virtual Status removeFile(const std::filesystem::path& path) = 0;
 
-  // Reads the whole file `path` into `bytes`, unchanged (no line-end translation), replacing
-  // what `bytes` held. kIsADirectory for a directory. On a failure `bytes` holds what had been
-  // read before it, and `opened`, when given, says whether the file could be opened at all,
-  // which tells a file that cannot be opened from one whose reading failed (a directory opens
-  // on POSIX systems and then fails, on Windows it does not open). Build `path` from the
+  // Reads the file `path` into `bytes`, unchanged (no line-end translation), replacing what
+  // `bytes` held: all of it, or its first `most` bytes when it is longer. Build `path` from the
   // directory entry, not from a narrow string, so that any file name the system lists opens,
-  // whatever the ANSI code page on Windows.
+  // whatever the ANSI code page on Windows. On a failure `bytes` holds what had been read before
+  // it, and the kind tells how far it got: kReadFailed when the file was opened but its reading
+  // broke off; kIsADirectory when what was opened is a directory, which POSIX systems open and
+  // Windows does not (there the open fails, kPermissionDenied); any other kind when the file
+  // could not be opened.
   virtual Status readFile(const std::filesystem::path& path, std::string& bytes,
-                          bool* opened = nullptr) = 0;
-
-  // Opens `path` for reading in binary; empty when it cannot be opened. Build `path` as for
-  // readFile. The same on every system; it is an operation of the Env so that a wrapper can
-  // make it fail.
-  virtual std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) {
-    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*in) {
-      return nullptr;
-    }
-    return in;
+                          std::size_t most) = 0;
+  // The same for the whole file.
+  Status readFile(const std::filesystem::path& path, std::string& bytes) {
+    return readFile(path, bytes, std::numeric_limits<std::size_t>::max());
   }
+
+  // The four below do alike on every system what std::filesystem does there; they are
+  // operations of the Env so that a wrapper can make them fail.
+
+  // Whether a link at the end of a path is taken for what it names.
+  enum class Links { kFollowed, kNotFollowed };
+
+  // Sets `type` to what stands at `path`: file_type::not_found, with success, when nothing does
+  // (no such name, or a part of the path that is no directory); with kNotFollowed a link is
+  // file_type::symlink, even a dangling one. A failure when the system cannot tell (a loop of
+  // links, a directory on the way that may not be searched); `type` is file_type::none then.
+  virtual Status fileType(const std::filesystem::path& path, Links links,
+                          std::filesystem::file_type& type);
+
+  // Calls `visit` with the path of each direct entry of the directory `dir` (`dir` joined with
+  // the entry's name), without "." and "..", in the order the system lists them. A failure
+  // part-way comes after the entries listed before it have been visited.
+  virtual Status listDirectory(const std::filesystem::path& dir,
+                               const std::function<void(const std::filesystem::path&)>& visit);
+
+  // Makes the directory `dir`, whose parent must exist. kTaken when something stands at `dir`,
+  // a directory too.
+  virtual Status makeDirectory(const std::filesystem::path& dir);
+
+  // Removes the empty directory `dir`; kNotFound when nothing was there.
+  virtual Status removeDirectory(const std::filesystem::path& dir);
 
   // The current local time by the system's own time-zone rules. False when it cannot be had.
   virtual bool localTime(LocalTime& now) = 0;
@@ -126,12 +147,24 @@ class EnvWrapper : public Env {
     return target_.syncDirectory(dir);
   }
   Status removeFile(const std::filesystem::path& path) override { return target_.removeFile(path); }
+  using Env::readFile;
   Status readFile(const std::filesystem::path& path, std::string& bytes,
-                  bool* opened = nullptr) override {
-    return target_.readFile(path, bytes, opened);
+                  std::size_t most) override {
+    return target_.readFile(path, bytes, most);
   }
-  std::unique_ptr<std::istream> openForReading(const std::filesystem::path& path) override {
-    return target_.openForReading(path);
+  Status fileType(const std::filesystem::path& path, Links links,
+                  std::filesystem::file_type& type) override {
+    return target_.fileType(path, links, type);
+  }
+  Status listDirectory(const std::filesystem::path& dir,
+                       const std::function<void(const std::filesystem::path&)>& visit) override {
+    return target_.listDirectory(dir, visit);
+  }
+  Status makeDirectory(const std::filesystem::path& dir) override {
+    return target_.makeDirectory(dir);
+  }
+  Status removeDirectory(const std::filesystem::path& dir) override {
+    return target_.removeDirectory(dir);
   }
   bool localTime(LocalTime& now) override { return target_.localTime(now); }
 

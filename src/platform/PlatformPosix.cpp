@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -120,21 +121,25 @@ Status renameNoReplace(const char* from, const char* to, int linkError) {
 #endif
 }
 
-// Reads what is left of the open file `fd` to its end onto `bytes`.
-Status readToEnd(int fd, std::string& bytes) {
+// Reads what is left of the open file `fd` onto `bytes`, to its end or until `bytes` holds
+// `most` bytes. kReadFailed, with the system's reason, when a read fails.
+Status readToEnd(int fd, std::string& bytes, std::size_t most) {
   // Left uninitialised: zeroing 64 KiB for every file would cost a history load of many small
   // papers more than reading them.
   std::array<char, 1 << 16> buffer;
-  for (;;) {
-    const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.data(), buffer.size()); });
+  while (bytes.size() < most) {
+    const std::size_t want = std::min(buffer.size(), most - bytes.size());
+    const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.data(), want); });
     if (n < 0) {
-      return lastFailure();
+      const int error = errno;
+      return {Status::Kind::kReadFailed, error, std::system_category().message(error)};
     }
     if (n == 0) {
-      return {};
+      break;
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
   }
+  return {};
 }
 
 class PosixEnv : public Env {
@@ -189,13 +194,11 @@ class PosixEnv : public Env {
     return ::unlink(path.c_str()) == 0 ? Status() : lastFailure();
   }
 
+  using Env::readFile;
   Status readFile(const std::filesystem::path& path, std::string& bytes,
-                  bool* opened = nullptr) override {
+                  std::size_t most) override {
     bytes.clear();
     const int fd = retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (opened != nullptr) {
-      *opened = fd >= 0;
-    }
     if (fd < 0) {
       return lastFailure();
     }
@@ -208,9 +211,9 @@ class PosixEnv : public Env {
     } else {
       // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
       if (S_ISREG(about.st_mode) && about.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(about.st_size));
+        bytes.reserve(std::min(static_cast<std::size_t>(about.st_size), most));
       }
-      read = readToEnd(fd, bytes);
+      read = readToEnd(fd, bytes, most);
     }
     ::close(fd);
     return read;

@@ -2,6 +2,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -128,21 +129,25 @@ class WindowsWritableFile : public WritableFile {
   HANDLE handle_;
 };
 
-// Reads the open file `handle` from where it stands to its end onto `bytes`.
-Status readToEnd(HANDLE handle, std::string& bytes) {
+// Reads the open file `handle` from where it stands onto `bytes`, to its end or until `bytes`
+// holds `most` bytes. kReadFailed, with the system's reason, when a read fails.
+Status readToEnd(HANDLE handle, std::string& bytes, std::size_t most) {
   // Left uninitialised: zeroing 64 KiB for every file would cost a history load of many small
   // papers more than reading them.
   std::array<char, 1 << 16> buffer;
-  for (;;) {
+  while (bytes.size() < most) {
+    const auto want = static_cast<DWORD>(std::min(buffer.size(), most - bytes.size()));
     DWORD read = 0;
-    if (ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) == 0) {
-      return lastFailure();
+    if (ReadFile(handle, buffer.data(), want, &read, nullptr) == 0) {
+      const DWORD error = GetLastError();
+      return {Status::Kind::kReadFailed, static_cast<long long>(error), systemMessage(error)};
     }
     if (read == 0) {
-      return {};
+      break;
     }
     bytes.append(buffer.data(), read);
   }
+  return {};
 }
 
 class WindowsEnv : public Env {
@@ -185,25 +190,24 @@ class WindowsEnv : public Env {
     return DeleteFileW(path.c_str()) != 0 ? Status() : lastFailure();
   }
 
+  using Env::readFile;
   Status readFile(const std::filesystem::path& path, std::string& bytes,
-                  bool* opened = nullptr) override {
+                  std::size_t most) override {
     bytes.clear();
-    // Shared with writers, as the C runtime opens a file for reading.
+    // Shared with writers, as the C runtime opens a file for reading. A directory does not
+    // open: the system refuses it (access denied), as it refuses the C runtime.
     HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (opened != nullptr) {
-      *opened = handle != INVALID_HANDLE_VALUE;
-    }
     if (handle == INVALID_HANDLE_VALUE) {
-      return failureAt(path, Status::Kind::kIsADirectory);
+      return lastFailure();
     }
     // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
     LARGE_INTEGER size{};
     if (GetFileSizeEx(handle, &size) != 0 && size.QuadPart > 0) {
-      bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+      bytes.reserve(std::min(static_cast<std::size_t>(size.QuadPart), most));
     }
-    Status read = readToEnd(handle, bytes);
+    Status read = readToEnd(handle, bytes, most);
     CloseHandle(handle);
     return read;
   }

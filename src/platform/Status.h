@@ -24,6 +24,7 @@ class Status {
     kReadOnly,          // the file system or the medium is write-protected
     kNoSpace,           // the device or the user's quota is full
     kNameTooLong,       // the name or the path is longer than the system takes
+    kReadFailed,        // a file was opened, but reading it broke off (a device's error)
     kOther,             // any other error, such as an input/output error of the device
   };
 

@@ -5,44 +5,29 @@
 #   hidden_password.sh PROGRAM
 set -uo pipefail
 program=$1
-if ! command -v tmux >/dev/null; then
-  echo "SKIPPED: tmux is not installed"
-  exit 77
-fi
 scratch=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../support/tmux-pane.sh
 source "$(dirname "$0")/../support/tmux-pane.sh"
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+command -v tmux >/dev/null || skip_test "tmux is not installed"
 
 # Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts.
 session() {
   new_pane -x 150 -y 20 \
     "LC_ALL=C.UTF-8 '$program' --hash-password; echo \"exit status \$?\"; sleep 60"
-  wait_for "请输入密码（输入时不显示）："
-  type_line "$1"
-  wait_for "请再输入一次："
-  type_line "$2"
+  type_password_twice "$1" "$2"
 }
 
 secret=Pw-never-shown-42
 session "$secret" "$secret"
 wait_for "exit status 0"
-screen | grep -qE '^\$argon2id\$v=19\$m=19456,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$' ||
-  { echo "FAILED: no hash line"; screen; exit 1; }
-if screen | grep -qF -- "$secret"; then
-  echo "FAILED: the password was shown while typed"
-  screen
-  exit 1
-fi
+expect_hash_of_hidden_password "$secret"
 
 session "$secret" "${secret}x"
 wait_for "exit status 1"
 wait_for "两次输入的密码不一样"
-if screen | grep -q 'argon2id\$v=' || screen | grep -qF -- "$secret"; then
-  echo "FAILED: a hash or the password was shown after two different entries"
-  screen
-  exit 1
-fi
+expect_not_shown "argon2id\$v="
+expect_not_shown "$secret"
 # The echo is back on: what is typed now shows.
 type_line "shown-again"
 wait_for "shown-again"

@@ -7,10 +7,10 @@
 
 #include "ChildProcess.h"
 #include "DialogueSettings.h"
+#include "FileUtil.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
-#include "TempDirectory.h"
 
 namespace dialogue {
 

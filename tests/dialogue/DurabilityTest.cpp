@@ -17,11 +17,11 @@
 #include "CaseFile.h"
 #include "CaseRunner.h"
 #include "ChildProcess.h"
+#include "FileUtil.h"
 #include "PaperChecks.h"
 #include "Patterns.h"
 #include "Sandbox.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 
 namespace {
 

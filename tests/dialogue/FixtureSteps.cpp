@@ -18,12 +18,12 @@
 #include <utility>
 
 #include "ChildProcess.h"
+#include "FileUtil.h"
 #include "PaperFormat.h"
 #include "Patterns.h"
 #include "Sandbox.h"
 #include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 #include "TimeStamp.h"
 
 namespace fs = std::filesystem;

@@ -13,11 +13,11 @@
 
 #include "CaseFile.h"
 #include "CaseRunner.h"
+#include "FileUtil.h"
 #include "PaperChecks.h"
 #include "PaperFormat.h"
 #include "Patterns.h"
 #include "Sandbox.h"
-#include "TempDirectory.h"
 #include "TimeStamp.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "FileUtil.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,7 @@ source tests/packages/checks.sh
 
 cmake=${1:-cmake}
 if ! command -v dpkg-parsechangelog >/dev/null; then
-  echo "skipped: dpkg-parsechangelog is missing (Debian: dpkg-dev)"
-  exit 77
+  skip_test "dpkg-parsechangelog is missing (Debian: dpkg-dev)"
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -40,27 +39,27 @@ Introduction, which the package leaves out; even with - a dash.
 ## 2.0.0 (2025-12-31)
 
 - The first.
-' || fail "a good changelog was refused: $(cat "$scratch/messages")"
+' || fail_now "a good changelog was refused: $(cat "$scratch/messages")"
 parsed=$(dpkg-parsechangelog -l "$scratch/out" --all --format rfc822)
-[ "$(dpkg-parsechangelog -l "$scratch/out" -S Version)" = 2.1.0 ] || fail "the newest entry is not 2.1.0"
-[ "$(grep -c '^Version: ' <<<"$parsed")" -eq 2 ] || fail "not two entries:"$'\n'"$parsed"
+[ "$(dpkg-parsechangelog -l "$scratch/out" -S Version)" = 2.1.0 ] || fail_now "the newest entry is not 2.1.0"
+[ "$(grep -c '^Version: ' <<<"$parsed")" -eq 2 ] || fail_now "not two entries:"$'\n'"$parsed"
 grep -qF ' -- A Teacher <teacher@school.example>  Sun, 1 Mar 2026 00:00:00 +0000' "$scratch/out" ||
-  fail "the newest entry's trailer is wrong:"$'\n'"$(cat "$scratch/out")"
+  fail_now "the newest entry's trailer is wrong:"$'\n'"$(cat "$scratch/out")"
 grep -qF ' -- A Teacher <teacher@school.example>  Wed, 31 Dec 2025 00:00:00 +0000' "$scratch/out" ||
-  fail "the older entry's trailer is wrong:"$'\n'"$(cat "$scratch/out")"
+  fail_now "the older entry's trailer is wrong:"$'\n'"$(cat "$scratch/out")"
 grep -qF 'Papers keep [brackets]; and semicolons; in their text' "$scratch/out" ||
-  fail "the item's text was changed:"$'\n'"$(cat "$scratch/out")"
-! grep -q 'Introduction' "$scratch/out" || fail "the introduction is in the package's changelog"
-[ "$(grep -c '^  \* ' "$scratch/out")" -eq 3 ] || fail "not three items:"$'\n'"$(cat "$scratch/out")"
+  fail_now "the item's text was changed:"$'\n'"$(cat "$scratch/out")"
+! grep -q 'Introduction' "$scratch/out" || fail_now "the introduction is in the package's changelog"
+[ "$(grep -c '^  \* ' "$scratch/out")" -eq 3 ] || fail_now "not three items:"$'\n'"$(cat "$scratch/out")"
 long=$(awk 'length($0) > 80' "$scratch/out")
-[ -z "$long" ] || fail "lines over 80 columns: $long"
+[ -z "$long" ] || fail_now "lines over 80 columns: $long"
 
 echo "== malformed changelogs"
 while IFS='|' read -r text message; do
   if convert "$(printf '%b' "$text")"; then
-    fail "accepted: $text"
+    fail_now "accepted: $text"
   fi
-  grep -qF "$message" "$scratch/messages" || fail "for $text, no '$message' in: $(cat "$scratch/messages")"
+  grep -qF "$message" "$scratch/messages" || fail_now "for $text, no '$message' in: $(cat "$scratch/messages")"
 done <<'CASES'
 ## 2.0.0 (2026-03-01)\n- An older version only.\n|the newest version is 2.0.0
 ## 2.1.0\n- No date.\n|heading is

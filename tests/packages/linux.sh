@@ -8,14 +8,16 @@
 # manual pages through groff and man. The package is removed again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source .ci/debian-packages.sh
+ensure_debian_packages dpkg-dev lintian groff man-db
 source tests/packages/checks.sh
 
 build=${1:-build/release}
 version=$(project_version "$build")
 deb=$build/mathpaper_${version}_amd64.deb
 tgz=$build/mathpaper-$version-Linux.tar.gz
-[ -f "$deb" ] || fail "$deb was not built"
-[ -f "$tgz" ] || fail "$tgz was not built"
+[ -f "$deb" ] || fail_now "$deb was not built"
+[ -f "$tgz" ] || fail_now "$tgz was not built"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -31,51 +33,51 @@ expect_only_files "$scratch/mathpaper-$version-Linux" "${installed_files[@]}"
 
 echo "== the .deb"
 dpkg-deb --field "$deb" Package Version Section Maintainer Depends Description
-[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "$deb is not version $version"
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail_now "$deb is not version $version"
 dpkg-deb --field "$deb" Depends | grep -q libc6 ||
-  fail "$deb depends on no shared library: was dpkg-shlibdeps run?"
+  fail_now "$deb depends on no shared library: was dpkg-shlibdeps run?"
 # libgcrypt is linked dynamically (LGPL): the package depends on Debian's.
-dpkg-deb --field "$deb" Depends | grep -q libgcrypt20 || fail "$deb does not depend on libgcrypt20"
+dpkg-deb --field "$deb" Depends | grep -q libgcrypt20 || fail_now "$deb does not depend on libgcrypt20"
 # The packaged changelog is the one of this version, in Debian's format.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/changelog.gz | gzip -d >"$scratch/changelog"
 [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
-  fail "the packaged changelog's newest version is not $version"
+  fail_now "the packaged changelog's newest version is not $version"
 lintian --fail-on error,warning "$deb"
 
 echo "== the installed .deb: a session, a printed paper, --version and the manual pages"
-[ "$(id -u)" -eq 0 ] || fail "installing the .deb needs root"
+[ "$(id -u)" -eq 0 ] || fail_now "installing the .deb needs root"
 dpkg -i "$deb" >/dev/null
 trap 'dpkg -r mathpaper >/dev/null; rm -rf "$scratch"' EXIT
 mkdir "$scratch/work"
 cp /usr/share/doc/mathpaper/users.txt "$scratch/work/"
 printf '1\n张三 123\n10\n-1\n0\n' >"$scratch/input"
 env -C "$scratch/work" /usr/bin/mathpaper <"$scratch/input" >"$scratch/output"
-grep -qF '试卷生成成功！' "$scratch/output" || fail "the session made no paper: $(cat "$scratch/output")"
+grep -qF '试卷生成成功！' "$scratch/output" || fail_now "the session made no paper: $(cat "$scratch/output")"
 papers=("$scratch"/paper/zhangsan/*.txt)
 if [ ${#papers[@]} -ne 1 ] || [ "$(grep -cE '^[0-9]+\.' "${papers[0]}")" -ne 10 ]; then
-  fail "the session did not leave one paper of ten questions: ${papers[*]}"
+  fail_now "the session did not leave one paper of ten questions: ${papers[*]}"
 fi
 page=$(/usr/bin/mathpaper-print --answers "${papers[0]}")
-[ "$page" = "${papers[0]%.txt}.html" ] || fail "mathpaper-print wrote '$page', not the paper's .html"
-grep -q '参考答案' "$page" || fail "$page holds no answer key"
+[ "$page" = "${papers[0]%.txt}.html" ] || fail_now "mathpaper-print wrote '$page', not the paper's .html"
+grep -q '参考答案' "$page" || fail_now "$page holds no answer key"
 env -C "$scratch/work" /usr/bin/mathpaper --check-users >"$scratch/check" ||
-  fail "the sample accounts do not pass the account check: $(cat "$scratch/check")"
+  fail_now "the sample accounts do not pass the account check: $(cat "$scratch/check")"
 
 for program in mathpaper mathpaper-print; do
-  [ "$("/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version is not $version"
+  [ "$("/usr/bin/$program" --version)" = "$program $version" ] || fail_now "$program --version is not $version"
   manual=/usr/share/man/man1/$program.1.gz
-  [ "$(man -w "$program")" = "$manual" ] || fail "man -w $program does not find $manual"
+  [ "$(man -w "$program")" = "$manual" ] || fail_now "man -w $program does not find $manual"
   gzip -dc "$manual" >"$scratch/$program.1"
   warnings=$(groff -k -Tutf8 -man -ww -z "$scratch/$program.1" 2>&1)
-  [ -z "$warnings" ] || fail "groff warns about $manual:"$'\n'"$warnings"
+  [ -z "$warnings" ] || fail_now "groff warns about $manual:"$'\n'"$warnings"
   MANWIDTH=80 man -l "$manual" >"$scratch/manual" 2>"$scratch/man-warnings"
-  [ ! -s "$scratch/man-warnings" ] || fail "man -l warns about $manual: $(cat "$scratch/man-warnings")"
+  [ ! -s "$scratch/man-warnings" ] || fail_now "man -l warns about $manual: $(cat "$scratch/man-warnings")"
   # Rendered, every section heading of the page stands on a line of its own, and the footer
   # names the version.
   while IFS= read -r heading; do
-    grep -qxF "$heading" "$scratch/manual" || fail "man -l shows no section $heading of $manual"
+    grep -qxF "$heading" "$scratch/manual" || fail_now "man -l shows no section $heading of $manual"
   done < <(sed -n 's/^\.SH //p' "$scratch/$program.1" | tr -d '"')
   tail -n 1 "$scratch/manual" | grep -qF "mathpaper $version" ||
-    fail "the footer of $manual does not name mathpaper $version"
+    fail_now "the footer of $manual does not name mathpaper $version"
 done
 echo "== the Linux packages passed"

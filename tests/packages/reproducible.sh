@@ -12,10 +12,10 @@ build=${1:-build/release}
 version=$(project_version "$build")
 packages=("mathpaper_${version}_amd64.deb" "mathpaper-$version-Linux.tar.gz")
 for package in "${packages[@]}"; do
-  [ -f "$build/$package" ] || fail "$build/$package was not built"
+  [ -f "$build/$package" ] || fail_now "$build/$package was not built"
 done
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
-  fail "the work tree has changes that are not committed: $build is not of one commit"
+  fail_now "the work tree has changes that are not committed: $build is not of one commit"
 commit=$(git rev-parse --short HEAD)
 
 scratch=$(mktemp -d)
@@ -24,7 +24,7 @@ git clone --quiet --no-hardlinks "$PWD" "$scratch/clone"
 git -C "$scratch/clone" checkout --quiet "$(git rev-parse HEAD)"
 echo "== the packages built again in $scratch/clone"
 (cd "$scratch/clone" && cmake --workflow --preset package >"$scratch/build.log" 2>&1) ||
-  fail "the second build failed: $(tail -n 20 "$scratch/build.log")"
+  fail_now "the second build failed: $(tail -n 20 "$scratch/build.log")"
 
 # Names what differs inside two .deb files $1 and $2: their members, and the files' listings.
 explain_deb() {
@@ -47,7 +47,7 @@ for package in "${packages[@]}"; do
     else
       diff <(tar -tvzf "$first") <(tar -tvzf "$again") >&2 || true
     fi
-    fail "two builds of $commit gave different $package files"
+    fail_now "two builds of $commit gave different $package files"
   fi
   echo "== two builds of $commit gave the same $package, byte for byte"
 done

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "FileUtil.h"
 #include "Launcher.h"
 #include "PaperFormat.h"
 #include "PrintTestSupport.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Desktop.h"
 

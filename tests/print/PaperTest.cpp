@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "Level.h"
 #include "Messages.h"
 #include "OutputFile.h"
 #include "Paper.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
+#include "papers/Levels.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -32,6 +37,20 @@ TEST(PaperTest, ReadsAPaperWithEitherLineEndAtTheLevelOfItsHighestQuestion) {
     EXPECT_EQ(paper.questions()[1].value().answerText(), "622");
     EXPECT_EQ(paper.level(), Level::Middle);
   }
+}
+
+// The print program's levels are the dialogue's: the same words at the same numbers.
+TEST(PaperTest, NamesTheLevelsAsTheOneListOfLevelsDoes) {
+  const std::vector<std::pair<Level, std::string>> levels = {
+      {Level::Primary, "小学"}, {Level::Middle, "初中"}, {Level::High, "高中"}};
+  for (const auto& [level, word] : levels) {
+    EXPECT_EQ(levelName(level), word);
+    EXPECT_EQ(levelNamed(word), level) << word;
+    EXPECT_EQ(papers::levelNumberOfWord(word), static_cast<std::size_t>(level)) << word;
+  }
+  EXPECT_EQ(levelNamed("未知"), std::nullopt);
+  EXPECT_EQ(levelNames(), (std::vector<std::string>{"小学", "初中", "高中"}));
+  EXPECT_EQ(levelChoices(), "小学|初中|高中");
 }
 
 TEST(PaperTest, NamesTheFileAndTheLineOfWhatIsNotAPaper) {
@@ -182,6 +201,59 @@ TEST(PaperTest, TellsAFileWithoutPermissionFromAMissingOne) {
   std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
   EXPECT_NE(messageOf(dir / "locked.txt").find("无法打开：没有权限"), std::string::npos);
   EXPECT_NE(messageOf(dir / "missing.txt").find("无法打开：不存在"), std::string::npos);
+}
+
+// The real system, except that reading a file or listing a directory fails as the system
+// says in `answer`; a read that breaks off keeps its first bytes.
+class FailingReads : public platform::EnvWrapper {
+ public:
+  explicit FailingReads(platform::Status answer)
+      : EnvWrapper(platform::Env::real()), answer_(std::move(answer)) {}
+
+  platform::Status readFile(const std::filesystem::path& path, std::string& bytes,
+                            std::size_t most) override {
+    target().readFile(path, bytes, most);
+    bytes.resize(answer_.kind() == platform::Status::Kind::kReadFailed ? 3 : 0);
+    return answer_;
+  }
+  platform::Status listDirectory(
+      const std::filesystem::path& /*dir*/,
+      const std::function<void(const std::filesystem::path&)>& /*visit*/) override {
+    return answer_;
+  }
+
+ private:
+  const platform::Status answer_;
+};
+
+TEST(PaperTest, SaysWhyThePaperOrItsFolderCouldNotBeRead) {
+  using Kind = platform::Status::Kind;
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "p.txt", "1.1 + 1 = ?\n\n");
+  std::filesystem::create_directory(dir / "papers");
+  const std::vector<std::pair<platform::Status, std::string>> cases = {
+      {{Kind::kPermissionDenied, 13, "Permission denied"}, "无法打开：没有权限"},
+      {{Kind::kNotFound, 2, "No such file or directory"}, "无法打开：不存在"},
+      {{Kind::kReadFailed, 5, "Input/output error"}, "读取失败"},
+  };
+  for (const auto& [answer, says] : cases) {
+    SCOPED_TRACE(answer.message());
+    FailingReads env(answer);
+    try {
+      Paper::readWith(env, dir / "p.txt");
+      ADD_FAILURE() << "read";
+    } catch (const PaperError& e) {
+      EXPECT_EQ(std::string(e.what()), (dir / "p.txt").string() + ": " + says);
+    }
+  }
+  FailingReads env({Kind::kPermissionDenied, 13, "Permission denied"});
+  try {
+    std::vector<std::string> skipped;
+    paperFiles({(dir / "papers").string()}, skipped, env);
+    ADD_FAILURE() << "listed";
+  } catch (const PaperError& e) {
+    EXPECT_EQ(std::string(e.what()), (dir / "papers").string() + ": 无法列出目录：没有权限");
+  }
 }
 
 TEST(PaperTest, TellsTheCommonSystemReasonsInChineseAndTheRestWithTheSystemsText) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 
 namespace print_test {
 

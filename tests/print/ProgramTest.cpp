@@ -67,7 +67,11 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(ProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
+// PortableProgramTest holds what the program does alike on every system, which the Windows build
+// checks against mathpaper-print.exe under wine; ProgramTest the rest, made of POSIX things
+// (FIFOs, /dev, symbolic links, a terminal, signals, the name limit of this file system) or run
+// in-process.
+TEST(PortableProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   writeFile(dir / "b.txt", paperFileText(kHigh));
@@ -93,7 +97,7 @@ TEST(ProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
   EXPECT_EQ(html.find("class=\"answer\""), std::string::npos);
 }
 
-TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
+TEST(PortableProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   auto outcome = runPrint(dir, {"--answers", "--ascii", "--title", "期中<测验>", "a.txt"});
@@ -116,7 +120,7 @@ TEST(ProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) {
   EXPECT_EQ(html.find("姓名"), std::string::npos);
 }
 
-TEST(ProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
+TEST(PortableProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "good.txt", paperFileText(kPrimary));
   writeFile(dir / "bad.txt", "1.37 + 4 = ?\n\n2.37 + 4 = ?\n\n4.1 + 1 = ?\n\n");
@@ -127,7 +131,7 @@ TEST(ProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
   EXPECT_EQ(entries(dir), 2U);
 }
 
-TEST(ProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBeDecided) {
+TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBeDecided) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", "1.37 + 4 = ?\n\n2." + print_test::undecidableQuestion() +
                                " = ?\n\n3.√(3 - 2 * √2) = ?\n");
@@ -147,7 +151,7 @@ TEST(ProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBeDecided)
   EXPECT_EQ(sheets.errors, "");
 }
 
-TEST(ProgramTest, KeepsAnExistingOutputUnlessForced) {
+TEST(PortableProgramTest, KeepsAnExistingOutputUnlessForced) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   writeFile(dir / "a.html", "the teacher's own file");
@@ -162,7 +166,7 @@ TEST(ProgramTest, KeepsAnExistingOutputUnlessForced) {
   EXPECT_EQ(entries(dir), 2U);
 }
 
-TEST(ProgramTest, NamesTheSystemsReasonWhenThePageCannotBeWritten) {
+TEST(PortableProgramTest, NamesTheSystemsReasonWhenThePageCannotBeWritten) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   const auto outcome = runPrint(dir, {"-o", "没有的文件夹/a.html", "a.txt"});
@@ -173,7 +177,7 @@ TEST(ProgramTest, NamesTheSystemsReasonWhenThePageCannotBeWritten) {
   EXPECT_EQ(entries(dir), 1U);
 }
 
-TEST(ProgramTest, PrintsADirectoryOfPapersInNameOrder) {
+TEST(PortableProgramTest, PrintsADirectoryOfPapersInNameOrder) {
   const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "zhangsan");
   writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", paperFileText(kHigh));
@@ -184,7 +188,7 @@ TEST(ProgramTest, PrintsADirectoryOfPapersInNameOrder) {
   EXPECT_LT(html.find("小学数学试卷"), html.find("高中数学试卷"));
 }
 
-TEST(ProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
+TEST(PortableProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
   const ScratchTree dir = print_test::scratch();
   auto outcome = runPrint(dir, {"--help"});
   EXPECT_EQ(outcome.status, 0);
@@ -269,7 +273,7 @@ TEST(ProgramTest, NeverWritesOverAPaperOrThroughWhatIsNoRegularFile) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("/dev/stdin.html")));
 }
 
-TEST(ProgramTest, ReplacesWithForceOnlyARegularFileThatIsNoPaper) {
+TEST(PortableProgramTest, ReplacesWithForceOnlyARegularFileThatIsNoPaper) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   writeFile(dir / "old.html", "an old page");
@@ -279,7 +283,7 @@ TEST(ProgramTest, ReplacesWithForceOnlyARegularFileThatIsNoPaper) {
 }
 
 // A paper of hostile bytes gets one short printable line, however long or strange the input.
-TEST(ProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
+TEST(PortableProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
   const std::vector<std::string> contents = {
       "1.37 + 4\x1b[2J = ?\n",
       std::string("1.37 + 4\0 = ?\n", 14),
@@ -319,7 +323,7 @@ TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
   EXPECT_NE(readFile(dir / "out.html").find("m.txt"), std::string::npos);
 }
 
-TEST(ProgramTest, FailsWhenStandardOutputCannotBeWritten) {
+TEST(PortableProgramTest, FailsWhenStandardOutputCannotBeWritten) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   for (const char* arguments : {"a.txt", "--help", "--version"}) {
@@ -334,7 +338,7 @@ TEST(ProgramTest, FailsWhenStandardOutputCannotBeWritten) {
 
 // CLI11's own words never reach the teacher alone: every line of help and of a command-line
 // error says something in Chinese, and none of CLI11's English phrases is left.
-TEST(ProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
+TEST(PortableProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
   const ScratchTree dir = print_test::scratch();
   std::vector<std::string> texts = {runPrint(dir, {"--help"}).output};
   for (const char* args : {"", "--colour a.txt", "--level 大学 a.txt", "--answers --key-only a.txt",

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "TempDirectory.h"
+#include "FileUtil.h"
 
 namespace test_support {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 
 namespace fs = std::filesystem;
 

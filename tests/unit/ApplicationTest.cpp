@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "FileUtil.h"
 #include "PaperFormat.h"
 #include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 
 namespace {

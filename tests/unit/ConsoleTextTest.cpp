@@ -23,7 +23,7 @@ std::string hex(const std::u16string& units) {
 }
 
 std::u16string toUtf16(const std::vector<std::string>& pieces) {
-  Utf8ToUtf16 converter;
+  platform::Utf8ToUtf16 converter;
   std::u16string units;
   for (const std::string& piece : pieces) {
     converter.convert(piece, units);
@@ -33,7 +33,7 @@ std::u16string toUtf16(const std::vector<std::string>& pieces) {
 }
 
 std::string toUtf8(const std::vector<std::u16string>& pieces) {
-  Utf16ToUtf8 converter;
+  platform::Utf16ToUtf8 converter;
   std::string bytes;
   for (const std::u16string& piece : pieces) {
     converter.convert(piece, bytes);
@@ -127,7 +127,7 @@ TEST(ConsoleTextTest, Utf16ToUtf8JoinsSplitPairsAndReplacesLoneSurrogates) {
 TEST(ConsoleTextTest, EveryScalarValueSurvivesTheRoundTripInPiecesOfAnySize) {
   const std::string text = everyScalarValue();
   for (const std::size_t byteStep : {1, 2, 3, 5, 4096}) {
-    Utf8ToUtf16 toUnits;
+    platform::Utf8ToUtf16 toUnits;
     std::u16string units;
     for (std::size_t i = 0; i < text.size(); i += byteStep) {
       toUnits.convert(std::string_view(text).substr(i, byteStep), units);
@@ -136,7 +136,7 @@ TEST(ConsoleTextTest, EveryScalarValueSurvivesTheRoundTripInPiecesOfAnySize) {
     // 0x110000 values, less 0x800 surrogates, plus one more unit for each of the 0x100000
     // values above U+FFFF.
     ASSERT_EQ(units.size(), 0x110000U - 0x800U + 0x100000U) << "pieces of " << byteStep;
-    Utf16ToUtf8 toBytes;
+    platform::Utf16ToUtf8 toBytes;
     std::string back;
     for (std::size_t i = 0; i < units.size(); i += byteStep) {
       toBytes.convert(std::u16string_view(units).substr(i, byteStep), back);
@@ -172,7 +172,7 @@ TEST(ConsoleTextTest, ConsoleInputGivesLinuxLineEndsAndEndsAtALineStartingWithCt
       {{u"\r\x1A\r\n"}, "\r\x1A\n", true},
   };
   for (const auto& c : cases) {
-    ConsoleInputDecoder decoder;
+    platform::ConsoleInputDecoder decoder;
     std::string bytes;
     bool open = true;
     std::u16string all;

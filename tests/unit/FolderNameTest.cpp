@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "FileUtil.h"
 #include "PaperManager.h"
 #include "PrimaryGenerator.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/FolderName.h"
 

@@ -15,12 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "Application.h"
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "QuestionGenerator.h"
 #include "QuestionGrammar.h"
 #include "User.h"
+#include "papers/Levels.h"
 
 namespace {
 
@@ -252,6 +254,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{
                           "High", "高中", makeGenerator<HighGenerator>, 1, {"sin", "cos", "tan"}}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+// The factory beside createGenerator: every level of the one list has a generator, which writes
+// that level's questions; the unknown level has none.
+TEST(GeneratorForTest, GivesEveryLevelOfTheListItsOwnGenerator) {
+  for (const papers::SchoolLevel& level : papers::kLevels) {
+    const std::string word(level.word);
+    const std::unique_ptr<QuestionGenerator> generator = generatorFor(gradeOf(word));
+    ASSERT_NE(generator, nullptr) << word;
+    for (int i = 0; i < 200; ++i) {
+      const std::string question = generator->generateQuestion();
+      ASSERT_EQ(question_grammar::violation(word, question), "") << word << ": " << question;
+    }
+  }
+  EXPECT_EQ(generatorFor(Unknown), nullptr);
+}
 
 TEST(QuestionGeneratorRandTest, ReturnsTheOnlyValueOfASingleValueRange) {
   PrimaryGenerator generator;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/NewFile.h"
 #include "platform/Platform.h"
@@ -55,7 +55,7 @@ TEST_F(NewFileTest, WritesAnExactNameOnceAndReplacesOnlyWhenAsked) {
   EXPECT_EQ(first.path, dir / "out.html");
 
   const WriteResult second = writeExact("out.html", "second", false);
-  EXPECT_EQ(second.failed, WriteStep::kWrite);
+  EXPECT_EQ(second.failedStep, WriteStep::kWrite);
   EXPECT_EQ(second.status.kind(), Kind::kTaken);
   EXPECT_EQ(test_support::readFile(dir / "out.html"), "first");
 
@@ -96,7 +96,7 @@ TEST_F(NewFileTest, NamesTheStepAndTheSystemsReasonOfAFailure) {
        Kind::kIsADirectory},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.result.failed, c.step) << c.what;
+    EXPECT_EQ(c.result.failedStep, c.step) << c.what;
     EXPECT_EQ(c.result.status.kind(), c.kind) << c.what << ": " << c.result.status.message();
     EXPECT_NE(c.result.status.systemCode(), 0) << c.what;
     EXPECT_NE(c.result.status.message(), "") << c.what;
@@ -158,8 +158,44 @@ TEST_F(NewFileTest, MakesMissingDirectoriesAndSaysWhyItCannot) {
 
   test_support::writeFile(dir / "file", "x");
   const WriteResult made = platform::makeDirectories(env, dir / "file" / "sub");
-  EXPECT_EQ(made.failed, WriteStep::kMakeDirectory);
+  EXPECT_EQ(made.failedStep, WriteStep::kMakeDirectory);
   EXPECT_NE(made.status.message(), "");
+}
+
+// The real system, with the making of a directory answering as given: made by another process
+// just before (kTaken after making it), or refused with the system's reason.
+class DirectoryMakingEnv : public platform::EnvWrapper {
+ public:
+  explicit DirectoryMakingEnv(bool raced) : EnvWrapper(platform::Env::real()), raced_(raced) {}
+
+  platform::Status makeDirectory(const fs::path& dir) override {
+    if (!raced_) {
+      return {Kind::kNoSpace, 28, "No space left on device"};
+    }
+    target().makeDirectory(dir);
+    return {Kind::kTaken, 17, "File exists"};
+  }
+
+ private:
+  const bool raced_;
+};
+
+TEST_F(NewFileTest, TakesADirectoryMadeMeanwhileAndTellsADirectoryThatCannotBeMade) {
+  DirectoryMakingEnv raced(true);
+  EXPECT_TRUE(platform::makeDirectories(raced, dir / "a" / "b").ok());
+  EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+
+  DirectoryMakingEnv full(false);
+  const WriteResult made = platform::makeDirectories(full, dir / "c");
+  EXPECT_EQ(made.failedStep, WriteStep::kMakeDirectory);
+  EXPECT_EQ(made.status.kind(), Kind::kNoSpace);
+  EXPECT_FALSE(fs::exists(dir / "c"));
+
+  // A directory whose entry cannot be synced into its parent goes again.
+  DirectorySyncEnv failing({Kind::kOther, 5, "Input/output error"});
+  const WriteResult unsynced = platform::makeDirectories(failing, dir / "d");
+  EXPECT_EQ(unsynced.failedStep, WriteStep::kWrite);
+  EXPECT_FALSE(fs::exists(dir / "d"));
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
 #include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
 

@@ -6,12 +6,12 @@
 
 #include "PaperFormat.h"
 #include "gtest/gtest.h"
-#include "platform/PaperLines.h"
+#include "papers/PaperLines.h"
 
 namespace {
 
 std::vector<std::string> linesOf(std::string_view bytes) {
-  platform::PaperLines lines(bytes);
+  papers::PaperLines lines(bytes);
   std::vector<std::string> all;
   std::string_view line;
   while (lines.next(line)) {

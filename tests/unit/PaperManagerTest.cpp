@@ -1,6 +1,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,12 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "CloseTexts.h"
+#include "FileUtil.h"
 #include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
 #include "ScratchTree.h"
 #include "StringUtil.h"
-#include "TempDirectory.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
@@ -134,9 +136,20 @@ bool isRejected(PaperManager& manager, const std::string& text) {
 
 const char* const kAccountDir = "../paper/zhangsan";
 
-TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+// A fresh working tree, entered for the test, and the diagnostics stream of its managers.
+class PaperManagerTest : public testing::Test {
+ protected:
+  // Empties the tree's paper root and the diagnostics, for the next case of a table.
+  void startAfresh() {
+    fs::remove_all(dir.paper());
+    diagnostics.str("");
+  }
+
+  const test_support::ScratchTree dir{test_support::ScratchTree::Layout::kInsideWork};
   std::ostringstream diagnostics;
+};
+
+TEST_F(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager("张三", scripted({}, "1 + 1 = ?", log), diagnostics);
 
@@ -159,9 +172,7 @@ TEST(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
   expectOnlyPaperFiles(kAccountDir);
 }
 
-TEST(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-  std::ostringstream diagnostics;
+TEST_F(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager(
       "张三", scripted({"5 - 3 = ?", "5 - 3 = ?", "5 - 3 = ? ", "8 / 2 = ?"}, "never", log),
@@ -173,7 +184,7 @@ TEST(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
             "1.5 - 3 = ?\n\n2.5 - 3 = ? \n\n3.8 / 2 = ?\n\n");
 }
 
-TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
+TEST_F(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
   struct Case {
     std::string candidate;
     bool rejected;
@@ -183,26 +194,23 @@ TEST(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
       {" 3 + 4 = ?", false}, {"3 + 4 = ", false},
   };
   for (const auto& c : cases) {
-    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+    SCOPED_TRACE("candidate \"" + c.candidate + "\"");
+    startAfresh();
     test_support::writeFile(fs::path(kAccountDir) / "old.txt", "1.3 + 4 = ?\n\n");
-    std::ostringstream diagnostics;
     const auto log = std::make_shared<GeneratorLog>();
     PaperManager manager("张三", scripted({c.candidate}, "9 * 9 = ?", log), diagnostics);
-    ASSERT_EQ(manager.loadHistoryQuestions(), 0) << "candidate \"" << c.candidate << "\"";
+    ASSERT_EQ(manager.loadHistoryQuestions(), 0);
 
-    ASSERT_TRUE(manager.generatePaper(1)) << "candidate \"" << c.candidate << "\"";
-    EXPECT_EQ(log->calls, c.rejected ? 2 : 1) << "candidate \"" << c.candidate << "\"";
+    ASSERT_TRUE(manager.generatePaper(1));
+    EXPECT_EQ(log->calls, c.rejected ? 2 : 1);
     const std::string paper = onlyNewEntry(kAccountDir, {"old.txt"});
     EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
-              "1." + (c.rejected ? std::string("9 * 9 = ?") : c.candidate) + "\n\n")
-        << "candidate \"" << c.candidate << "\"";
-    EXPECT_EQ(diagnostics.str(), "") << "candidate \"" << c.candidate << "\"";
+              "1." + (c.rejected ? std::string("9 * 9 = ?") : c.candidate) + "\n\n");
+    EXPECT_EQ(diagnostics.str(), "");
   }
 }
 
-TEST(PaperManagerTest, FailsSilentlyWithoutGenerator) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-  std::ostringstream diagnostics;
+TEST_F(PaperManagerTest, FailsSilentlyWithoutGenerator) {
   PaperManager manager("张三", nullptr, diagnostics);
 
   EXPECT_FALSE(manager.generatePaper(15));
@@ -210,9 +218,7 @@ TEST(PaperManagerTest, FailsSilentlyWithoutGenerator) {
   EXPECT_EQ(diagnostics.str(), "");
 }
 
-TEST(PaperManagerTest, WritesAnEmptyFileForZeroQuestions) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-  std::ostringstream diagnostics;
+TEST_F(PaperManagerTest, WritesAnEmptyFileForZeroQuestions) {
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager("张三", scripted({}, "1 + 1 = ?", log), diagnostics);
 
@@ -224,10 +230,8 @@ TEST(PaperManagerTest, WritesAnEmptyFileForZeroQuestions) {
   expectOnlyPaperFiles(kAccountDir);
 }
 
-TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
   test_support::writeFile(kAccountDir, "not a directory");
-  std::ostringstream diagnostics;
   const auto log = std::make_shared<GeneratorLog>();
   PaperManager manager("张三", scripted({"1 + 2 = ?", "3 + 4 = ?"}, "5 + 6 = ?", log), diagnostics);
 
@@ -247,9 +251,7 @@ TEST(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
             "1.1 + 2 = ?\n\n2.3 + 4 = ?\n\n");
 }
 
-TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-  std::ostringstream diagnostics;
+TEST_F(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
   PaperManager manager("张三",
                        scripted({"1 + 2 = ?", "(3 - 4) * 5 = ?", "7² + √9 = ?", "sin30° / 2 = ?",
                                  "5 = ?", "6 = ?", "7 = ?", "8 = ?", "9 = ?", "10 = ?", "11 = ?"},
@@ -280,7 +282,7 @@ TEST(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
   expectOnlyPaperFiles(kAccountDir);
 }
 
-TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
+TEST_F(PaperManagerTest, NumbersThePapersOfOneSecond) {
   withinOneSecond(
       [](std::ostream& diagnostics, const std::string&) {
         PaperManager manager("张三", scripted({"1 + 1 = ?", "2 + 2 = ?"}, "never"), diagnostics);
@@ -297,7 +299,7 @@ TEST(PaperManagerTest, NumbersThePapersOfOneSecond) {
       });
 }
 
-TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
+TEST_F(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
   withinOneSecond(
       [](std::ostream& diagnostics, const std::string& stamp) {
         PaperManager manager("张三", scripted({"1 + 1 = ?"}, "never"), diagnostics);
@@ -316,8 +318,7 @@ TEST(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
       });
 }
 
-TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   const fs::path account(kAccountDir);
   test_support::writeFile(account / "notes.TXT", "1.from notes.TXT\n\n");
   test_support::writeFile(account / "a.txt.bak", "1.from a.txt.bak\n\n");
@@ -332,7 +333,6 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
                           "5.last without line end");
   test_support::writeFile(account / "crlf.txt", "1.crlf one\r\n\r\n2.crlf two\r\n\r\n");
 
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(diagnostics.str(), noLink ? "" : "Unable to open file \"../paper/zhangsan/z.txt\".txt");
@@ -363,40 +363,35 @@ TEST(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   }
 }
 
-TEST(PaperManagerTest, ReportsAnAccountWithoutDirectory) {
+TEST_F(PaperManagerTest, ReportsAnAccountWithoutDirectory) {
   for (const bool rootExists : {false, true}) {
-    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+    SCOPED_TRACE(rootExists ? "the paper root exists" : "no paper root");
+    startAfresh();
     if (rootExists) {
       fs::create_directory(dir.paper());
     }
-    std::ostringstream diagnostics;
     PaperManager manager("张三", nullptr, diagnostics);
-    EXPECT_EQ(manager.loadHistoryQuestions(), -1) << "paper root exists: " << rootExists;
-    EXPECT_EQ(diagnostics.str(), " 该用户目前还未生成过一张试卷 \n")
-        << "paper root exists: " << rootExists;
+    EXPECT_EQ(manager.loadHistoryQuestions(), -1);
+    EXPECT_EQ(diagnostics.str(), " 该用户目前还未生成过一张试卷 \n");
   }
 }
 
-TEST(PaperManagerTest, LoadsAnEmptyAccountDirectoryQuietly) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, LoadsAnEmptyAccountDirectoryQuietly) {
   fs::create_directories(kAccountDir);
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(diagnostics.str(), "");
 }
 
 // A regular file where the account directory belongs exists but cannot be listed.
-TEST(PaperManagerTest, ReportsAnAccountPathThatCannotBeListed) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, ReportsAnAccountPathThatCannotBeListed) {
   test_support::writeFile(kAccountDir, "1.not a paper\n\n");
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(diagnostics.str(), "Unable to read directory ../paper/zhangsan/\n");
 }
 
-TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
+TEST_F(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
   struct Case {
     std::string name;
     std::string directory;  // below the paper root; empty for the root itself
@@ -406,31 +401,29 @@ TEST(PaperManagerTest, KeepsEveryAccountInsideThePaperRoot) {
       {"/", "user"},  {"../x", "..userx"}, {"张三", "zhangsan"}, {"", ""},
   };
   for (const auto& c : cases) {
-    const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-    std::ostringstream diagnostics;
+    SCOPED_TRACE("name \"" + c.name + "\"");
+    startAfresh();
     PaperManager writer(c.name, scripted({"1 + 1 = ?"}, "never"), diagnostics);
-    ASSERT_TRUE(writer.generatePaper(1)) << "name \"" << c.name << "\"";
+    ASSERT_TRUE(writer.generatePaper(1));
 
     const std::set<std::string> files = filesBelow(dir.root());
-    ASSERT_EQ(files.size(), 1U) << "name \"" << c.name << "\"";
+    ASSERT_EQ(files.size(), 1U);
     const fs::path paper = *files.begin();
     const fs::path expectedDir =
         c.directory.empty() ? fs::path("paper") : "paper" / fs::path(c.directory);
-    EXPECT_EQ(paper.parent_path(), expectedDir) << "name \"" << c.name << "\"";
-    EXPECT_TRUE(test_support::endsWith(paper.string(), ".txt")) << "name \"" << c.name << "\"";
+    EXPECT_EQ(paper.parent_path(), expectedDir);
+    EXPECT_TRUE(test_support::endsWith(paper.string(), ".txt"));
 
     PaperManager reader(c.name, nullptr, diagnostics);
-    EXPECT_EQ(reader.loadHistoryQuestions(), 0) << "name \"" << c.name << "\"";
-    EXPECT_TRUE(isRejected(reader, "1 + 1 = ?")) << "name \"" << c.name << "\"";
-    EXPECT_EQ(diagnostics.str(), "") << "name \"" << c.name << "\"";
+    EXPECT_EQ(reader.loadHistoryQuestions(), 0);
+    EXPECT_TRUE(isRejected(reader, "1 + 1 = ?"));
+    EXPECT_EQ(diagnostics.str(), "");
   }
 }
 
-TEST(PaperManagerTest, PapersSavedByOneManagerAreTheHistoryOfTheNext) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, PapersSavedByOneManagerAreTheHistoryOfTheNext) {
   const std::vector<std::string> first = {"1 + 2 = ?", "(3 - 4) * 5 = ?", "√16 - 2² = ?"};
   const std::vector<std::string> second = {"tan45° + 1 = ?", "100 / 7 = ?"};
-  std::ostringstream diagnostics;
   {
     PaperManager writer("张三", scripted(first, "never"), diagnostics);
     ASSERT_TRUE(writer.generatePaper(3));
@@ -496,8 +489,7 @@ TEST(TimeStampTest, WritesTheGivenClocksTimeWithoutLeadingZeros) {
 // The dialogue tests judge the program's papers against the history the tests' own reader
 // predicts; here that reader meets the program on the files where a looser reading would
 // differ: a name that is only an extension, a carriage return with no line feed after it.
-TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
   const std::map<std::string, std::string> files = {
       {".txt", "1.only an extension\n\n"}, {"notes.TXT", "1.upper case\n\n"},
       {"a.b.txt", "1.two dots\n\n"},       {"crlf.txt", "1.crlf\r\n\r\n2.lone cr\r"},
@@ -518,7 +510,6 @@ TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
       }
     }
   }
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(predicted, (std::set<std::string>{"two dots", "crlf", "lone cr\r", "cr cr\r"}));
@@ -527,50 +518,12 @@ TEST(PaperManagerTest, ReadsTheHistoryTheTestsOracleReads) {
   }
 }
 
-// Texts whose order the history must get right byte for byte: sharing long beginnings, one the
-// beginning of another, holding zero bytes (which a padded comparison could confuse with the
-// end of a text) and bytes from 0x80 up (which sort after every ASCII byte).
-const std::vector<std::string>& closeTexts() {
-  static const std::vector<std::string> texts = {
-      "",
-      "a",
-      std::string("a\0", 2),
-      std::string("a\0\0b", 4),
-      "ab",
-      "12 + 34 * 56 - 78 / 90 + 1 = ?",
-      "12 + 34 * 56 - 78 / 90 + 2 = ?",
-      "12 + 34 * 56 - 78 / 90 + ",
-      "12 + 34 * 56 - 78 / 90 +",
-      "12 + 34 * 56 - 78 / 90 + 1 = ? ",
-      std::string("12 + 34 * 56 - 78 / 90 +\0", 25),
-      "sin30° + cos45° - tan60° = ?",
-      "sin30° + cos45° - tan60° * 2 = ?",
-      "√16 - 2² = ?",
-      "\x7f",
-      "\xff",
-      "\xff\xff",
-  };
-  return texts;
-}
-
-// Splits `texts` into those at even and those at odd positions.
-std::pair<std::vector<std::string>, std::vector<std::string>> alternate(
-    const std::vector<std::string>& texts) {
-  std::pair<std::vector<std::string>, std::vector<std::string>> halves;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    (i % 2 == 0 ? halves.first : halves.second).push_back(texts[i]);
-  }
-  return halves;
-}
-
 // Half of the close texts come from the files, the other half from papers saved during the
 // session, so that each kind sits between texts of the other in byte order.
-TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
-  const auto [fromFiles, fromSession] = alternate(closeTexts());
+TEST_F(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
+  const auto [fromFiles, fromSession] = test_support::alternate(test_support::closeTexts());
   test_support::writeFile(fs::path(kAccountDir) / "old.txt",
                           test_support::paperFileText(fromFiles));
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
 
@@ -589,7 +542,7 @@ TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
   // The next login reads both kinds back from the files.
   PaperManager next("张三", nullptr, diagnostics);
   ASSERT_EQ(next.loadHistoryQuestions(), 0);
-  for (const std::string& text : closeTexts()) {
+  for (const std::string& text : test_support::closeTexts()) {
     EXPECT_TRUE(isRejected(next, text)) << "next login: " << testing::PrintToString(text);
   }
   EXPECT_FALSE(isRejected(next, std::string("ab\0", 3)));
@@ -597,8 +550,7 @@ TEST(PaperManagerTest, TellsApartCloseTextsFromTheFilesAndFromTheSession) {
 }
 
 // Texts enough to fill several of the history's blocks, and one longer than a block.
-TEST(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
   std::string many;
   for (int i = 0; i < 200000; ++i) {
     many += "1." + std::to_string(i) + " + " + std::to_string(i % 97) + " = ?\n\n";
@@ -606,7 +558,6 @@ TEST(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
   const std::string longText(3 << 20, '7');
   test_support::writeFile(fs::path(kAccountDir) / "many.txt", many);
   test_support::writeFile(fs::path(kAccountDir) / "long.txt", "1." + longText + "\n");
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
 
@@ -624,10 +575,8 @@ TEST(PaperManagerTest, FindsTextsAcrossManyBlocksAndOneLongerThanABlock) {
 }
 
 // A second load of the same manager adds to what it holds, whether loaded or saved before.
-TEST(PaperManagerTest, ASecondLoadKeepsWhatTheHistoryHeld) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, ASecondLoadKeepsWhatTheHistoryHeld) {
   test_support::writeFile(fs::path(kAccountDir) / "a.txt", "1.first\n\n2.second\n\n");
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics);
   ASSERT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_FALSE(isRejected(manager, "saved"));
@@ -649,22 +598,18 @@ class FaultyReads : public platform::EnvWrapper {
         failing_(std::move(failing)),
         failAfter_(failAfter) {}
 
-  platform::Status readFile(const fs::path& path, std::string& bytes,
-                            bool* opened = nullptr) override {
+  platform::Status readFile(const fs::path& path, std::string& bytes, std::size_t most) override {
     const std::string name = path.filename().string();
     if (unopenable_.count(name) != 0) {
       bytes.clear();
-      if (opened != nullptr) {
-        *opened = false;
-      }
       return {platform::Status::Kind::kPermissionDenied, 13, "Permission denied"};
     }
-    platform::Status read = target().readFile(path, bytes, opened);
+    platform::Status read = target().readFile(path, bytes, most);
     if (name != failing_) {
       return read;
     }
     bytes.resize(failAfter_);
-    return {platform::Status::Kind::kOther, 5, "Input/output error"};
+    return {platform::Status::Kind::kReadFailed, 5, "Input/output error"};
   }
 
  private:
@@ -673,8 +618,7 @@ class FaultyReads : public platform::EnvWrapper {
   const std::size_t failAfter_;
 };
 
-TEST(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
-  const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);
+TEST_F(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
   const fs::path account(kAccountDir);
   test_support::writeFile(account / "a.txt", "1.from a\n\n");
   test_support::writeFile(account / "b.txt", "1.from b\n\n");
@@ -692,7 +636,6 @@ TEST(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
     }
   }
   FaultyReads env({"a.txt", "c.txt"}, "d.txt", failAt.size());
-  std::ostringstream diagnostics;
   PaperManager manager("张三", nullptr, diagnostics, env);
   EXPECT_EQ(manager.loadHistoryQuestions(), 0);
   EXPECT_EQ(diagnostics.str(), expected);
@@ -704,6 +647,83 @@ TEST(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
   for (const auto& [text, inHistory] : cases) {
     EXPECT_EQ(isRejected(manager, text), inHistory) << "text \"" << text << "\"";
   }
+}
+
+// The real platform, except that the directory operations named fail as the system would: the
+// test of what stands at the account's path, its listing after the first `listedBefore`
+// names, or the making of a directory.
+class FaultyDirectories : public platform::EnvWrapper {
+ public:
+  enum class Fault { kFileType, kListing, kMakeDirectory };
+  explicit FaultyDirectories(Fault fault, std::size_t listedBefore = 0)
+      : EnvWrapper(platform::Env::real()), fault_(fault), listedBefore_(listedBefore) {}
+
+  platform::Status fileType(const fs::path& path, Links links, fs::file_type& type) override {
+    if (fault_ != Fault::kFileType) {
+      return target().fileType(path, links, type);
+    }
+    type = fs::file_type::none;
+    return denied();
+  }
+  platform::Status listDirectory(const fs::path& dir,
+                                 const std::function<void(const fs::path&)>& visit) override {
+    if (fault_ != Fault::kListing) {
+      return target().listDirectory(dir, visit);
+    }
+    std::size_t listed = 0;
+    target().listDirectory(dir, [&](const fs::path& entry) {
+      if (listed++ < listedBefore_) {
+        visit(entry);
+      }
+    });
+    return {platform::Status::Kind::kOther, 5, "Input/output error"};
+  }
+  platform::Status makeDirectory(const fs::path& dir) override {
+    return fault_ == Fault::kMakeDirectory ? denied() : target().makeDirectory(dir);
+  }
+
+ private:
+  static platform::Status denied() {
+    return {platform::Status::Kind::kPermissionDenied, 13, "Permission denied"};
+  }
+
+  const Fault fault_;
+  const std::size_t listedBefore_;
+};
+
+TEST_F(PaperManagerTest, ReportsAnAccountDirectoryItCannotTellAbout) {
+  test_support::writeFile(fs::path(kAccountDir) / "a.txt", "1.from a\n\n");
+  FaultyDirectories env(FaultyDirectories::Fault::kFileType);
+  PaperManager manager("张三", nullptr, diagnostics, env);
+  EXPECT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(diagnostics.str(), "Unable to read directory ../paper/zhangsan/\n");
+}
+
+TEST_F(PaperManagerTest, KeepsWhatWasListedBeforeTheListingFailed) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    test_support::writeFile(fs::path(kAccountDir) / name, std::string("1.from ") + name + "\n\n");
+  }
+  std::vector<fs::path> order;
+  ASSERT_TRUE(
+      platform::Env::real()
+          .listDirectory(kAccountDir, [&order](const fs::path& entry) { order.push_back(entry); })
+          .ok());
+  FaultyDirectories env(FaultyDirectories::Fault::kListing, 2);
+  PaperManager manager("张三", nullptr, diagnostics, env);
+  EXPECT_EQ(manager.loadHistoryQuestions(), 0);
+  EXPECT_EQ(diagnostics.str(), "Unable to read directory ../paper/zhangsan/\n");
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::string text = "from " + order[i].filename().string();
+    EXPECT_EQ(isRejected(manager, text), i < 2) << text;
+  }
+}
+
+TEST_F(PaperManagerTest, SavesNothingWhereTheAccountDirectoryCannotBeMade) {
+  FaultyDirectories env(FaultyDirectories::Fault::kMakeDirectory);
+  PaperManager manager("张三", scripted({"1 + 2 = ?"}, "3 + 4 = ?"), diagnostics, env);
+  EXPECT_FALSE(manager.generatePaper(1));
+  EXPECT_EQ(diagnostics.str(), "Unable to create directory ../paper/zhangsan/\n");
+  EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{});
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // The real platform layer of this system on a real file system: what the paper writer relies on.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
 #include "gtest/gtest.h"
 #include "platform/Platform.h"
+#include "platform/StreamWriteCheck.h"
 
 namespace {
 
@@ -100,17 +106,6 @@ TEST_F(PlatformTest, SyncsADirectoryAndRemovesAFileOnce) {
   EXPECT_EQ(env.removeFile(dir / "a.txt").kind(), Kind::kNotFound);
 }
 
-TEST_F(PlatformTest, OpensAFileOfAnyNameForReading) {
-  const fs::path path = dir / fs::u8path("笔记.txt");
-  test_support::writeFile(path, "1.1 + 2 = ?\r\n");
-  const std::unique_ptr<std::istream> in = env.openForReading(path);
-  ASSERT_TRUE(in);
-  std::string line;
-  EXPECT_TRUE(std::getline(*in, line));
-  EXPECT_EQ(line, "1.1 + 2 = ?\r");  // bytes unchanged: the reader decides about line ends
-  EXPECT_FALSE(env.openForReading(dir / "missing.txt"));
-}
-
 TEST_F(PlatformTest, ReadsAWholeFileOfAnyNameByteForByte) {
   // Longer than any one read, with every byte value and both line ends.
   std::string bytes;
@@ -129,19 +124,139 @@ TEST_F(PlatformTest, ReadsAWholeFileOfAnyNameByteForByte) {
   EXPECT_EQ(read, "");
 }
 
-TEST_F(PlatformTest, ReadingSaysWhyAFileCannotBeRead) {
-  fs::create_directory(dir / "folder.txt");
-  const std::vector<std::pair<const char*, Kind>> cases = {
-      {"missing.txt", Kind::kNotFound},
-      {"folder.txt", Kind::kIsADirectory},
-  };
-  for (const auto& [name, kind] : cases) {
-    std::string read;
-    const platform::Status status = env.readFile(dir / name, read);
-    EXPECT_EQ(status.kind(), kind) << name << ": " << status.message();
-    EXPECT_NE(status.message(), "") << name;
-    EXPECT_EQ(read, "") << name;
+TEST_F(PlatformTest, ReadsAtMostTheBytesAsked) {
+  test_support::writeFile(dir / "a.txt", "0123456789");
+  const std::vector<std::pair<std::size_t, std::string>> cases = {
+      {0, ""}, {4, "0123"}, {10, "0123456789"}, {11, "0123456789"}};
+  for (const auto& [most, read] : cases) {
+    std::string bytes = "left over";
+    EXPECT_TRUE(env.readFile(dir / "a.txt", bytes, most).ok()) << most;
+    EXPECT_EQ(bytes, read) << most;
   }
+}
+
+TEST_F(PlatformTest, ReadingSaysWhyAFileCannotBeRead) {
+  std::string read = "left over";
+  const platform::Status missing = env.readFile(dir / "missing.txt", read);
+  EXPECT_EQ(missing.kind(), Kind::kNotFound) << missing.message();
+  EXPECT_NE(missing.message(), "");
+  EXPECT_EQ(read, "");
+
+  // A directory opens on POSIX systems and then reads as one; Windows refuses to open it.
+  fs::create_directory(dir / "folder.txt");
+  read = "left over";
+  const platform::Status folder = env.readFile(dir / "folder.txt", read);
+  EXPECT_TRUE(folder.kind() == Kind::kIsADirectory || folder.kind() == Kind::kPermissionDenied)
+      << folder.message();
+  EXPECT_NE(folder.message(), "");
+  EXPECT_EQ(read, "");
+}
+
+TEST_F(PlatformTest, TellsWhatStandsAtAName) {
+  test_support::writeFile(dir / "file.txt", "x");
+  fs::create_directory(dir / "folder");
+  std::error_code noLinks;
+  fs::create_symlink("nowhere", dir / "dangling", noLinks);
+  fs::create_symlink("loop", dir / "loop", noLinks);
+  using Type = fs::file_type;
+  using Links = platform::Env::Links;
+  struct Case {
+    const char* name;
+    Links links;
+    Type type;
+    bool needsLinks;
+  };
+  const std::vector<Case> cases = {
+      {"file.txt", Links::kFollowed, Type::regular, false},
+      {"folder", Links::kFollowed, Type::directory, false},
+      {"missing", Links::kFollowed, Type::not_found, false},
+      {"file.txt/inside", Links::kFollowed, Type::not_found, false},
+      {"dangling", Links::kFollowed, Type::not_found, true},
+      {"dangling", Links::kNotFollowed, Type::symlink, true},
+      {"loop", Links::kNotFollowed, Type::symlink, true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsLinks && noLinks) {
+      continue;  // no symbolic links here
+    }
+    Type type = Type::unknown;
+    const platform::Status status = env.fileType(dir / c.name, c.links, type);
+    EXPECT_TRUE(status.ok()) << c.name << ": " << status.message();
+    EXPECT_EQ(type, c.type) << c.name;
+  }
+  if (!noLinks) {
+    Type type = Type::unknown;
+    EXPECT_FALSE(env.fileType(dir / "loop", Links::kFollowed, type).ok());
+    EXPECT_EQ(type, Type::none);
+  }
+}
+
+TEST_F(PlatformTest, ListsTheEntriesOfADirectory) {
+  test_support::writeFile(dir / "a.txt", "x");
+  test_support::writeFile(dir / fs::u8path("笔记.txt"), "x");
+  fs::create_directory(dir / "sub");
+  test_support::writeFile(dir / "sub" / "inner.txt", "x");
+  std::set<std::string> listed;
+  const auto note = [&](const fs::path& entry) {
+    EXPECT_EQ(entry.parent_path(), dir);
+    listed.insert(entry.filename().u8string());
+  };
+  ASSERT_TRUE(env.listDirectory(dir, note).ok());
+  EXPECT_EQ(listed, (std::set<std::string>{"a.txt", "笔记.txt", "sub"}));
+
+  for (const char* notADirectory : {"missing", "a.txt"}) {
+    listed.clear();
+    EXPECT_FALSE(env.listDirectory(dir / notADirectory, note).ok()) << notADirectory;
+    EXPECT_TRUE(listed.empty()) << notADirectory;
+  }
+}
+
+TEST_F(PlatformTest, MakesAndRemovesADirectoryWhereNothingStands) {
+  EXPECT_TRUE(env.makeDirectory(dir / "new").ok());
+  EXPECT_TRUE(fs::is_directory(dir / "new"));
+  test_support::writeFile(dir / "file", "x");
+  for (const char* taken : {"new", "file"}) {
+    const platform::Status made = env.makeDirectory(dir / taken);
+    EXPECT_EQ(made.kind(), Kind::kTaken) << taken << ": " << made.message();
+  }
+  EXPECT_EQ(env.makeDirectory(dir / "missing" / "new").kind(), Kind::kNotFound);
+  EXPECT_TRUE(env.removeDirectory(dir / "new").ok());
+  EXPECT_FALSE(fs::exists(dir / "new"));
+  EXPECT_EQ(env.removeDirectory(dir / "new").kind(), Kind::kNotFound);
+}
+
+// A stream buffer that takes nothing, as a stream that is no file fails: no system reason.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+};
+
+TEST(StreamWriteCheckTest, TellsWhetherTheWritesReachedTheStreamAndWhyNot) {
+  std::ostringstream good;
+  const platform::StreamWriteCheck fine(good);
+  good << "page.html\n";
+  EXPECT_TRUE(fine.flush().ok());
+
+  RefusingBuffer refusing;
+  std::ostream nowhere(&refusing);
+  const platform::StreamWriteCheck refused(nowhere);
+  nowhere << "page.html\n";
+  const platform::Status status = refused.flush();
+  EXPECT_EQ(status.kind(), Kind::kOther);
+  EXPECT_EQ(status.systemCode(), 0);
+}
+
+TEST(StreamWriteCheckTest, GivesTheSystemsReasonForAFullDevice) {
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "this system has no /dev/full, a device that is always full";
+  }
+  std::ofstream full("/dev/full", std::ios::binary);
+  ASSERT_TRUE(full);
+  const platform::StreamWriteCheck check(full);
+  full << "page.html\n";
+  const platform::Status status = check.flush();
+  EXPECT_EQ(status.kind(), Kind::kNoSpace) << status.message();
+  EXPECT_NE(status.systemCode(), 0);
 }
 
 }  // namespace

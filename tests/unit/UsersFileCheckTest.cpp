@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "FileUtil.h"
 #include "ScratchTree.h"
-#include "TempDirectory.h"
-#include "accounts/UsersFileCheck.h"
 #include "gtest/gtest.h"
+#include "options/UsersFileCheck.h"
 #include "platform/ConsoleText.h"
 
 namespace {
 
-using accounts::UsersFileCheck;
+using options::UsersFileCheck;
 
 // How Notepad may have saved the file.
 enum class Encoding { kUtf8, kUtf8WithMark, kGbk, kUtf16WithMark };
@@ -59,7 +59,7 @@ std::string toGbk(const std::string& utf8) {
 }
 
 std::string toUtf16WithMark(const std::string& utf8) {
-  Utf8ToUtf16 converter;
+  platform::Utf8ToUtf16 converter;
   std::u16string units;
   converter.convert(utf8, units);
   converter.finish(units);

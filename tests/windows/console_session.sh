@@ -9,17 +9,13 @@
 set -uo pipefail
 wine_run=$1
 program=$2
-for tool in tmux wine; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed"
-    exit 77
-  fi
-done
-
 scratch=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../support/tmux-pane.sh
 source "$(dirname "$0")/../support/tmux-pane.sh"
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+for tool in tmux wine; do
+  command -v "$tool" >/dev/null || skip_test "$tool is not installed"
+done
 mkdir -p "$scratch/work"
 
 # The console converts between its UTF-16 and the terminal's character set, which the locale
@@ -53,45 +49,30 @@ wait_for "exit status 0"
 
 for line in "=== 中小学数学试卷自动生成程序 ===" "0. 退出系统" "正在为 小学 出题" \
   "2. 输入'切换为小学/初中/高中'：切换出题难度" "3. 输入-1：退出当前用户，重新登陆"; do
-  screen | grep -qxF -- "$line" || { echo "FAILED: no line \"$line\""; screen; exit 1; }
+  expect_line "$line"
 done
 papers=("$scratch"/paper/zhangsan/*.txt)
 if [ ${#papers[@]} -ne 1 ] || [ ! -f "${papers[0]}" ]; then
-  echo "FAILED: papers written: ${papers[*]}"
-  exit 1
+  fail_now "papers written: ${papers[*]}"
 fi
 lines=$(wc -l <"${papers[0]}")
 if [ "$lines" -ne 20 ] || grep -q $'\r' "${papers[0]}"; then
-  echo "FAILED: the paper has $lines lines or carriage returns"
-  exit 1
+  fail_now "the paper has $lines lines or carriage returns"
 fi
 echo "the console session showed the menus in Chinese, logged 张三 in and wrote $(basename "${papers[0]}")"
 
 secret=Pw-never-shown-42
 start --hash-password
-wait_for "请输入密码（输入时不显示）："
-type_line "$secret"
-wait_for "请再输入一次："
-type_line "$secret"
+type_password_twice "$secret" "$secret"
 wait_for "exit status 0"
-screen | grep -qE '^\$argon2id\$v=19\$m=19456,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$' ||
-  { echo "FAILED: no hash line"; screen; exit 1; }
-if screen | grep -qF -- "$secret"; then
-  echo "FAILED: the password was shown while typed"
-  screen
-  exit 1
-fi
+expect_hash_of_hidden_password "$secret"
 field=$(screen | grep -E '^\$argon2id\$')
 
 printf '小学 张三 %s\r\n初中  李四 456\r\n' "$field" >"$scratch/work/users.txt"
 start --check-users --wait
 wait_for "第 2 行：有两个空格连在一起"
 wait_for "按回车键关闭窗口。"
-if screen | grep -qF "exit status"; then
-  echo "FAILED: the check did not wait for Enter"
-  screen
-  exit 1
-fi
+expect_not_shown "exit status"
 tmux_ send-keys -t 0 Enter
 wait_for "exit status 1"
 echo "the console hid the password, gave a hash, and showed the check in Chinese until Enter"

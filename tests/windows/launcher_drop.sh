@@ -7,6 +7,8 @@
 # onto it (here wine's console on a tmux terminal), must do the same.
 #   launcher_drop.sh WINE_RUN LAUNCHER OPEN_RECORDER CONSOLE_PROGRAM
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/shell-checks.sh
+source "$(dirname "$0")/../support/shell-checks.sh"
 trap 'echo "FAILED: line $LINENO: $BASH_COMMAND ended with status $?"' ERR
 wine_run=$1
 launcher=$2
@@ -16,16 +18,11 @@ console_program=$4
 scratch=$(mktemp -d)
 socket=mathpaper-print-drop-$$
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
 
 # The subsystem field of the PE optional header: 2 is a GUI program, which gets no console.
 pe_offset=$(od -An -tu4 -j 60 -N 4 "$launcher" | tr -d ' ')
 subsystem=$(od -An -tu2 -j $((pe_offset + 92)) -N 2 "$launcher" | tr -d ' ')
-[ "$subsystem" = 2 ] || fail "$launcher is of subsystem $subsystem, not the GUI one (2)"
+[ "$subsystem" = 2 ] || fail_later "$launcher is of subsystem $subsystem, not the GUI one (2)"
 
 windows_name() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
@@ -54,23 +51,23 @@ await_record() {
 
 for round in 1 2; do
   (cd "$scratch" && "$wine_run" "$launcher" "$first" "$second" >out 2>err) ||
-    fail "round $round: status $?: $(cat "$scratch/err")"
-  await_record "$round" || fail "round $round: the shell was not asked to open a page"
+    fail_later "round $round: status $?: $(cat "$scratch/err")"
+  await_record "$round" || fail_later "round $round: the shell was not asked to open a page"
 done
 # The console program on a console that is its alone.
 tmux -L "$socket" new-session -d -x 120 -y 20 -c "$scratch" \
   "$(printf '%q ' "$wine_run" "$console_program" "$first") >console-out 2>&1; sleep 1"
-await_record 3 || fail "the console program did not ask the shell to open its page"
-[ -s "$folder/2026-1-5-8-0-0_3.html" ] || fail "the console program wrote no page: $(ls "$folder")"
+await_record 3 || fail_later "the console program did not ask the shell to open its page"
+[ -s "$folder/2026-1-5-8-0-0_3.html" ] || fail_later "the console program wrote no page: $(ls "$folder")"
 
-[ -s "$folder/2026-1-5-8-0-0.html" ] || fail "no page beside the first paper: $(ls "$folder")"
-[ -s "$folder/2026-1-5-8-0-0_2.html" ] || fail "no page under the next free name: $(ls "$folder")"
-grep -q '√57' "$folder/2026-1-5-8-0-0.html" || fail "the page lacks the second paper"
+[ -s "$folder/2026-1-5-8-0-0.html" ] || fail_later "no page beside the first paper: $(ls "$folder")"
+[ -s "$folder/2026-1-5-8-0-0_2.html" ] || fail_later "no page under the next free name: $(ls "$folder")"
+grep -q '√57' "$folder/2026-1-5-8-0-0.html" || fail_later "the page lacks the second paper"
 expected="$(windows_name "$folder/2026-1-5-8-0-0.html")
 $(windows_name "$folder/2026-1-5-8-0-0_2.html")
 $(windows_name "$folder/2026-1-5-8-0-0_3.html")"
 [ "$(tr -d '\r' <"$record")" = "$expected" ] ||
-  fail "the shell was asked to open '$(cat "$record")', not '$expected'"
-[ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] || fail "it wrote to a console: $(cat "$scratch/out" "$scratch/err")"
+  fail_later "the shell was asked to open '$(cat "$record")', not '$expected'"
+[ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] || fail_later "it wrote to a console: $(cat "$scratch/out" "$scratch/err")"
 
-[ "$failures" -eq 0 ]
+finish_checks "the dropped papers were printed and their pages opened"

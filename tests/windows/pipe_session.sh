@@ -7,23 +7,19 @@
 # zone all the same. Last, both check an account file with a Chinese name.
 #   pipe_session.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/shell-checks.sh
+source "$(dirname "$0")/../support/shell-checks.sh"
 linux_program=$1
 wine_run=$2
 windows_program=$3
 zone=Asia/Shanghai
 if [ ! -e "/usr/share/zoneinfo/$zone" ]; then
-  echo "SKIPPED: no time zone data for $zone (Debian package tzdata)"
-  exit 77
+  skip_test "no time zone data for $zone (Debian package tzdata)"
 fi
 export TZ=$zone
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
 
 stamp_of() { date -d "@$1" +%Y-%-m-%-d-%-H-%-M-%-S; }
 
@@ -42,7 +38,7 @@ run_session() {
   done
   printf '1\n张三 123\n10\n10\n-1\n0\n' >"$scratch/input"
   (cd "$root/work" && "$@" <"$scratch/input" >"$root/out" 2>"$root/err") ||
-    fail "$name: exit status $?"
+    fail_later "$name: exit status $?"
 }
 
 run_session linux "$linux_program"
@@ -50,37 +46,37 @@ run_session windows "$wine_run" "$windows_program"
 
 for stream in out err; do
   cmp -s "$scratch/linux/$stream" "$scratch/windows/$stream" ||
-    fail "standard ${stream/err/error} differs: $(diff "$scratch/linux/$stream" "$scratch/windows/$stream" | head -5)"
+    fail_later "standard ${stream/err/error} differs: $(diff "$scratch/linux/$stream" "$scratch/windows/$stream" | head -5)"
 done
 
 for name in linux windows; do
   dir=$scratch/$name/paper/zhangsan
   for tmp in "$dir"/*.tmp; do
-    [ "$(cat "$tmp")" = "someone else's"$'\r' ] || fail "$name changed $(basename "$tmp")"
+    [ "$(cat "$tmp")" = "someone else's"$'\r' ] || fail_later "$name changed $(basename "$tmp")"
   done
-  [ "$(find "$dir" -name '*.tmp' | wc -l)" -eq 21 ] || fail "$name removed a foreign .tmp"
+  [ "$(find "$dir" -name '*.tmp' | wc -l)" -eq 21 ] || fail_later "$name removed a foreign .tmp"
   papers=$(cd "$dir" && ls -- *.txt 2>/dev/null | sort)
-  [ "$(echo "$papers" | grep -c .)" -eq 2 ] || fail "$name left papers: $papers"
+  [ "$(echo "$papers" | grep -c .)" -eq 2 ] || fail_later "$name left papers: $papers"
   first=$(echo "$papers" | grep -v _ | head -1)
   stamp=${first%.txt}
   # Two papers a few milliseconds apart share a second unless a second ended between them.
   if [ -e "$dir/${stamp}_2.txt" ] || [ "$(echo "$papers" | grep -c _)" -eq 0 ]; then
     :
   else
-    fail "$name: the second paper of $stamp is not ${stamp}_2.txt: $papers"
+    fail_later "$name: the second paper of $stamp is not ${stamp}_2.txt: $papers"
   fi
   hour=$(echo "$stamp" | cut -d- -f4)
   [ "$hour" = "$(date +%-H)" ] || [ "$hour" = "$(date -d '-1 hour' +%-H)" ] ||
-    fail "$name: $stamp does not carry the hour of $zone ($(date +%-H))"
+    fail_later "$name: $stamp does not carry the hour of $zone ($(date +%-H))"
   for paper in $(echo "$papers"); do
     file=$dir/$paper
-    [ "$(wc -c <"$file")" -gt 0 ] || fail "$name: $paper is empty"
+    [ "$(wc -c <"$file")" -gt 0 ] || fail_later "$name: $paper is empty"
     if grep -q $'\r' "$file"; then
-      fail "$name: $paper has carriage returns"
+      fail_later "$name: $paper has carriage returns"
     fi
-    [ "$(wc -l <"$file")" -eq 20 ] || fail "$name: $paper is not 20 lines"
+    [ "$(wc -l <"$file")" -eq 20 ] || fail_later "$name: $paper is not 20 lines"
     bad=$(awk 'NR % 2 == 1 && !/^[0-9]+\.[^.]* = \?$/ || NR % 2 == 0 && !/^$/' "$file")
-    [ -z "$bad" ] || fail "$name: $paper has the lines: $bad"
+    [ -z "$bad" ] || fail_later "$name: $paper has the lines: $bad"
   done
 done
 
@@ -90,11 +86,10 @@ for name in linux windows; do
   printf '小学 张三 123\n' >"$scratch/$name/work/账号.txt"
 done
 (cd "$scratch/linux/work" && "$linux_program" --check-users 账号.txt >"$scratch/linux/check" 2>&1) ||
-  fail "linux: --check-users 账号.txt exit status $?"
+  fail_later "linux: --check-users 账号.txt exit status $?"
 (cd "$scratch/windows/work" && "$wine_run" "$windows_program" --check-users 账号.txt \
-  >"$scratch/windows/check" 2>&1) || fail "windows: --check-users 账号.txt exit status $?"
+  >"$scratch/windows/check" 2>&1) || fail_later "windows: --check-users 账号.txt exit status $?"
 cmp -s "$scratch/linux/check" "$scratch/windows/check" ||
-  fail "--check-users 账号.txt differs: $(diff "$scratch/linux/check" "$scratch/windows/check" | head -5)"
+  fail_later "--check-users 账号.txt differs: $(diff "$scratch/linux/check" "$scratch/windows/check" | head -5)"
 
-[ "$failures" -eq 0 ] && echo "the sessions agree"
-exit $((failures > 0))
+finish_checks "the sessions agree"

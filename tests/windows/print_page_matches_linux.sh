@@ -5,17 +5,14 @@
 # refused by both with the same message, status and nothing written.
 #   print_page_matches_linux.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/shell-checks.sh
+source "$(dirname "$0")/../support/shell-checks.sh"
 linux_program=$1
 wine_run=$2
 windows_program=$3
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
 
 # One paper of each level and one with the cases that have no plain answer.
 make_papers() {
@@ -31,23 +28,23 @@ for side in linux windows; do
   make_papers "$scratch/$side"
 done
 
-(cd "$scratch/linux" && "$linux_program" --answers 张三的试卷 >out 2>err) || fail "Linux status $?: $(cat "$scratch/linux/err")"
+(cd "$scratch/linux" && "$linux_program" --answers 张三的试卷 >out 2>err) || fail_later "Linux status $?: $(cat "$scratch/linux/err")"
 (cd "$scratch/windows" && "$wine_run" "$windows_program" --answers 张三的试卷 >out 2>err) ||
-  fail "Windows status $?: $(cat "$scratch/windows/err")"
+  fail_later "Windows status $?: $(cat "$scratch/windows/err")"
 page=张三的试卷/2026-1-5-8-0-0.html
 for side in linux windows; do
-  [ -s "$scratch/$side/$page" ] || fail "$side wrote no $page: $(ls "$scratch/$side"/张三的试卷)"
+  [ -s "$scratch/$side/$page" ] || fail_later "$side wrote no $page: $(ls "$scratch/$side"/张三的试卷)"
 done
-cmp "$scratch/linux/$page" "$scratch/windows/$page" || fail "the pages differ"
-grep -q '参考答案' "$scratch/windows/$page" || fail "the Windows page has no key"
-cmp "$scratch/linux/err" "$scratch/windows/err" || fail "the messages differ"
+cmp "$scratch/linux/$page" "$scratch/windows/$page" || fail_later "the pages differ"
+grep -q '参考答案' "$scratch/windows/$page" || fail_later "the Windows page has no key"
+cmp "$scratch/linux/err" "$scratch/windows/err" || fail_later "the messages differ"
 
 # An explicit output with a Chinese name, and the key alone.
 (cd "$scratch/linux" && "$linux_program" --key-only -o 答案.html 张三的试卷/2026-1-5-8-0-2.txt >/dev/null) ||
-  fail "Linux -o 答案.html"
+  fail_later "Linux -o 答案.html"
 (cd "$scratch/windows" && "$wine_run" "$windows_program" --key-only -o 答案.html 张三的试卷/2026-1-5-8-0-2.txt >/dev/null) ||
-  fail "Windows -o 答案.html"
-cmp "$scratch/linux/答案.html" "$scratch/windows/答案.html" || fail "the pages of the key differ"
+  fail_later "Windows -o 答案.html"
+cmp "$scratch/linux/答案.html" "$scratch/windows/答案.html" || fail_later "the pages of the key differ"
 
 # A bad paper: the same message naming the file and line, the same status, no page.
 for side in linux windows; do
@@ -59,11 +56,11 @@ linux_status=$?
 (cd "$scratch/windows" && "$wine_run" "$windows_program" 错的.txt >bad-out 2>bad-err)
 windows_status=$?
 set -e
-[ "$linux_status" -eq 1 ] || fail "Linux status $linux_status for a bad paper"
-[ "$windows_status" -eq "$linux_status" ] || fail "Windows status $windows_status for a bad paper"
+[ "$linux_status" -eq 1 ] || fail_later "Linux status $linux_status for a bad paper"
+[ "$windows_status" -eq "$linux_status" ] || fail_later "Windows status $windows_status for a bad paper"
 grep -q '^mathpaper-print: 错的.txt:3: ' "$scratch/windows/bad-err" ||
-  fail "the Windows message does not name the file and line: $(cat "$scratch/windows/bad-err")"
-cmp "$scratch/linux/bad-err" "$scratch/windows/bad-err" || fail "the messages for a bad paper differ"
-[ ! -e "$scratch/windows/错的.html" ] || fail "a page was written for a bad paper"
+  fail_later "the Windows message does not name the file and line: $(cat "$scratch/windows/bad-err")"
+cmp "$scratch/linux/bad-err" "$scratch/windows/bad-err" || fail_later "the messages for a bad paper differ"
+[ ! -e "$scratch/windows/错的.html" ] || fail_later "a page was written for a bad paper"
 
-[ "$failures" -eq 0 ]
+finish_checks "the Windows pages and messages are the Linux program's"

@@ -1,5 +1,5 @@
-#ifndef MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
-#define MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
+#ifndef MATHPAPER_OPTIONS_USERSFILECHECK_H_
+#define MATHPAPER_OPTIONS_USERSFILECHECK_H_
 
 #include <cstddef>
 #include <filesystem>
@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace accounts {
+namespace options {
 
-// What stands in the way of the accounts of an account file: each line read as a login reads
-// it, and told in Chinese, with its line number, what makes it fail to log in or log in
-// otherwise than its author meant, and how to fix that in Notepad. Changes nothing.
+// mathpaper --check-users: what stands in the way of the accounts of an account file. It reads
+// each line as a login does (parseAccountLine) and tells in Chinese, with the line's number, what
+// makes it fail to log in or log in otherwise than its author meant, and how to fix that in
+// Notepad. Changes nothing.
 class UsersFileCheck {
  public:
   // The most an account file is read of; anything longer is no account file.
@@ -59,6 +60,6 @@ class UsersFileCheck {
   bool startsWithMark = false;
 };
 
-}  // namespace accounts
+}  // namespace options
 
-#endif  // MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
+#endif  // MATHPAPER_OPTIONS_USERSFILECHECK_H_

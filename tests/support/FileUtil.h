@@ -1,9 +1,10 @@
-#ifndef MATHPAPER_TESTS_TEMPDIRECTORY_H_
-#define MATHPAPER_TESTS_TEMPDIRECTORY_H_
+#ifndef MATHPAPER_TESTS_FILEUTIL_H_
+#define MATHPAPER_TESTS_FILEUTIL_H_
 
-// The pieces below the scratch tree (ScratchTree.h) and whole-file reads and writes for the
-// tests, the fuzzer and the benchmarks. Everything is byte for byte: no text-mode translation
-// anywhere.
+// The files and directories of the tests, the fuzzer and the benchmarks: a new temporary
+// directory (below the scratch tree, ScratchTree.h), whole-file reads and writes, the entries of
+// a directory and the working directory for a while. Everything is byte for byte: no text-mode
+// translation anywhere.
 
 #include <filesystem>
 #include <set>
@@ -49,4 +50,4 @@ class ScopedWorkingDirectory {
 
 }  // namespace test_support
 
-#endif  // MATHPAPER_TESTS_TEMPDIRECTORY_H_
+#endif  // MATHPAPER_TESTS_FILEUTIL_H_

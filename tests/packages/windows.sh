@@ -1,36 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Windows zip and installer with the package target of the windows preset and tries
-# them under wine as a teacher would: the program of the zip and the installed one each make a
-# paper, which the zip's and the installed mathpaper-print.exe print as the Linux program does;
-# the Start-menu shortcuts start the right program with the right options in the right folder;
-# every program carries the project's version; an upgrade keeps a changed users.txt and waits
-# for a running program to end; an older version does not replace a newer one unless told to;
-# and the uninstaller removes every shortcut and keeps users.txt and the papers. Any failure
-# fails the run.
+# Checks the Windows zip and installer of a build made by `cmake --preset windows && cmake
+# --build --preset windows --target package`, trying them under wine as a teacher would:
+#   tests/packages/windows.sh [build directory, default build/windows]
+# the program of the zip and the installed one each make a paper, which the zip's and the
+# installed mathpaper-print.exe print as the Linux program does; the Start-menu shortcuts start
+# the right program with the right options in the right folder; every program carries the
+# project's version; an upgrade keeps a changed users.txt and waits for a running program to
+# end; an older version does not replace a newer one unless told to; and the uninstaller removes
+# every shortcut and keeps users.txt and the papers. Any failure fails the run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 started=$SECONDS
 
-for tool in cmake makensis wine wineserver x86_64-w64-mingw32-windres python3; do
-  command -v "$tool" >/dev/null ||
-    { echo "$tool is missing (Debian: nsis, wine, wine64, binutils-mingw-w64-x86-64, python3)" >&2; exit 1; }
-done
-
-# fail, project_version and the checks of files, shared with the Linux package checks.
+source .ci/debian-packages.sh
+ensure_debian_packages cmake nsis wine wine64 binutils-mingw-w64-x86-64 python3
+# fail_now, project_version and the checks of files, shared with the Linux package checks.
 source tests/packages/checks.sh
 
-echo "== windows packages"
-cmake --preset windows
-cmake --build --preset windows --target package
-
-build=$PWD/build/windows # the binaryDir of the windows preset
+build=$(realpath "${1:-build/windows}")
 version=$(project_version "$build")
 zip=$build/mathpaper-$version-win64.zip
 linux_print=$build/host/print/mathpaper-print # the Linux program of the tests' host build
-[ -x "$linux_print" ] || fail "$linux_print was not built"
+[ -x "$linux_print" ] || fail_now "$linux_print was not built"
 setup=$build/mathpaper-$version-setup.exe
-[ -f "$zip" ] || fail "$zip was not built"
-[ -f "$setup" ] || fail "$setup was not built"
+[ -f "$zip" ] || fail_now "$zip was not built"
+[ -f "$setup" ] || fail_now "$setup was not built"
 
 # Everything wine writes stays in here: the prefix, and the menu entries that wine makes of
 # the shortcuts (below XDG_DATA_HOME), which are also where wine tells the shortcut's folder.
@@ -54,10 +48,10 @@ shortcut() { python3 tests/windows/read_lnk.py "$1"; }
 # Checks that the program $1 carries the icon and the version information of this version.
 check_resources() {
   local resources
-  resources=$(x86_64-w64-mingw32-windres -i "$1" -O rc 2>/dev/null) || fail "no resources in $1"
-  grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "$1 has no icon"
-  grep -q "FILEVERSION ${version//./, }, 0" <<<"$resources" || fail "$1 is not marked version $version"
-  grep -q "\"OriginalFilename\", \"$(basename "$1")\"" <<<"$resources" || fail "$1 is named otherwise inside"
+  resources=$(x86_64-w64-mingw32-windres -i "$1" -O rc 2>/dev/null) || fail_now "no resources in $1"
+  grep -q 'RT_GROUP_ICON' <<<"$resources" || fail_now "$1 has no icon"
+  grep -q "FILEVERSION ${version//./, }, 0" <<<"$resources" || fail_now "$1 is not marked version $version"
+  grep -q "\"OriginalFilename\", \"$(basename "$1")\"" <<<"$resources" || fail_now "$1 is named otherwise inside"
 }
 
 # Prints the newest paper below $1 with mathpaper-print.exe $2 (its key too) and with the Linux
@@ -65,17 +59,17 @@ check_resources() {
 check_print() {
   local paper
   paper=$(find "$1" -name '*.txt' -printf '%T@ %p\n' | sort -n | tail -n 1 | cut -d' ' -f2-)
-  [ -n "$paper" ] || fail "no paper below $1 to print"
+  [ -n "$paper" ] || fail_now "no paper below $1 to print"
   rm -rf "$scratch/print"
   mkdir -p "$scratch/print/windows" "$scratch/print/linux"
   cp "$paper" "$scratch/print/windows/试卷.txt"
   cp "$paper" "$scratch/print/linux/试卷.txt"
   (cd "$scratch/print/windows" && wine "$2" --answers 试卷.txt >/dev/null 2>"$scratch/stderr") ||
-    fail "$2 did not print $paper: $(cat "$scratch/stderr")"
+    fail_now "$2 did not print $paper: $(cat "$scratch/stderr")"
   wineserver -w
   (cd "$scratch/print/linux" && "$linux_print" --answers 试卷.txt >/dev/null)
   cmp "$scratch/print/windows/试卷.html" "$scratch/print/linux/试卷.html" ||
-    fail "$2 printed $paper otherwise than the Linux program"
+    fail_now "$2 printed $paper otherwise than the Linux program"
 }
 
 # Prints how many papers the folder $1 holds, 0 when it does not exist yet.
@@ -91,20 +85,20 @@ session() {
   before=$(count_papers "$papers")
   printf '1\n张三 123\n10\n-1\n0\n' >"$scratch/input"
   (cd "$workdir" && wine "$program" <"$scratch/input" >"$scratch/stdout" 2>"$scratch/stderr") ||
-    fail "$program in $workdir ended with status $?; stderr: $(cat "$scratch/stderr")"
+    fail_now "$program in $workdir ended with status $?; stderr: $(cat "$scratch/stderr")"
   wineserver -w
-  grep -q '>欢迎 张三，当前选择为小学出题' "$scratch/stdout" || fail "张三 did not log in from $workdir"
-  grep -q '试卷生成成功！' "$scratch/stdout" || fail "no paper reported in $workdir"
+  grep -q '>欢迎 张三，当前选择为小学出题' "$scratch/stdout" || fail_now "张三 did not log in from $workdir"
+  grep -q '试卷生成成功！' "$scratch/stdout" || fail_now "no paper reported in $workdir"
   local paper
   paper=$(find "$papers" -name '*.txt' -newer "$scratch/input" | head -n 1)
-  [ -n "$paper" ] || fail "no new paper in $papers"
-  [ "$(count_papers "$papers")" -eq $((before + 1)) ] || fail "not one new paper in $papers"
+  [ -n "$paper" ] || fail_now "no new paper in $papers"
+  [ "$(count_papers "$papers")" -eq $((before + 1)) ] || fail_now "not one new paper in $papers"
   # Papers have LF line ends on every platform, like the Linux program's.
-  ! grep -q $'\r' "$paper" || fail "paper $paper has CR line ends"
+  ! grep -q $'\r' "$paper" || fail_now "paper $paper has CR line ends"
   # Ten numbered questions, each followed by an empty line.
   awk 'NR % 2 == 1 && index($0, (NR + 1) / 2 ".") != 1 { bad = 1 }
        NR % 2 == 0 && $0 != "" { bad = 1 }
-       END { exit bad || NR != 20 }' "$paper" || fail "malformed paper $paper: $(head -c 300 "$paper")"
+       END { exit bad || NR != 20 }' "$paper" || fail_now "malformed paper $paper: $(head -c 300 "$paper")"
 }
 
 echo "== the zip"
@@ -116,41 +110,41 @@ expect_only_files "$unpacked" "mathpaper-$version-win64/"{LICENSE.txt,LGPL-2.1.t
 for program in mathpaper.exe mathpaper-print.exe mathpaper-print-gui.exe; do
   check_resources "$folder/$program"
 done
-grep -q '打印试卷和答案' "$folder/README.txt" || fail "README.txt does not tell how to print"
+grep -q '打印试卷和答案' "$folder/README.txt" || fail_now "README.txt does not tell how to print"
 for text in LICENSE.txt LGPL-2.1.txt README.txt users.txt; do
   expect_crlf "$folder/$text"
 done
-grep -q "mathpaper $version" "$folder/README.txt" || fail "README.txt does not name version $version"
+grep -q "mathpaper $version" "$folder/README.txt" || fail_now "README.txt does not name version $version"
 session "$folder" ./mathpaper.exe
-[ -d "$unpacked/paper/zhangsan" ] || fail "the zip's program did not write beside its folder"
+[ -d "$unpacked/paper/zhangsan" ] || fail_now "the zip's program did not write beside its folder"
 check_print "$unpacked/paper/zhangsan" "$folder/mathpaper-print.exe"
 
 echo "== install"
 # Wine never asks for elevation; Windows decides by the manifest: run as the user who started it.
-grep -aq 'requestedExecutionLevel level="asInvoker"' "$setup" || fail "the installer asks for administrator rights"
+grep -aq 'requestedExecutionLevel level="asInvoker"' "$setup" || fail_now "the installer asks for administrator rights"
 wine_in "$scratch" "$setup" /S
 user=$(wine cmd /c 'echo %USERNAME%' | tr -d '\r')
 installed=$WINEPREFIX/drive_c/users/$user/AppData/Local/mathpaper
 expect_files "$installed" mathpaper.exe mathpaper-print.exe mathpaper-print-gui.exe libgcrypt-20.dll \
   libgpg-error-0.dll README.txt LICENSE.txt LGPL-2.1.txt uninstall.exe work/users.txt
 for program in mathpaper.exe mathpaper-print.exe mathpaper-print-gui.exe; do
-  cmp "$installed/$program" "$folder/$program" || fail "the installed $program is not the zip's"
+  cmp "$installed/$program" "$folder/$program" || fail_now "the installed $program is not the zip's"
 done
-cmp "$installed/work/users.txt" "$folder/users.txt" || fail "the installed users.txt is not the sample"
+cmp "$installed/work/users.txt" "$folder/users.txt" || fail_now "the installed users.txt is not the sample"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\mathpaper'
-apps_entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail "no per-user uninstall entry"
-grep -q "DisplayVersion    REG_SZ    $version\$" <<<"$apps_entry" || fail "the Apps entry shows no version $version"
-grep -q 'Publisher    REG_SZ    [^ ]' <<<"$apps_entry" || fail "the Apps entry names no publisher"
+apps_entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail_now "no per-user uninstall entry"
+grep -q "DisplayVersion    REG_SZ    $version\$" <<<"$apps_entry" || fail_now "the Apps entry shows no version $version"
+grep -q 'Publisher    REG_SZ    [^ ]' <<<"$apps_entry" || fail_now "the Apps entry names no publisher"
 size_kib=$(sed -n 's/.*EstimatedSize    REG_DWORD    //p' <<<"$apps_entry")
 [ -n "$size_kib" ] && [ $((size_kib)) -ge $(($(stat -c %s "$installed/mathpaper.exe") / 1024)) ] ||
-  fail "the Apps entry's size '$size_kib' is less than the program's"
+  fail_now "the Apps entry's size '$size_kib' is less than the program's"
 
 menu=$XDG_DATA_HOME/applications/wine/Programs/数学试卷
 entry=$menu/数学试卷生成程序.desktop
-[ -f "$entry" ] || fail "no Start-menu shortcut for the program (looked for $entry)"
+[ -f "$entry" ] || fail_now "no Start-menu shortcut for the program (looked for $entry)"
 start_in=$(sed -n 's/^Path=//p' "$entry")
 [ "$(realpath "$start_in")" = "$(realpath "$installed/work")" ] ||
-  fail "the shortcut starts in '$start_in', not in the folder of users.txt"
+  fail_now "the shortcut starts in '$start_in', not in the folder of users.txt"
 
 # The Start-menu entries as Explorer starts them: target, arguments, working folder.
 start_menu=$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/数学试卷
@@ -158,9 +152,9 @@ send_to=$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/SendTo
 windows_installed=$(wine winepath -w "$installed" | tr -d '\r')
 expect_shortcut() {
   local lnk=$1 target=$2 args=$3 workdir=$4
-  [ -f "$lnk" ] || fail "no shortcut $lnk"
+  [ -f "$lnk" ] || fail_now "no shortcut $lnk"
   [ "$(shortcut "$lnk")" = "$target"$'\n'"$args"$'\n'"$workdir" ] ||
-    fail "$lnk starts '$(shortcut "$lnk" | tr '\n' '|')', not '$target|$args|$workdir'"
+    fail_now "$lnk starts '$(shortcut "$lnk" | tr '\n' '|')', not '$target|$args|$workdir'"
 }
 launcher="$windows_installed\\mathpaper-print-gui.exe"
 papers_folder="$windows_installed\\paper"
@@ -176,19 +170,19 @@ session "$installed/work" ../mathpaper.exe
 # The account check of the Start menu: in the folder of users.txt, with the arguments that
 # keep its report until Enter; run so, it passes the sample accounts.
 check_entry=$menu/检查账号文件.desktop
-[ -f "$check_entry" ] || fail "no Start-menu entry 检查账号文件 (looked for $check_entry)"
+[ -f "$check_entry" ] || fail_now "no Start-menu entry 检查账号文件 (looked for $check_entry)"
 [ "$(realpath "$(sed -n 's/^Path=//p' "$check_entry")")" = "$(realpath "$installed/work")" ] ||
-  fail "检查账号文件 does not start in the folder of users.txt"
+  fail_now "检查账号文件 does not start in the folder of users.txt"
 check_link=$(find "$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu" -name '检查账号文件.lnk')
-[ -n "$check_link" ] || fail "no shortcut 检查账号文件.lnk"
+[ -n "$check_link" ] || fail_now "no shortcut 检查账号文件.lnk"
 arguments=$(printf '%s' '--check-users --wait users.txt' | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n')
 od -An -tx1 "$check_link" | tr -d ' \n' | grep -q "$arguments" ||
-  fail "检查账号文件 does not run mathpaper.exe --check-users --wait users.txt"
+  fail_now "检查账号文件 does not run mathpaper.exe --check-users --wait users.txt"
 (cd "$installed/work" && printf '\r\n' | wine ../mathpaper.exe --check-users --wait users.txt >"$scratch/check") ||
-  fail "the check of the installed users.txt ended with status $?: $(cat "$scratch/check")"
+  fail_now "the check of the installed users.txt ended with status $?: $(cat "$scratch/check")"
 wineserver -w
-grep -q '账号文件可以使用。' "$scratch/check" || fail "the check did not pass the sample accounts: $(cat "$scratch/check")"
-grep -q '按回车键关闭窗口。$' "$scratch/check" || fail "the check did not wait for Enter"
+grep -q '账号文件可以使用。' "$scratch/check" || fail_now "the check did not pass the sample accounts: $(cat "$scratch/check")"
+grep -q '按回车键关闭窗口。$' "$scratch/check" || fail_now "the check did not wait for Enter"
 paper_count=$(count_papers "$installed/paper/zhangsan")
 check_print "$installed/paper/zhangsan" "$installed/mathpaper-print.exe"
 
@@ -197,8 +191,8 @@ printf '初中 tester 999\r\n' >>"$installed/work/users.txt"
 cp "$installed/work/users.txt" "$scratch/users.changed"
 rm "$installed/README.txt" # so that the upgrade shows it really ran
 wine_in "$scratch" "$setup" /S
-[ -f "$installed/README.txt" ] || fail "the upgrade did not install README.txt"
-cmp "$installed/work/users.txt" "$scratch/users.changed" || fail "the upgrade replaced users.txt"
+[ -f "$installed/README.txt" ] || fail_now "the upgrade did not install README.txt"
+cmp "$installed/work/users.txt" "$scratch/users.changed" || fail_now "the upgrade replaced users.txt"
 
 echo "== an upgrade waits for a running program to end"
 # The program waits at its first question on a pipe that this script holds open; the installer
@@ -212,39 +206,39 @@ sleep 3
 (exec 3>&-; cd "$scratch" && wine "$setup" /S) &
 installing=$!
 sleep 6
-kill -0 "$installing" 2>/dev/null || fail "the installer did not wait for the running program"
-[ ! -f "$installed/README.txt" ] || fail "the installer went on while the program ran"
+kill -0 "$installing" 2>/dev/null || fail_now "the installer did not wait for the running program"
+[ ! -f "$installed/README.txt" ] || fail_now "the installer went on while the program ran"
 exec 3>&- # the program reads the end of its input and ends
 wait "$running" || true
-wait "$installing" || fail "the installer failed once the program had ended"
+wait "$installing" || fail_now "the installer failed once the program had ended"
 wineserver -w
-[ -f "$installed/README.txt" ] || fail "the waiting upgrade did not install README.txt"
+[ -f "$installed/README.txt" ] || fail_now "the waiting upgrade did not install README.txt"
 
 echo "== an older version does not replace a newer one unless told to"
 wine reg add "$uninstall_key" /v DisplayVersion /d 99.0.0 /f >/dev/null
 rm "$installed/README.txt"
 if (cd "$scratch" && wine "$setup" /S); then
-  fail "the installer of $version replaced version 99.0.0 without being told to"
+  fail_now "the installer of $version replaced version 99.0.0 without being told to"
 fi
 wineserver -w
-[ ! -f "$installed/README.txt" ] || fail "the refused downgrade installed files"
-wine_in "$scratch" "$setup" /S /DOWNGRADE || fail "the installer refused /DOWNGRADE"
-[ -f "$installed/README.txt" ] || fail "the downgrade with /DOWNGRADE did not install"
+[ ! -f "$installed/README.txt" ] || fail_now "the refused downgrade installed files"
+wine_in "$scratch" "$setup" /S /DOWNGRADE || fail_now "the installer refused /DOWNGRADE"
+[ -f "$installed/README.txt" ] || fail_now "the downgrade with /DOWNGRADE did not install"
 [ "$(wine reg query "$uninstall_key" /v DisplayVersion | tr -d '\r' | sed -n 's/.*REG_SZ    //p')" = "$version" ] ||
-  fail "the Apps entry does not show $version after the downgrade"
+  fail_now "the Apps entry does not show $version after the downgrade"
 
 echo "== uninstall keeps users.txt and the papers"
 wine_in "$scratch" "$installed/uninstall.exe" /S
 for file in mathpaper.exe mathpaper-print.exe mathpaper-print-gui.exe libgcrypt-20.dll \
   libgpg-error-0.dll README.txt LICENSE.txt LGPL-2.1.txt uninstall.exe; do
-  [ ! -e "$installed/$file" ] || fail "the uninstaller left $file"
+  [ ! -e "$installed/$file" ] || fail_now "the uninstaller left $file"
 done
-[ -z "$(find "$send_to" -name '*.lnk')" ] || fail "the uninstaller left 发送到 entries"
+[ -z "$(find "$send_to" -name '*.lnk')" ] || fail_now "the uninstaller left 发送到 entries"
 [ -z "$(find "$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu" -name '*.lnk')" ] ||
-  fail "the uninstaller left shortcuts"
+  fail_now "the uninstaller left shortcuts"
 ! wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\mathpaper' >/dev/null 2>&1 ||
-  fail "the uninstaller left the uninstall entry"
-cmp "$installed/work/users.txt" "$scratch/users.changed" || fail "the uninstaller removed or changed users.txt"
-[ "$(count_papers "$installed/paper/zhangsan")" -eq "$paper_count" ] || fail "the uninstaller removed papers"
+  fail_now "the uninstaller left the uninstall entry"
+cmp "$installed/work/users.txt" "$scratch/users.changed" || fail_now "the uninstaller removed or changed users.txt"
+[ "$(count_papers "$installed/paper/zhangsan")" -eq "$paper_count" ] || fail_now "the uninstaller removed papers"
 
-echo "== windows packages checked in $((SECONDS - started)) s"
+echo "== the Windows packages passed, in $((SECONDS - started)) s"

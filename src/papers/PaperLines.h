@@ -1,10 +1,19 @@
-#ifndef MATHPAPER_PLATFORM_PAPERLINES_H_
-#define MATHPAPER_PLATFORM_PAPERLINES_H_
+#ifndef MATHPAPER_PAPERS_PAPERLINES_H_
+#define MATHPAPER_PAPERS_PAPERLINES_H_
+
+// The paper file's line rule: how the console program writes a paper, and how a login and
+// mathpaper-print read one back.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace platform {
+namespace papers {
+
+// The text of a paper file holding `questions` in order: for each, its number from 1, ".",
+// the question and "\n\n".
+std::string paperText(const std::vector<std::string>& questions);
 
 // The lines of a paper file held whole in memory, in order. A line ends at a line feed, which
 // is not part of it; a carriage return right before the line feed belongs to the line end, any
@@ -28,6 +37,6 @@ class PaperLines {
   std::size_t lineNumber_ = 0;
 };
 
-}  // namespace platform
+}  // namespace papers
 
-#endif  // MATHPAPER_PLATFORM_PAPERLINES_H_
+#endif  // MATHPAPER_PAPERS_PAPERLINES_H_

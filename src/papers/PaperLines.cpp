@@ -1,6 +1,14 @@
-#include "platform/PaperLines.h"
+#include "papers/PaperLines.h"
 
-namespace platform {
+namespace papers {
+
+std::string paperText(const std::vector<std::string>& questions) {
+  std::string text;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
+  }
+  return text;
+}
 
 bool PaperLines::next(std::string_view& line) {
   if (rest_.empty()) {
@@ -19,4 +27,4 @@ bool PaperLines::next(std::string_view& line) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace papers

@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "FileUtil.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,22 +1,25 @@
-#include "accounts/UsersFileCheck.h"
+#include "options/UsersFileCheck.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "Application.h"
 #include "PaperManager.h"
 #include "accounts/PasswordHash.h"
+#include "papers/Levels.h"
+#include "papers/TextLine.h"
 #include "platform/ConsoleText.h"
-#include "platform/LevelWords.h"
 
-namespace accounts {
+namespace options {
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,9 +28,16 @@ const char* const kByteOrderMark = "\xEF\xBB\xBF";
 const char* const kIdeographicSpace = "\xE3\x80\x80";  // U+3000, the IME's full-width space
 const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
 const char* const kReplacement = "\xEF\xBF\xBD";       // U+FFFD
-// The same words as a Chinese Windows writes them in its ANSI code page, GBK.
-const std::array<std::array<const char*, 2>, 3> kGbkLevelWords = {
-    {{"\xD0\xA1\xD1\xA7", "小学"}, {"\xB3\xF5\xD6\xD0", "初中"}, {"\xB8\xDF\xD6\xD0", "高中"}}};
+// The levels' words as a Chinese Windows writes them in its ANSI code page, GBK, at their
+// numbers.
+constexpr std::array<std::string_view, papers::kLevelCount> kGbkLevelWords = [] {
+  std::array<std::string_view, papers::kLevelCount> words{};
+  words[Primary] = "\xD0\xA1\xD1\xA7";  // 小学
+  words[Middle] = "\xB3\xF5\xD6\xD0";   // 初中
+  words[High] = "\xB8\xDF\xD6\xD0";     // 高中
+  return words;
+}();
+static_assert(papers::everyLevelHas(kGbkLevelWords), "the GBK of every level's word");
 
 const char* const kNotepadFix =
     "修复：用记事本打开 users.txt，点“文件”→“另存为”，“编码”选“UTF-8”，保存。";
@@ -48,7 +58,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 // True when `text` is all valid UTF-8: the console's converter replaces each invalid part by
 // U+FFFD, so every U+FFFD it gives beyond those written in the text marks one.
 bool isUtf8(const std::string& text) {
-  Utf8ToUtf16 converter;
+  platform::Utf8ToUtf16 converter;
   std::u16string units;
   converter.convert(text, units);
   converter.finish(units);
@@ -110,15 +120,14 @@ std::string shown(const std::string& text) {
   return escaped.str();
 }
 
-bool isLevelWord(const std::string& word) {
-  return platform::levelWordIndex(word).has_value();
-}
-
 // The level word that `word` is in GBK, or empty.
 std::string gbkLevelWord(const std::string& word) {
-  const auto* const found = std::find_if(kGbkLevelWords.begin(), kGbkLevelWords.end(),
-                                         [&word](const auto& pair) { return word == pair[0]; });
-  return found == kGbkLevelWords.end() ? "" : (*found)[1];
+  for (std::size_t number = 0; number < kGbkLevelWords.size(); ++number) {
+    if (word == kGbkLevelWords[number]) {
+      return std::string(papers::kLevels[number].word);
+    }
+  }
+  return "";
 }
 
 enum class Encoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian, kBinary, kGbk, kOther };
@@ -182,7 +191,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   startsWithMark = bytes.rfind(kByteOrderMark, 0) == 0;
   std::istringstream in(bytes);
   std::string line;
-  while (readTextLine(in, line)) {
+  while (papers::readTextLine(in, line)) {
     checkLine(++lineCount, line);
   }
   if (lineCount == 0) {
@@ -190,7 +199,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   }
   checkAccounts();
   const auto plain = std::count_if(accounts.begin(), accounts.end(), [](const Account& account) {
-    return !PasswordHash::isHashField(account.password);
+    return !accounts::PasswordHash::isHashField(account.password);
   });
   if (plain > 0) {
     add(0, false,
@@ -236,28 +245,28 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
   if (hasControlCharacter(line)) {
     add(number, true, "含有看不见的控制字符（如单独的回车符）：它会成为学段、账号或密码的一部分。");
   }
-  const std::vector<std::string> fields = split(line, ' ');
+  const std::optional<AccountLine> account = parseAccountLine(line);
   if (!isUtf8(line)) {
     add(number, true, "含有不是 UTF-8 的字节：用这些字写的学段、账号和密码都对不上。");
   }
-  if (fields.size() != 3) {
+  if (!account) {
     add(number, true,
-        "分成 " + std::to_string(fields.size()) +
+        "分成 " + std::to_string(split(line, ' ').size()) +
             " 项，应为 3 项：学段 账号 密码，各用一个空格分开。这一行不是账号，无法登录。");
     return;
   }
-  const std::string gbkLevel = gbkLevelWord(fields[0]);
+  const std::string gbkLevel = gbkLevelWord(account->levelWord);
   if (!gbkLevel.empty()) {
     add(number, true,
         "学段是 GBK（ANSI）编码的“" + gbkLevel +
             "”，程序认不出：账号能登录，但学段是“未知”，不能出题。" + kNotepadFix);
-  } else if (!isLevelWord(fields[0])) {
+  } else if (account->level == Unknown) {
     add(number, true,
-        "学段" + shown(fields[0]) +
-            "不是 小学、初中、高中 之一：账号能登录，但学段是“未知”，不能出题。");
+        "学段" + shown(account->levelWord) + "不是 " + papers::levelWords("、") +
+            " 之一：账号能登录，但学段是“未知”，不能出题。");
   }
-  if (PasswordHash::isHashField(fields[2])) {
-    if (!PasswordHash::parse(fields[2])) {
+  if (accounts::PasswordHash::isHashField(account->password)) {
+    if (!accounts::PasswordHash::parse(account->password)) {
       add(number, true,
           "密码项以 $argon2id$ 开头，却不是程序认得的哈希（格式不对或参数超出范围）：这个账号"
           "无法登录。请用 mathpaper --hash-password 重新生成。");
@@ -265,7 +274,7 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
   } else {
     add(number, false, "密码是明文。");
   }
-  accounts.push_back({number, fields[1], fields[2], fields[0]});
+  accounts.push_back({number, account->name, account->password, account->levelWord});
 }
 
 void UsersFileCheck::checkAccounts() {
@@ -379,4 +388,4 @@ int UsersFileCheck::run(const fs::path& path, const std::string& shownName, std:
   return check.clean() ? 0 : 1;
 }
 
-}  // namespace accounts
+}  // namespace options
