@@ -34,31 +34,28 @@ void splitDecimal(const std::string& text, AnswerParts& parts) {
 }  // namespace
 
 AnswerParts answerPartsOf(const Value& value, bool schoolSigns) {
+  const KeyAnswer answer = value.keyAnswer();
   AnswerParts parts;
-  if (!value.hasValue()) {
-    parts.reason = value.answerText(schoolSigns);
-    return parts;
+  switch (answer.kind) {
+    case KeyAnswer::Kind::NoValue:
+    case KeyAnswer::Kind::Undecided:
+      parts.reason = answer.text(schoolSigns);
+      return parts;
+    case KeyAnswer::Kind::Whole:
+      parts.whole = boost::multiprecision::numerator(*answer.rational).str();
+      return parts;
+    case KeyAnswer::Kind::Irrational:
+      parts.relation = "≈";
+      break;
+    case KeyAnswer::Kind::Fraction: {
+      const Integer& top = boost::multiprecision::numerator(*answer.rational);
+      parts.negative = top < 0;
+      parts.numerator = Integer(boost::multiprecision::abs(top)).str();
+      parts.denominator = boost::multiprecision::denominator(*answer.rational).str();
+      parts.relation = answer.decimal.exact ? "=" : "≈";
+      break;
+    }
   }
-  const std::optional<Rational> exact = value.exact();
-  if (!exact) {
-    // "≈ 6.0828": the value's own rounding, which only the value can settle.
-    const std::string text = value.answerText(schoolSigns);
-    const std::string approximately = "≈ ";
-    parts.relation = "≈";
-    splitDecimal(text.substr(text.rfind(approximately, 0) == 0 ? approximately.size() : 0), parts);
-    return parts;
-  }
-  const Integer& top = boost::multiprecision::numerator(*exact);
-  const Integer& bottom = boost::multiprecision::denominator(*exact);
-  if (bottom == 1) {
-    parts.whole = top.str();
-    return parts;
-  }
-  parts.negative = top < 0;
-  parts.numerator = Integer(boost::multiprecision::abs(top)).str();
-  parts.denominator = bottom.str();
-  const Decimal decimal = decimalOf(*exact, 2);
-  parts.relation = decimal.exact ? "=" : "≈";
-  splitDecimal(decimal.text, parts);
+  splitDecimal(answer.decimal.text, parts);
   return parts;
 }

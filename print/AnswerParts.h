@@ -5,9 +5,9 @@
 
 #include "Value.h"
 
-// The parts of an answer as a key shows it (Value::answerText), for a writer that sets them as
+// The parts of an answer as a key shows it (Value::keyAnswer), for a writer that sets them as
 // mathematics rather than as a line of text: a whole number, or a fraction, each with the
-// decimal the key gives it, or a reason in place of a value.
+// decimal the key gives it, or a reason in place of a value (无解, 无法确定).
 struct AnswerParts {
   // A whole number with its sign ("-622"); empty for any other answer.
   std::string whole;
@@ -22,7 +22,8 @@ struct AnswerParts {
   // decimal has no power of ten.
   std::string mantissa;
   std::string exponent;
-  // Why there is no value ("无解（除数 (3 - 3) 等于 0）"), empty where there is one.
+  // Why there is no value ("无解（除数 (3 - 3) 等于 0）", "无法确定（…）"), empty where there is
+  // one.
   std::string reason;
 };
 

@@ -115,17 +115,44 @@ bool opened(const fs::path& file, Format format, std::ostream& err, platform::De
   return false;
 }
 
-// The papers of `files`, the first of which is read already, laid out and written by the writer
-// that `writerFor` makes for the sink, each paper read only when its pages are written.
-DocumentMaker documentOf(const Paper& first, const PaperFiles& files, const SheetOptions& options,
-                         Progress& progress, std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
-  return [&first, &files, &options, &progress, writerFor](ByteSink& sink) {
+// Notes, for standard error, of each answer of the paper's key that reads 无法确定, with its
+// file and line: the document is written with every other answer, and the status stays 0.
+void noteUndecided(const Paper& paper, bool schoolSigns, std::vector<std::string>& notes) {
+  for (std::size_t i = 0; i < paper.questions().size(); ++i) {
+    const Value& value = paper.questions()[i].value();
+    if (value.undecided()) {
+      notes.push_back(paper.path().string() + ":" + std::to_string(paper.lines()[i]) + ": 第 " +
+                      std::to_string(i + 1) + " 题的答案：" + value.answerText(schoolSigns));
+    }
+  }
+}
+
+// What the writing of a document needs: the papers, the first of them read already, the options,
+// the progress line, and the notes of undecided answers it gathers.
+struct Writing {
+  const Paper& first;
+  const PaperFiles& files;
+  const SheetOptions& options;
+  Progress& progress;
+  std::vector<std::string>& notes;
+};
+
+// The papers laid out and written by the writer that `writerFor` makes for the sink, each paper
+// read only when its pages are written.
+DocumentMaker documentOf(const Writing& writing,
+                         std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
+  return [&writing, writerFor](ByteSink& sink) {
+    // Made anew each time it is made, as where the document has to be written twice.
+    writing.notes.clear();
     const std::unique_ptr<SheetWriter> writer = writerFor(sink);
-    writer->begin(documentTitle(&first, options));
-    writePaper(*writer, first, options);
-    for (std::size_t i = 1; i < files.size(); ++i) {
-      writePaper(*writer, Paper::read(files[i]), options);
-      progress.read(i + 1);
+    writer->begin(documentTitle(&writing.first, writing.options));
+    for (std::size_t i = 0; i < writing.files.size(); ++i) {
+      const Paper paper = i == 0 ? writing.first : Paper::read(writing.files[i]);
+      writePaper(*writer, paper, writing.options);
+      if (writing.options.keys) {
+        noteUndecided(paper, writing.options.schoolSigns, writing.notes);
+      }
+      writing.progress.read(i + 1);
     }
     writer->end();
   };
@@ -141,21 +168,20 @@ fs::path written(const Command& command, const fs::path& output, const DocumentM
   return output;
 }
 
-// Writes the document of `files` in `format` to `output` as the command says, and returns the
-// name it took. A PDF is printed from the HTML page before anything is written at `output`.
-fs::path writtenIn(Format format, const Command& command, const PaperFiles& files,
-                   const Paper& first, const fs::path& output, Progress& progress) {
+// Writes the document in `format` to `output` as the command says, and returns the name it
+// took. A PDF is printed from the HTML page before anything is written at `output`.
+fs::path writtenIn(Format format, const Command& command, const Writing& writing,
+                   const fs::path& output) {
   if (format != Format::kPdf) {
     return written(command, output,
-                   documentOf(first, files, command.sheet, progress,
-                              format == Format::kDocx ? wordWriter : htmlWriter));
+                   documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter));
   }
   if (!command.open) {
     checkWritable(output, command.force);  // before the browser's work, not after it
   }
   PdfPrint pdf;
-  pdf.writePage(documentOf(first, files, command.sheet, progress, htmlWriter));
-  progress.printing();
+  pdf.writePage(documentOf(writing, htmlWriter));
+  writing.progress.printing();
   pdf.print();
   return written(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
 }
@@ -186,8 +212,12 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = levelNamed(command.level);
-  output = writtenIn(format, command, files, first, output, progress);
+  std::vector<std::string> notes;
+  output = writtenIn(format, command, {first, files, command.sheet, progress, notes}, output);
   progress.end();
+  for (const std::string& note : notes) {
+    err << "mathpaper-print: " << escapedForTerminal(note) << "\n";
+  }
   const platform::StreamWriteCheck check(out);
   out << output.string() << "\n";
   if (!delivered(check, err)) {

@@ -116,12 +116,12 @@ Run fractionRun(const Rational& value) {
 }
 
 // An answer may wrap before its "=" or "≈" ("-6563/39 ≈ -168.28"), never after one nor inside
-// a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）) wraps as Chinese text does. Sets the answer of
-// `cell` and adds its runs to `runs`, the first to the last one there, which holds the tail of
-// the question; a `fraction` is the stacked form of the answer's first word.
+// a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）, 无法确定（...）) wraps as Chinese text does.
+// Sets the answer of `cell` and adds its runs to `runs`, the first to the last one there, which
+// holds the tail of the question; a `fraction` is the stacked form of the answer's first word.
 void addAnswer(const std::string& text, const std::optional<Run>& fraction, Cell& cell,
                std::vector<Run>& runs) {
-  cell.reason = text.rfind("无解", 0) == 0;
+  cell.reason = text.rfind("无解", 0) == 0 || text.rfind("无法确定", 0) == 0;
   bool wraps = false;
   for (std::size_t start = 0;;) {
     const auto blank = text.find(' ', start);

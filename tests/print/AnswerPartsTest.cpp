@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AnswerParts.h"
+#include "PrintTestSupport.h"
 #include "Question.h"
 #include "gtest/gtest.h"
 
@@ -68,6 +69,8 @@ TEST(AnswerPartsTest, SplitsEachKindOfAnswerIntoItsParts) {
   }
   const Question none("5 / (3 * 1 - 3) = ?");
   EXPECT_EQ(answerPartsOf(none.value(), false).reason, "无解（除数 (3 * 1 - 3) 等于 0）");
+  const Question undecided(print_test::undecidableQuestion() + " = ?");
+  EXPECT_EQ(answerPartsOf(undecided.value(), true).reason.rfind("无法确定（", 0), 0U);
 }
 
 // Whatever the answer, its parts say what its line says, for the Word document shows what the
