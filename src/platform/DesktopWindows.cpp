@@ -100,7 +100,7 @@ class WindowsDesktop : public Desktop {
   }
 
   void showNote(const std::string& title, const std::string& message) override {
-    MessageBoxW(nullptr, wide(message).c_str(), wide(title).c_str(),
+    MessageBoxW(nullptr, utf16Of(message).c_str(), utf16Of(title).c_str(),
                 MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
   }
 
