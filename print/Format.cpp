@@ -32,12 +32,9 @@ std::vector<std::string> formatNames() {
 }
 
 std::optional<Format> formatNamed(const std::string& name) {
-  for (const Named& n : kFormats) {
-    if (name == n.name) {
-      return n.format;
-    }
-  }
-  return std::nullopt;
+  const auto found = std::find_if(kFormats.begin(), kFormats.end(),
+                                  [&name](const Named& n) { return name == n.name; });
+  return found == kFormats.end() ? std::nullopt : std::optional<Format>(found->format);
 }
 
 std::optional<Format> formatOfFile(const std::filesystem::path& file) {

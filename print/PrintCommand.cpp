@@ -160,7 +160,7 @@ DocumentMaker documentOf(const Writing& writing,
 
 // Writes the document that `make` makes to `output` as the command says, and returns the name
 // it took.
-fs::path written(const Command& command, const fs::path& output, const DocumentMaker& make) {
+fs::path writtenTo(const Command& command, const fs::path& output, const DocumentMaker& make) {
   if (command.open) {
     return writeUnderFreeName(output, make);
   }
@@ -173,8 +173,8 @@ fs::path written(const Command& command, const fs::path& output, const DocumentM
 fs::path writtenIn(Format format, const Command& command, const Writing& writing,
                    const fs::path& output) {
   if (format != Format::kPdf) {
-    return written(command, output,
-                   documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter));
+    return writtenTo(command, output,
+                     documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter));
   }
   if (!command.open) {
     checkWritable(output, command.force);  // before the browser's work, not after it
@@ -183,7 +183,7 @@ fs::path writtenIn(Format format, const Command& command, const Writing& writing
   pdf.writePage(documentOf(writing, htmlWriter));
   writing.progress.printing();
   pdf.print();
-  return written(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
+  return writtenTo(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
 }
 
 int print(Command& command, Format format, std::ostream& out, std::ostream& err, bool errIsTerminal,

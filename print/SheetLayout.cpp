@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -340,9 +341,9 @@ PageLayout layout(const Paper& paper, const SheetOptions& options, bool key) {
   const std::size_t rows = (paper.questions().size() + 1) / 2;
   std::vector<Measured> measured;
   measured.reserve(paper.questions().size());
-  for (const Question& q : paper.questions()) {
-    measured.push_back(measuredCell(q, measured.size() + 1, options, key));
-  }
+  std::transform(
+      paper.questions().begin(), paper.questions().end(), std::back_inserter(measured),
+      [&](const Question& q) { return measuredCell(q, measured.size() + 1, options, key); });
   Fit fit = fitOf(
       measured, rows,
       key ? kKeyRowMm : std::min(kMostSheetRowMm, sheet::kListMm / static_cast<double>(rows)));

@@ -378,7 +378,7 @@ std::string questionText(const Cell& cell) {
   std::string text;
   for (std::size_t i = 0; i < cell.pieces.size(); ++i) {
     if (i > 0) {
-      text += cell.pieces[i].wrapsBefore && i <= cell.tail ? " " : kNoBreak;
+      text += i <= cell.tail && cell.pieces[i].wrapsBefore ? " " : kNoBreak;
     }
     text += cell.pieces[i].text;
   }

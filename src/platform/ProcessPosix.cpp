@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -94,12 +95,9 @@ ProgramOutcome runProgram(const ProgramRun& run) {
   std::string program = run.program.string();
   std::vector<std::string> words = {program};
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv(words.size() + 1, nullptr);  // ending in a null pointer
+  std::transform(words.begin(), words.end(), argv.begin(),
+                 [](std::string& word) { return word.data(); });
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), spawning.actions(),
                                   spawning.attributes(), argv.data(), environ);
