@@ -32,8 +32,8 @@ std::vector<std::string> formatNames() {
 }
 
 std::optional<Format> formatNamed(const std::string& name) {
-  const auto found = std::find_if(kFormats.begin(), kFormats.end(),
-                                  [&name](const Named& n) { return name == n.name; });
+  const auto* const found = std::find_if(kFormats.begin(), kFormats.end(),
+                                         [&name](const Named& n) { return name == n.name; });
   return found == kFormats.end() ? std::nullopt : std::optional<Format>(found->format);
 }
 
