@@ -23,8 +23,9 @@ constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kDescribed = 1U << 3U;
 constexpr std::uint16_t kTime = 0;
 constexpr std::uint16_t kDate = (1U << 5U) | 1U;
-// zlib's default level: the same bytes on every system with the same zlib.
-constexpr int kLevel = 6;
+// zlib's fastest level, a Word document of many papers costing little more time than the page:
+// the same bytes on every system with the same zlib, a fifth of the page's size.
+constexpr int kLevel = 1;
 
 constexpr std::uint64_t kMostBytes = std::numeric_limits<std::uint32_t>::max();
 
