@@ -488,6 +488,11 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   }
 
   expectOneA4PageEach("sheets.pdf");
+  // Without the browser's header and footer: no address of the page, no time or date (the pages
+  // hold no ':').
+  const std::string text = run(dir_, {"pdftotext", "sheets.pdf", "-"}).output;
+  EXPECT_EQ(text.find(':'), std::string::npos) << text;
+  EXPECT_EQ(text.find("page.html"), std::string::npos) << text;
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
     const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
