@@ -154,7 +154,7 @@ text_line=$(grep -n -m1 'Permission is hereby granted' "$licences" | cut -d: -f1
 [ -n "$summary_line" ] && [ -n "$text_line" ] && [ "$summary_line" -lt "$text_line" ] ||
   fail_now "LICENSE.txt does not give the Chinese summary before the licence texts"
 for part in 'MIT 许可证' 'LGPL' 'LGPL-2.1.txt' 'gnupg.org' 'BSD' 'Boost 软件许可证' \
-  'GNU Lesser General Public License' 'Boost Software License'; do
+  'GNU Lesser General Public License' 'License: BSL-1.0'; do
   grep -q "$part" "$licences" || fail_now "LICENSE.txt does not name $part"
 done
 ! grep -qE '/usr/|/build/|^Files:|Upstream-Contact|\.example' "$licences" ||
