@@ -1,7 +1,9 @@
 // The time mathpaper-print takes to read and answer papers and write their keys, by level:
 // 1,000 papers of 30 questions each, from the program's own generators drawing from a fixed
 // seed, so that every run times the same papers, read from their files and written as one page
-// of answer keys, as `mathpaper-print --key-only` does with a folder.
+// of answer keys, as `mathpaper-print --key-only` does with a folder. Then the worst single
+// papers within the limits: 30 times the same question, each one that costs the most of its
+// kind (BM_WorstPaper).
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +98,111 @@ void BM_Keys(benchmark::State& state, Grade grade) {
   }
   state.counters["papers"] = static_cast<double>(files.size());
 }
+
+// 30 copies of `question` as one paper.
+std::string paperOf(const std::string& question) {
+  std::string text;
+  for (std::size_t n = 1; n <= kPerPaper; ++n) {
+    text += std::to_string(n) + "." + question + " = ?\n";
+  }
+  return text;
+}
+
+// `terms` joined by " + ", in their order or the other way round.
+std::string joined(std::vector<std::string> terms, bool reversed) {
+  if (reversed) {
+    std::reverse(terms.begin(), terms.end());
+  }
+  std::string sum;
+  for (const std::string& term : terms) {
+    sum += sum.empty() ? term : " + " + term;
+  }
+  return sum;
+}
+
+// √from + √(from + 1) + ... + √to, or the other way round.
+std::string rootSum(int from, int to, bool reversed) {
+  std::vector<std::string> terms;
+  for (int n = from; n <= to; ++n) {
+    terms.push_back("√" + std::to_string(n));
+  }
+  return joined(terms, reversed);
+}
+
+// (√p + √q) for 32 pairs of primes from `first` on: a product of 2^32 terms.
+std::string rootProducts(int first) {
+  std::string product;
+  int found = 0;
+  for (int n = first; found < 64; ++n) {
+    bool prime = n > 1;
+    for (int d = 2; d * d <= n && prime; ++d) {
+      prime = n % d != 0;
+    }
+    if (!prime) {
+      continue;
+    }
+    product += found % 2 == 0 ? (product.empty() ? "(√" : " * (√") + std::to_string(n)
+                              : " + √" + std::to_string(n) + ")";
+    ++found;
+  }
+  return product;
+}
+
+// Roots of 1 + √n for n from 2 on, `count` of them, in either order.
+std::string nestedRootSum(int count, bool reversed) {
+  std::vector<std::string> terms;
+  for (int n = 2; n < 2 + count; ++n) {
+    terms.push_back("√(1 + √" + std::to_string(n) + ")");
+  }
+  return joined(terms, reversed);
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
+}
+
+void BM_WorstPaper(benchmark::State& state, const std::string& question) {
+  const std::string text = paperOf(question);
+  SheetOptions options;
+  options.sheets = false;
+  options.keys = true;
+  for (auto _ : state) {
+    const Paper paper = Paper::parse("worst.txt", text);
+    const std::string page = renderSheets({paper}, options);
+    benchmark::DoNotOptimize(page.data());
+  }
+  state.counters["questions"] = static_cast<double>(kPerPaper);
+}
+
+// The 64th powers of 32 roots, minus the same text (0 at once) and minus the roots written the
+// other way round (0, beyond every budget: 无法确定).
+BENCHMARK_CAPTURE(BM_WorstPaper, powers_minus_same,
+                  "(" + rootSum(2, 33, false) + ")²²²²²² - (" + rootSum(2, 33, false) + ")²²²²²²")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, powers_minus_reordered,
+                  "(" + rootSum(2, 33, false) + ")²²²²²² - (" + rootSum(2, 33, true) + ")²²²²²²")
+    ->Unit(benchmark::kMillisecond);
+// Products of 32 sums of two roots: of small primes, and of nine-digit ones.
+BENCHMARK_CAPTURE(BM_WorstPaper, root_products, rootProducts(2))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, large_root_products, rootProducts(999990000))
+    ->Unit(benchmark::kMillisecond);
+// Sums of roots of irrational numbers minus the same sum reordered: 0, proven for 6 roots,
+// 无法确定 for 15.
+BENCHMARK_CAPTURE(BM_WorstPaper, nested_roots_6,
+                  nestedRootSum(6, false) + " - (" + nestedRootSum(6, true) + ")")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, nested_roots_15,
+                  nestedRootSum(15, false) + " - (" + nestedRootSum(15, true) + ")")
+    ->Unit(benchmark::kMillisecond);
+// 32 roots nested on one term, and a root raised to the 4096th power.
+BENCHMARK_CAPTURE(BM_WorstPaper, deep_roots, repeated("√", 32) + "(2 + √3)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, root_to_the_4096th, "(√(1 + √2))" + repeated("²", 12))
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_Keys, primary, Grade::Primary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Keys, middle, Grade::Middle)->Unit(benchmark::kMillisecond);

@@ -65,12 +65,22 @@ class Choices {
   std::size_t at_ = 0;
 };
 
+// a + b·√d, exactly, for the d of the question.
+struct Surd {
+  Rational a;
+  Rational b;
+};
+
 // A part of a generated question: its text, how tightly it binds (3 a term or a group, 2 a
-// product, 1 a sum), and its value by the fuzz code's own arithmetic.
+// product, 1 a sum), its value by the fuzz code's own arithmetic, and that value exactly where
+// it lies in Q(√d).
 struct Part {
   std::string text;
   int binding = 3;
   Evaluation value;
+  std::optional<Surd> surd;
+  // Known not to be 0: a whole number, an irrational value, a product or quotient of such.
+  bool nonzero = false;
 };
 
 Real degreesInRadians(int degrees) {
@@ -78,7 +88,7 @@ Real degreesInRadians(int degrees) {
 }
 
 // Nonzero algebraic numbers of the small sizes generated here are far above this; an exactly
-// zero one computed in 50 digits is far below.
+// zero one computed in 50 digits is far below. Used only where the value is not known exactly.
 bool isZero(const Evaluation& e) {
   return abs(e.value) <= Real("1e-35") * e.scale;
 }
@@ -99,59 +109,164 @@ Evaluation known(Real value, Level level, std::optional<Rational> exact) {
   return e;
 }
 
-// The parts of a question, as the generator of this fuzz target makes them. `rationalOnly`
-// keeps to whole numbers, their squares and + - * /, whose values are exact rationals: what a
-// root of a group is taken of, so that every value stays exact in the program.
+int signOf(const Rational& q) {
+  return q > 0 ? 1 : q < 0 ? -1 : 0;
+}
+
+// The square root of q when q is the square of a rational.
+std::optional<Rational> rationalRoot(const Rational& q) {
+  if (q < 0) {
+    return std::nullopt;
+  }
+  const auto top = boost::multiprecision::sqrt(boost::multiprecision::numerator(q));
+  const auto bottom = boost::multiprecision::sqrt(boost::multiprecision::denominator(q));
+  if (Rational(top * top, bottom * bottom) != q) {
+    return std::nullopt;
+  }
+  return Rational(top, bottom);
+}
+
+// The parts of a question, as the generator of this fuzz target makes them, over Q(√d) for one
+// d of the question: whole numbers, their squares and roots, sin, cos and tan, roots of groups
+// (denested where the fuzz code's own arithmetic finds (x + y√d)² = A + B√d), and roots minus
+// their values, which are exactly 0. Kept within what is exact in Q(√d) where a root is taken
+// of a group, so that every sign the program must decide is known here exactly.
 class QuestionMaker {
  public:
-  explicit QuestionMaker(Choices& choices) : choices_(choices) {}
+  explicit QuestionMaker(Choices& choices)
+      : choices_(choices), d_(kRadicands[static_cast<std::size_t>(choices.below(5))]) {}
 
-  Part part(int depth, bool rationalOnly) {
-    const int kinds = depth >= 4 || numbers_ >= 8 ? 1 : rationalOnly ? 3 : 5;
+  // `surdOnly` keeps to values in Q(√d).
+  Part part(int depth, bool surdOnly) {
+    const int kinds = depth >= 4 || numbers_ >= 8 ? 1 : surdOnly ? 5 : 7;
     switch (choices_.below(kinds)) {
       case 0:
-        return term(rationalOnly);
+        return term(surdOnly);
       case 1:
       case 2:
-        return binary(depth, rationalOnly);
+        return binary(depth, surdOnly);
       case 3:
-        return squaredGroup(depth);
-      default:
+        return denestedRoot();
+      case 4:
+        return surdOnly ? zeroOfRoot() : squaredGroup(depth);
+      case 5:
         return rootOfGroup(depth);
+      default:
+        return zeroOfRoot();
     }
   }
 
  private:
-  Part term(bool rationalOnly) {
+  static constexpr std::array<int, 5> kRadicands = {2, 3, 5, 6, 7};
+
+  Evaluation valueOf(const Surd& s, Level level) const {
+    const Real value = Real(s.a) + Real(s.b) * sqrt(Real(d_));
+    Evaluation e = known(value, level, s.b == 0 ? std::optional<Rational>(s.a) : std::nullopt);
+    e.irrational = s.b != 0;
+    return e;
+  }
+
+  Part ofSurd(std::string text, const Surd& s, Level level) const {
+    return {std::move(text), 3, valueOf(s, level), s, s.a != 0 || s.b != 0};
+  }
+
+  int signOfSurd(const Surd& s) const {
+    if (s.b == 0 || signOf(s.a) == signOf(s.b)) {
+      return s.b == 0 ? signOf(s.a) : signOf(s.b);
+    }
+    if (s.a == 0) {
+      return signOf(s.b);
+    }
+    const Rational c = s.a * s.a - d_ * s.b * s.b;
+    return c > 0 ? signOf(s.a) : signOf(s.b);
+  }
+
+  // √n for a whole n: exact where n is k² or k²·d, otherwise irrational.
+  Part rootOfNumber(int n) const {
+    const std::string text = "√" + std::to_string(n);
+    if (const auto k = rationalRoot(Rational(n))) {
+      return ofSurd(text, {*k, 0}, Level::Middle);
+    }
+    if (const auto k = rationalRoot(Rational(n, d_))) {
+      return ofSurd(text, {0, *k}, Level::Middle);
+    }
+    Evaluation e = known(sqrt(Real(n)), Level::Middle, std::nullopt);
+    e.irrational = true;
+    return {text, 3, e, std::nullopt, true};
+  }
+
+  Part term(bool surdOnly) {
     ++numbers_;
     const int n = 1 + choices_.below(100);
-    const Rational q(n);
-    switch (choices_.below(rationalOnly ? 2 : 6)) {
+    switch (choices_.below(surdOnly ? 3 : 6)) {
       case 0:
-        return {std::to_string(n), 3, known(Real(n), Level::Primary, q)};
+        return ofSurd(std::to_string(n), {n, 0}, Level::Primary);
       case 1:
-        return {std::to_string(n) + "²", 3, known(Real(n * n), Level::Middle, q * q)};
-      case 2:
-        return {"√" + std::to_string(n), 3, known(sqrt(Real(n)), Level::Middle, std::nullopt)};
+        return ofSurd(std::to_string(n) + "²", {n * n, 0}, Level::Middle);
+      case 2: {
+        // Within Q(√d): a square times d, or times 1.
+        const int k = 1 + n % 7;
+        return rootOfNumber(surdOnly ? k * k * (n % 2 == 0 ? d_ : 1) : n);
+      }
       default:
         return angle();
     }
   }
 
+  // sin, cos and tan are rational only at the angles Niven's theorem names; √2/2 and √3/2 lie in
+  // Q(√2) and Q(√3); everything else is irrational.
   Part angle() {
     const int degrees = choices_.below(361);
     const Real radians = degreesInRadians(degrees);
     const std::string number = std::to_string(degrees) + "°";
-    switch (choices_.below(3)) {
+    const int function = choices_.below(3);
+    const std::string text =
+        std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(function)) +
+        number;
+    // The angle whose cosine is taken: sin x = cos(90 - x).
+    const int turned = (((function == 0 ? 90 - degrees : degrees) % 360) + 360) % 360;
+    if (function == 2) {
+      if (degrees % 180 == 90) {
+        return {text, 3, noValue(Level::High), std::nullopt};
+      }
+      const int half = degrees % 180;
+      if (half == 0 || half == 45 || half == 135) {
+        return ofSurd(text, {half == 0 ? 0 : half == 45 ? 1 : -1, 0}, Level::High);
+      }
+      if (d_ == 3 && (half == 60 || half == 120 || half == 30 || half == 150)) {
+        const Rational size = half == 60 || half == 120 ? Rational(1) : Rational(1, 3);
+        return ofSurd(text, {0, half < 90 ? size : -size}, Level::High);
+      }
+    } else {
+      const std::optional<Surd> exact = cosineOf(turned);
+      if (exact) {
+        return ofSurd(text, *exact, Level::High);
+      }
+    }
+    const Real value = function == 0 ? sin(radians) : function == 1 ? cos(radians) : tan(radians);
+    Evaluation e = known(value, Level::High, std::nullopt);
+    e.irrational = true;
+    return {text, 3, e, std::nullopt, true};
+  }
+
+  // cos of a whole number of degrees in [0, 360) where it lies in Q(√d).
+  std::optional<Surd> cosineOf(int degrees) const {
+    const int folded = degrees > 180 ? 360 - degrees : degrees;
+    const int acute = folded > 90 ? 180 - folded : folded;
+    const Rational sign = folded > 90 ? -1 : 1;
+    switch (acute) {
       case 0:
-        return {"sin" + number, 3, known(sin(radians), Level::High, std::nullopt)};
-      case 1:
-        return {"cos" + number, 3, known(cos(radians), Level::High, std::nullopt)};
+        return Surd{sign, 0};
+      case 60:
+        return Surd{sign / 2, 0};
+      case 90:
+        return Surd{0, 0};
+      case 45:
+        return d_ == 2 ? std::optional<Surd>(Surd{0, sign / 2}) : std::nullopt;
+      case 30:
+        return d_ == 3 ? std::optional<Surd>(Surd{0, sign / 2}) : std::nullopt;
       default:
-        if (degrees % 180 == 90) {
-          return {"tan" + number, 3, noValue(Level::High)};
-        }
-        return {"tan" + number, 3, known(tan(radians), Level::High, std::nullopt)};
+        return std::nullopt;
     }
   }
 
@@ -161,86 +276,180 @@ class QuestionMaker {
     return inner;
   }
 
-  Part binary(int depth, bool rationalOnly) {
+  Part binary(int depth, bool surdOnly) {
     static const std::array<char, 4> kOperators = {'+', '-', '*', '/'};
     const char op = kOperators[static_cast<std::size_t>(choices_.below(4))];
     const int binding = op == '+' || op == '-' ? 1 : 2;
-    Part left = part(depth + 1, rationalOnly);
-    Part right = part(depth + 1, rationalOnly);
+    Part left = part(depth + 1, surdOnly);
+    Part right = part(depth + 1, surdOnly);
     if (left.binding < binding) {
       left = grouped(std::move(left));
     }
     if (right.binding <= binding) {
       right = grouped(std::move(right));
     }
-    Part whole{left.text + " " + op + " " + right.text, binding,
-               combined(op, left.value, right.value)};
+    Part whole = combined(op, left, right);
+    whole.text = left.text + " " + op + " " + right.text;
+    whole.binding = binding;
     return choices_.below(4) == 0 ? grouped(std::move(whole)) : whole;
   }
 
-  static Evaluation combined(char op, const Evaluation& a, const Evaluation& b) {
+  Part combined(char op, const Part& x, const Part& y) const {
+    const Evaluation& a = x.value;
+    const Evaluation& b = y.value;
     const Level level = std::max(a.level, b.level);
-    if (!a.hasValue || !b.hasValue || (op == '/' && isZero(b))) {
-      return noValue(level);
+    const bool zeroDivisor = y.surd ? y.surd->a == 0 && y.surd->b == 0 : !y.nonzero && isZero(b);
+    if (!a.hasValue || !b.hasValue || (op == '/' && zeroDivisor)) {
+      return {"", 3, noValue(level), std::nullopt};
     }
-    std::optional<Rational> exact;
-    Real value;
-    switch (op) {
-      case '+':
-        value = a.value + b.value;
-        exact = a.exact && b.exact ? std::optional<Rational>(*a.exact + *b.exact) : std::nullopt;
-        break;
-      case '-':
-        value = a.value - b.value;
-        exact = a.exact && b.exact ? std::optional<Rational>(*a.exact - *b.exact) : std::nullopt;
-        break;
-      case '*':
-        value = a.value * b.value;
-        exact = a.exact && b.exact ? std::optional<Rational>(*a.exact * *b.exact) : std::nullopt;
-        break;
-      default:
-        value = a.value / b.value;
-        exact = a.exact && b.exact ? std::optional<Rational>(*a.exact / *b.exact) : std::nullopt;
-        break;
+    Part result{"", 3, {}, std::nullopt};
+    if (x.surd && y.surd) {
+      const Surd& s = *x.surd;
+      const Surd& t = *y.surd;
+      Surd r;
+      switch (op) {
+        case '+':
+          r = {s.a + t.a, s.b + t.b};
+          break;
+        case '-':
+          r = {s.a - t.a, s.b - t.b};
+          break;
+        case '*':
+          r = {s.a * t.a + d_ * s.b * t.b, s.a * t.b + s.b * t.a};
+          break;
+        default: {
+          // (a + b√d) / (c + e√d) = (a + b√d)(c - e√d) / (c² - d·e²).
+          const Rational norm = t.a * t.a - d_ * t.b * t.b;
+          r = {(s.a * t.a - d_ * s.b * t.b) / norm, (s.b * t.a - s.a * t.b) / norm};
+          break;
+        }
+      }
+      result.surd = r;
+      result.nonzero = r.a != 0 || r.b != 0;
+      result.value = valueOf(r, level);
+    } else {
+      result.value = combinedValues(op, a, b, x.surd, y.surd);
+      result.value.level = level;
+      result.nonzero =
+          result.value.irrational || ((op == '*' || op == '/') && x.nonzero && y.nonzero);
     }
-    Evaluation e = known(value, level, exact);
-    e.scale = std::max({e.scale, a.scale, b.scale});
+    result.value.scale = std::max({result.value.scale, a.scale, b.scale});
     if (op == '/') {
-      e.scale = std::max(e.scale, a.scale / abs(b.value));
+      result.value.scale = std::max(result.value.scale, a.scale / abs(b.value));
     }
+    return result;
+  }
+
+  // Without both values exact: 0 times anything is 0, and an irrational value stays so with a
+  // rational other than 0 beside it.
+  static Evaluation combinedValues(char op, const Evaluation& a, const Evaluation& b,
+                                   const std::optional<Surd>& s, const std::optional<Surd>& t) {
+    const auto zero = [](const std::optional<Surd>& x) { return x && x->a == 0 && x->b == 0; };
+    const auto rationalNonzero = [](const Evaluation& e) { return e.exact && *e.exact != 0; };
+    const Real value = op == '+'   ? a.value + b.value
+                       : op == '-' ? a.value - b.value
+                       : op == '*' ? a.value * b.value
+                                   : a.value / b.value;
+    if ((op == '*' && (zero(s) || zero(t))) || (op == '/' && zero(s))) {
+      return known(Real(0), a.level, Rational(0));
+    }
+    Evaluation e = known(value, a.level, std::nullopt);
+    const bool additive = op == '+' || op == '-';
+    e.irrational = (a.irrational && (additive ? b.exact.has_value() : rationalNonzero(b))) ||
+                   (b.irrational && (additive ? a.exact.has_value() : rationalNonzero(a)));
     return e;
   }
 
   Part squaredGroup(int depth) {
     Part inner = grouped(binary(depth + 1, false));
-    Evaluation e = inner.value;
-    e.level = std::max(e.level, Level::Middle);
-    if (e.hasValue) {
-      const Real value = e.value * e.value;
-      e.scale = std::max(e.scale * e.scale, Real(1));
-      e.value = value;
-      if (e.exact) {
-        e.exact = *e.exact * *e.exact;
+    Part result = inner;
+    result.text = inner.text + "²";
+    if (inner.value.hasValue) {
+      result = combined('*', inner, inner);
+      result.text = inner.text + "²";
+      result.value.scale = std::max(inner.value.scale * inner.value.scale, Real(1));
+    }
+    result.value.level = std::max(inner.value.level, Level::Middle);
+    result.binding = 3;
+    return result;
+  }
+
+  // √ of a value in Q(√d): whole where it is a square there, irrational otherwise, since the
+  // root of an irrational number is irrational.
+  Part rootOf(std::string text, const Part& inner) const {
+    const Level level = std::max(inner.value.level, Level::Middle);
+    if (!inner.value.hasValue) {
+      return {std::move(text), 3, noValue(level), std::nullopt};
+    }
+    const Surd& s = *inner.surd;
+    const int sign = signOfSurd(s);
+    if (sign < 0) {
+      return {std::move(text), 3, noValue(level), std::nullopt};
+    }
+    if (sign == 0) {
+      return ofSurd(std::move(text), {0, 0}, level);
+    }
+    if (s.b == 0) {
+      if (const auto k = rationalRoot(s.a)) {
+        return ofSurd(std::move(text), {*k, 0}, level);
+      }
+      if (const auto k = rationalRoot(s.a / d_)) {
+        return ofSurd(std::move(text), {0, *k}, level);
+      }
+    } else if (const auto n = rationalRoot(s.a * s.a - d_ * s.b * s.b)) {
+      // (x + y√d)² = x² + d·y² + 2xy·√d, and x² - d·y² = ±n.
+      for (const Rational& square : {Rational((s.a + *n) / 2), Rational((s.a - *n) / 2)}) {
+        if (const auto x = rationalRoot(square); x && *x != 0) {
+          const Surd root{*x, s.b / (2 * *x)};
+          return ofSurd(std::move(text), signOfSurd(root) > 0 ? root : Surd{-root.a, -root.b},
+                        level);
+        }
       }
     }
-    return {inner.text + "²", 3, e};
+    Evaluation e = known(sqrt(inner.value.value), level, std::nullopt);
+    e.irrational = true;
+    e.scale = std::max(Real(1), inner.value.scale);
+    return {std::move(text), 3, e, std::nullopt, true};
   }
 
   Part rootOfGroup(int depth) {
-    Part inner = grouped(binary(depth + 1, true));
-    Evaluation e = inner.value;
-    e.level = std::max(e.level, Level::Middle);
-    if (e.hasValue && *e.exact < 0) {
-      return {"√" + inner.text, 3, noValue(e.level)};
+    const Part inner = grouped(binary(depth + 1, true));
+    return rootOf("√" + inner.text, inner);
+  }
+
+  // √(A ± B·√d) with A = x² + d·y², B = 2|xy|, so that it is |x ± y√d|: the question's own
+  // denesting, which the program must find exactly.
+  Part denestedRoot() {
+    numbers_ += 3;
+    const int x = 1 + choices_.below(9);
+    const int y = (1 + choices_.below(5)) * (choices_.below(2) == 0 ? 1 : -1);
+    const int a = x * x + d_ * y * y;
+    const int b = 2 * x * y;
+    const std::string text = "(" + std::to_string(a) + (b > 0 ? " + " : " - ") +
+                             std::to_string(std::abs(b)) + " * √" + std::to_string(d_) + ")";
+    return rootOf("√" + text, ofSurd(text, {a, b}, Level::Middle));
+  }
+
+  // A denested root minus its value, which is 0 exactly.
+  Part zeroOfRoot() {
+    Part root = denestedRoot();
+    numbers_ += 2;
+    const Surd& s = *root.surd;
+    const auto signed_ = [](const Rational& q) {
+      return std::string(q > 0 ? " - " : " + ") + Rational(abs(q)).str();
+    };
+    std::string text = root.text;
+    if (s.a != 0) {
+      text += signed_(s.a);
     }
-    if (e.hasValue) {
-      e.value = sqrt(Real(*e.exact));
-      e.exact.reset();
+    if (s.b != 0) {
+      text += signed_(s.b) + " * √" + std::to_string(d_);
     }
-    return {"√" + inner.text, 3, e};
+    return ofSurd("(" + text + ")", {0, 0}, Level::Middle);
   }
 
   Choices& choices_;
+  int d_;
   int numbers_ = 0;
 };
 
@@ -325,6 +534,9 @@ std::string evaluationMismatch(const Question& question, const Evaluation& expec
     return what + "level " + levelName(question.level()) + ", expected " +
            levelName(expected.level);
   }
+  if (value.undecided()) {
+    return what + "undecided: " + value.answerText();
+  }
   if (value.hasValue() != expected.hasValue) {
     return what + (value.hasValue()
                        ? "answered " + value.answerText() + ", expected no value"
@@ -340,6 +552,9 @@ std::string evaluationMismatch(const Question& question, const Evaluation& expec
   }
   if (expected.exact && value.exact() != expected.exact) {
     return what + "not the exact " + expected.exact->str();
+  }
+  if (expected.irrational && value.exact()) {
+    return what + "the rational " + value.exact()->str() + " for an irrational value";
   }
   return {};
 }

@@ -25,8 +25,8 @@ std::string paperBytesFault(const std::uint8_t* data, std::size_t size);
 // and whose every answer must agree with the independent evaluation below.
 std::string paperValueFault(const std::uint8_t* data, std::size_t size);
 
-// What the fuzz code's own evaluation of a question found, in 50-digit binary floating point
-// and, where the question holds no root and no angle, in exact rationals.
+// What the fuzz code's own evaluation of a question found, in 50-digit binary floating point,
+// and exactly where it knows: the rational value, or that the value is irrational.
 struct Evaluation {
   using Real = boost::multiprecision::cpp_bin_float_50;
 
@@ -35,12 +35,15 @@ struct Evaluation {
   // The largest size of any part of the question, by which the rounding is judged.
   Real scale = 1;
   std::optional<boost::multiprecision::cpp_rational> exact;
+  // Known not to be rational (a root of a number that is no square, sin 1°, 1 + √2, ...).
+  bool irrational = false;
   Level level = Level::Primary;
 };
 
 // How `question`, as mathpaper-print read and solved it, differs from `expected`; empty when
-// it agrees: the same level, a value exactly when expected, a key whose decimal is the value as
-// its "=" or "≈" claims, and the exact rational where one is expected.
+// it agrees: the same level, a value exactly when expected and never one left undecided, a key
+// whose decimal is the value as its "=" or "≈" claims, the exact rational where one is
+// expected, and no rational where the value is irrational.
 std::string evaluationMismatch(const Question& question, const Evaluation& expected);
 
 #endif  // MATHPAPER_FUZZ_PAPERCHECK_H_

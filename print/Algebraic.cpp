@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -16,7 +17,7 @@ constexpr int kDegree = 96;
 constexpr std::array<std::pair<int, int>, 6> kHighestPower = {
     {{84, -1}, {60, 1}, {48, 1}, {36, 1}, {12, -1}, {0, -1}}};
 // Trial division by the primes below this finds the square-free part of every whole number a
-// question can hold (up to nine digits), and of larger ones whose rest has at most two primes.
+// question can hold (up to nine digits); what it leaves of a larger one is its rough part.
 constexpr unsigned kTrialLimit = 31623;
 
 int wrapTurn(long long j) {
@@ -42,18 +43,19 @@ const std::vector<unsigned>& smallPrimes() {
   return primes;
 }
 
-// n = outside² · free with free square-free, when trial division can tell.
+// n = outside² · free, free a square-free product of small primes times the rough part of n,
+// which has no prime factor below the limit and is no square; `generators` are those primes
+// and that part, in increasing order.
 struct SquareFree {
   Integer outside = 1;
   Integer free = 1;
+  std::vector<Integer> generators;
 };
 
-std::optional<SquareFree> squareFreeOf(Integer n) {
+SquareFree squareFreeOf(Integer n) {
   SquareFree result;
-  bool exhausted = true;
   for (const unsigned p : smallPrimes()) {
     if (Integer(p) * p > n) {
-      exhausted = false;
       break;
     }
     if (n % p != 0) {
@@ -67,21 +69,83 @@ std::optional<SquareFree> squareFreeOf(Integer n) {
     result.outside *= boost::multiprecision::pow(Integer(p), static_cast<unsigned>(exponent / 2));
     if (exponent % 2 == 1) {
       result.free *= p;
+      result.generators.emplace_back(p);
     }
   }
-  // What is left has no prime factor below the limit: one prime when the loop stopped early,
-  // otherwise a square, one prime or two different ones below the limit's cube, or unknown.
+  // What is left is 1, a prime, or a number without a prime factor below the limit, which may
+  // hide the square of a large prime but is kept whole: the refinement of rough parts finds any
+  // factor it shares with another radicand.
   const Integer root = boost::multiprecision::sqrt(n);
   if (root * root == n) {
     result.outside *= root;
     return result;
   }
-  const Integer limit(kTrialLimit);
-  if (exhausted && n >= limit * limit * limit) {
-    return std::nullopt;
-  }
   result.free *= n;
+  result.generators.push_back(n);
   return result;
+}
+
+bool isRough(const Integer& g) {
+  return g >= kTrialLimit;
+}
+
+std::vector<Integer> roughsOf(const std::vector<Integer>& generators) {
+  std::vector<Integer> roughs;
+  std::copy_if(generators.begin(), generators.end(), std::back_inserter(roughs), isRough);
+  return roughs;
+}
+
+std::vector<Integer> unionOf(const std::vector<Integer>& a, const std::vector<Integer>& b) {
+  std::vector<Integer> both;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+  return both;
+}
+
+// Whether two rough parts share a factor without being equal, so that radicands over them
+// could be of one square class without being equal.
+bool conflicting(const std::vector<Integer>& a, const std::vector<Integer>& b) {
+  for (const Integer& x : a) {
+    if (!isRough(x)) {
+      continue;
+    }
+    for (const Integer& y : b) {
+      if (isRough(y) && x != y && boost::multiprecision::gcd(x, y) != 1) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Pairwise coprime numbers into which every one of `numbers` factors (factor refinement: a pair
+// with a common factor g gives way to a/g, b/g and g, until no pair has one).
+std::vector<Integer> coprimeBase(std::vector<Integer> numbers) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    numbers.erase(std::remove(numbers.begin(), numbers.end(), Integer(1)), numbers.end());
+    for (std::size_t i = 0; i < numbers.size() && !changed; ++i) {
+      for (std::size_t k = i + 1; k < numbers.size() && !changed; ++k) {
+        const Integer g = boost::multiprecision::gcd(numbers[i], numbers[k]);
+        if (g != 1) {
+          numbers[i] /= g;
+          numbers[k] /= g;
+          numbers.push_back(g);
+          changed = true;
+        }
+      }
+    }
+  }
+  return numbers;
+}
+
+int gcdOfInts(int a, int b) {
+  while (b != 0) {
+    a %= b;
+    std::swap(a, b);
+  }
+  return a;
 }
 
 // √p for p = 2, 3, 5 as a sum of powers of ζ: 2·cos 45°, 2·cos 30°, 4·cos 36° - 1.
@@ -105,17 +169,71 @@ Algebraic Algebraic::rational(const Rational& q) {
   return a;
 }
 
-std::optional<Algebraic> Algebraic::squareRoot(const Integer& n) {
+Algebraic Algebraic::squareRoot(const Integer& n) {
   if (n < 0) {
     throw std::logic_error("square root of a negative number");
   }
-  const std::optional<SquareFree> parts = squareFreeOf(n);
-  if (!parts) {
-    return std::nullopt;
-  }
+  SquareFree parts = squareFreeOf(n);
   Algebraic a;
-  a.add({parts->free, 0}, Rational(parts->outside));
+  a.add({parts.free, 0}, Rational(parts.outside));
+  if (parts.free != 1) {
+    a.generators_ = std::move(parts.generators);
+  }
   return a;
+}
+
+int Algebraic::conductor() const {
+  int n = 1;
+  for (const auto& term : terms_) {
+    const int order = kTurn / gcdOfInts(term.first.second, kTurn);
+    n = n / gcdOfInts(n, order) * order;
+  }
+  return n;
+}
+
+std::pair<Algebraic, Algebraic> Algebraic::aligned(const Algebraic& a, const Algebraic& b) {
+  const std::vector<Integer> base =
+      coprimeBase(unionOf(roughsOf(a.generators_), roughsOf(b.generators_)));
+  return {a.over(base), b.over(base)};
+}
+
+// √(b^e) is b^(e/2)·√b, or r^e for b = r².
+Algebraic Algebraic::over(const std::vector<Integer>& base) const {
+  Algebraic result;
+  result.angles_ = angles_;
+  std::vector<Integer> used;
+  std::copy_if(generators_.begin(), generators_.end(), std::back_inserter(used),
+               [](const Integer& g) { return !isRough(g); });
+  for (const auto& [key, q] : terms_) {
+    Integer rest = key.first;
+    Integer radicand = 1;
+    Integer outside = 1;
+    for (const Integer& b : base) {
+      unsigned exponent = 0;
+      while (rest % b == 0) {
+        rest /= b;
+        ++exponent;
+      }
+      if (exponent == 0) {
+        continue;
+      }
+      const Integer root = boost::multiprecision::sqrt(b);
+      if (root * root == b) {
+        outside *= boost::multiprecision::pow(root, exponent);
+        continue;
+      }
+      outside *= boost::multiprecision::pow(b, exponent / 2);
+      if (exponent % 2 == 1) {
+        radicand *= b;
+        used.push_back(b);
+      }
+    }
+    result.add({radicand * rest, key.second}, q * Rational(outside));
+  }
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  result.generators_ = std::move(used);
+  return result;
 }
 
 // sin x = (ζ^x - ζ^-x) / 2i, and 1/i = ζ^270.
@@ -174,6 +292,8 @@ Algebraic Algebraic::withAngles() const {
       result.add({rest, power}, coefficient);
     }
   }
+  std::copy_if(generators_.begin(), generators_.end(), std::back_inserter(result.generators_),
+               [](const Integer& g) { return g != 2 && g != 3 && g != 5; });
   return result;
 }
 
@@ -181,10 +301,15 @@ Algebraic Algebraic::operator+(const Algebraic& other) const {
   if (angles_ != other.angles_) {
     return angles_ ? *this + other.withAngles() : withAngles() + other;
   }
+  if (conflicting(generators_, other.generators_)) {
+    const auto [a, b] = aligned(*this, other);
+    return a + b;
+  }
   Algebraic sum = *this;
   for (const auto& [key, q] : other.terms_) {
     sum.add(key, q);
   }
+  sum.generators_ = unionOf(generators_, other.generators_);
   return sum;
 }
 
@@ -196,8 +321,13 @@ Algebraic Algebraic::operator*(const Algebraic& other) const {
   if (angles_ != other.angles_) {
     return angles_ ? *this * other.withAngles() : withAngles() * other;
   }
+  if (conflicting(generators_, other.generators_)) {
+    const auto [a, b] = aligned(*this, other);
+    return a * b;
+  }
   Algebraic product;
   product.angles_ = angles_;
+  product.generators_ = unionOf(generators_, other.generators_);
   for (const auto& [left, p] : terms_) {
     for (const auto& [right, q] : other.terms_) {
       // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
@@ -212,6 +342,7 @@ Algebraic Algebraic::operator*(const Algebraic& other) const {
 Algebraic Algebraic::scaled(const Rational& factor) const {
   Algebraic result;
   result.angles_ = angles_;
+  result.generators_ = generators_;
   for (const auto& [key, q] : terms_) {
     result.add(key, q * factor);
   }
@@ -277,6 +408,10 @@ std::size_t Algebraic::bits() const {
 std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor) const {
   if (angles_ != divisor.angles_) {
     return angles_ ? ratioTo(divisor.withAngles()) : withAngles().ratioTo(divisor);
+  }
+  if (conflicting(generators_, divisor.generators_)) {
+    const auto [a, b] = aligned(*this, divisor);
+    return a.ratioTo(b);
   }
   const Terms top = canonical();
   const Terms bottom = divisor.canonical();

@@ -66,6 +66,9 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   const int status = runPrintCommand(command, out, err, false, desktop);
   if (status != kPrintDone) {
     desktop.showError(kLauncherTitle, "没有打印：\n" + messageOf(err.str()));
+  } else if (!err.str().empty()) {
+    // Answers that could not be decided, after the page with all the others has opened.
+    desktop.showNote(kLauncherTitle, "已打印并打开。请留意：\n" + messageOf(err.str()));
   }
   return status;
 }

@@ -18,7 +18,9 @@ inline constexpr const char* kLauncherTitle = "数学试卷打印";
 // dropped onto the program itself. Without a paper, `desktop` asks for them in `startFolder`,
 // and a cancelled dialog prints nothing. The page is written beside the first paper under the
 // next free name and opened through `desktop` (--open); a failure is shown by `desktop` in
-// Chinese, naming the file and line. Returns mathpaper-print's exit status.
+// Chinese, naming the file and line, and so is, as a note after the page has opened, what
+// mathpaper-print said on a run that printed (an answer 无法确定, a folder entry skipped).
+// Returns mathpaper-print's exit status.
 int runLauncher(const std::vector<std::string>& arguments, const std::filesystem::path& startFolder,
                 platform::Desktop& desktop);
 

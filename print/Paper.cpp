@@ -94,8 +94,8 @@ std::string lineFault(std::string_view line) {
 
 }  // namespace
 
-Paper::Paper(fs::path path, std::vector<Question> questions)
-    : path_(std::move(path)), questions_(std::move(questions)) {
+Paper::Paper(fs::path path, std::vector<Question> questions, std::vector<std::size_t> lines)
+    : path_(std::move(path)), questions_(std::move(questions)), lines_(std::move(lines)) {
   for (const Question& q : questions_) {
     level_ = std::max(level_, q.level());
   }
@@ -136,6 +136,7 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
   }
   papers::PaperLines lines(content);
   std::vector<Question> questions;
+  std::vector<std::size_t> numbers;
   std::string_view line;
   while (lines.next(line)) {
     const std::size_t lineNumber = lines.lineNumber();
@@ -159,6 +160,7 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
     }
     try {
       questions.emplace_back(std::string(line.substr(line.find('.') + 1)));
+      numbers.push_back(lineNumber);
     } catch (const std::invalid_argument& e) {
       fail(path, lineNumber,
            "第 " + std::to_string(n) + " 题不是试卷的题目：" + withExcerpts(e.what()));
@@ -167,7 +169,7 @@ Paper Paper::parse(const fs::path& path, std::string_view content) {
   if (questions.empty()) {
     failFile(path, "没有题目，不是试卷");
   }
-  return {path, std::move(questions)};
+  return {path, std::move(questions), std::move(numbers)};
 }
 
 namespace {

@@ -44,14 +44,18 @@ class Paper {
 
   const std::filesystem::path& path() const { return path_; }
   const std::vector<Question>& questions() const { return questions_; }
+  // The line of the file that each question stands on, counted from 1.
+  const std::vector<std::size_t>& lines() const { return lines_; }
   // The highest level of its questions.
   Level level() const { return level_; }
 
  private:
-  Paper(std::filesystem::path path, std::vector<Question> questions);
+  Paper(std::filesystem::path path, std::vector<Question> questions,
+        std::vector<std::size_t> lines);
 
   std::filesystem::path path_;
   std::vector<Question> questions_;
+  std::vector<std::size_t> lines_;
   Level level_ = Level::Primary;
 };
 

@@ -83,6 +83,24 @@ bool opened(const fs::path& page, std::ostream& err, platform::Desktop& desktop)
   return false;
 }
 
+// Each answer of the key that reads 无法确定, with its file and line: the page is written with
+// every other answer, and the status stays 0.
+void reportUndecided(const std::vector<Paper>& papers, bool schoolSigns, std::ostream& err) {
+  for (const Paper& paper : papers) {
+    for (std::size_t i = 0; i < paper.questions().size(); ++i) {
+      const Value& value = paper.questions()[i].value();
+      if (!value.undecided()) {
+        continue;
+      }
+      err << "mathpaper-print: "
+          << escapedForTerminal(paper.path().string() + ":" + std::to_string(paper.lines()[i]) +
+                                ": 第 " + std::to_string(i + 1) + " 题的答案：" +
+                                value.answerText(schoolSigns))
+          << "\n";
+    }
+  }
+}
+
 int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerminal,
           platform::Desktop& desktop) {
   std::vector<std::string> skipped;
@@ -119,6 +137,9 @@ int print(Command& command, std::ostream& out, std::ostream& err, bool errIsTerm
     writeWholeFile(output, page, command.force);
   }
   progress.end();
+  if (command.sheet.keys) {
+    reportUndecided(papers, command.sheet.schoolSigns, err);
+  }
   const platform::StreamWriteCheck check(out);
   out << output.string() << "\n";
   if (!delivered(check, err)) {

@@ -1,9 +1,11 @@
 #include "Question.h"
 
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "Expression.h"
 #include "Token.h"
 
 namespace {
@@ -51,7 +53,8 @@ struct Solved {
 template <class Number>
 class Parser {
  public:
-  explicit Parser(const std::vector<Token>& tokens) : tokens_(tokens) {}
+  Parser(const std::vector<Token>& tokens, typename Number::Context context)
+      : tokens_(tokens), context_(std::move(context)) {}
 
   Solved<Number> solve() {
     if (tokens_.empty()) {
@@ -70,7 +73,11 @@ class Parser {
     while (next(Token::Kind::Plus) || next(Token::Kind::Minus)) {
       const bool plus = tokens_[position_++].kind == Token::Kind::Plus;
       const Solved<Number> right = product();
-      left.value = plus ? left.value.plus(right.value) : left.value.minus(right.value);
+      // The same text is the same value, which subtracts to 0 however tangled it is.
+      const bool same = left.text == right.text;
+      left.value = plus   ? left.value.plus(right.value)
+                   : same ? left.value.minus(left.value)
+                          : left.value.minus(right.value);
       left.text += (plus ? " + " : " - ") + right.text;
     }
     return left;
@@ -81,8 +88,9 @@ class Parser {
     while (next(Token::Kind::Times) || next(Token::Kind::Divide)) {
       const bool times = tokens_[position_++].kind == Token::Kind::Times;
       const Solved<Number> right = factor();
+      const Number& divisor = left.text == right.text ? left.value : right.value;
       left.value =
-          times ? left.value.times(right.value) : left.value.dividedBy(right.value, right.text);
+          times ? left.value.times(right.value) : left.value.dividedBy(divisor, right.text);
       left.text += (times ? " * " : " / ") + right.text;
     }
     return left;
@@ -106,6 +114,16 @@ class Parser {
     for (; roots > 0; --roots) {
       solved = {solved.value.squareRoot(solved.text), "√" + solved.text};
     }
+    return remembered(std::move(solved));
+  }
+
+  // A term written again is the same value, so that what is made of it is made of one number
+  // (whose root then counts once in the bound of the question).
+  Solved<Number> remembered(Solved<Number> solved) {
+    const auto [it, inserted] = seen_.try_emplace(solved.text, solved.value);
+    if (!inserted) {
+      solved.value = it->second;
+    }
     return solved;
   }
 
@@ -116,7 +134,7 @@ class Parser {
     const Token& t = tokens_[position_++];
     switch (t.kind) {
       case Token::Kind::Number:
-        return {Number::whole(t.number), std::to_string(t.number)};
+        return {Number::whole(t.number, context_), std::to_string(t.number)};
       case Token::Kind::Sine:
       case Token::Kind::Cosine:
       case Token::Kind::Tangent:
@@ -141,12 +159,12 @@ class Parser {
     position_ += 2;
     const std::string text = name + std::to_string(degrees) + "°";
     if (function == Token::Kind::Sine) {
-      return {Number::sine(degrees), text};
+      return {Number::sine(degrees, context_), text};
     }
     if (function == Token::Kind::Cosine) {
-      return {Number::cosine(degrees), text};
+      return {Number::cosine(degrees, context_), text};
     }
-    return {Number::tangent(degrees, text), text};
+    return {Number::tangent(degrees, text, context_), text};
   }
 
   Solved<Number> group() {
@@ -186,8 +204,11 @@ class Parser {
   }
 
   const std::vector<Token>& tokens_;
+  // What the numbers of one question share: its budget.
+  typename Number::Context context_;
   std::size_t position_ = 0;
   std::size_t depth_ = 0;
+  std::map<std::string, Number> seen_;
 };
 
 // Whether the quick reading may settle the question: angles, and no root, whose images the
@@ -211,7 +232,7 @@ Question::Question(const std::string& text) : text_(text) {
   level_ = levelOf(tokens);
   if (readsQuickly(tokens)) {
     try {
-      Solved<Conjugates> solved = Parser<Conjugates>(tokens).solve();
+      Solved<Conjugates> solved = Parser<Conjugates>(tokens, {}).solve();
       expression_ = std::move(solved.text);
       value_ = solved.value.settled();
       return;
@@ -219,7 +240,7 @@ Question::Question(const std::string& text) : text_(text) {
       // read exactly below
     }
   }
-  Solved<Value> solved = Parser<Value>(tokens).solve();
+  Solved<Value> solved = Parser<Value>(tokens, std::make_shared<Work>()).solve();
   expression_ = std::move(solved.text);
   value_ = solved.value.settled();
 }

@@ -195,7 +195,7 @@ std::string raisedExponents(const std::string& html) {
 // a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）) wraps as Chinese text does. Adds its runs
 // to `runs`, the first to the last one there, which holds the tail of the question.
 std::string answerHtml(const std::string& text, std::vector<Run>& runs) {
-  const bool reason = text.rfind("无解", 0) == 0;
+  const bool reason = text.rfind("无解", 0) == 0 || text.rfind("无法确定", 0) == 0;
   std::string html;
   for (std::size_t start = 0;;) {
     const auto blank = text.find(' ', start);

@@ -9,16 +9,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Expression.h"
+
 namespace {
 
 using boost::multiprecision::cpp_int;
 using Narrow = Value::Approximation;
-// Enough for four decimals of any result whose exact form is within the size bound: its terms
-// stay below 2^2048 (about 10^617), so even a cancellation down to the last of them leaves
-// some 80 digits.
-using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<700>>;
-
 constexpr std::size_t kMostBits = 2048;
+// The largest size of a value made of operations: 10^1200 is below 2^3987.
+constexpr long long kLargestBits = 3987;
 // Beyond this many terms in a product the exact form gives way to the interval.
 constexpr std::size_t kMostProductTerms = 1024;
 constexpr int kTurn = 360;
@@ -239,17 +238,6 @@ struct Value::Exact {
   Algebraic denominator;  // never zero
 };
 
-struct Value::Interval {
-  Bounds<Wide> bounds;
-};
-
-struct Value::Answer {
-  std::optional<Rational> rational;
-  std::string text;
-  // Set where the value has no other form.
-  std::optional<Narrow> approximation;
-};
-
 namespace {
 
 // The shown decimal of a value within `b`, when every value in it shows the same.
@@ -272,23 +260,83 @@ std::optional<Bounds<Real>> quotientBounds(const Algebraic& numerator,
   return evaluate<Real>(numerator) / bottom;
 }
 
+// Why a value is undecided, as a teacher reads it after 无法确定.
+const char* const kAnswerTooComplex = "算式太复杂，在计算的限度内定不下答案";
+const char* const kDecimalsTooComplex = "算式太复杂，在计算的限度内算不准它的小数";
+
+std::string divisorTooComplex(const std::string& text) {
+  return "在计算的限度内判断不了除数 " + text + " 是否等于 0";
+}
+
+std::string radicandTooComplex(const std::string& text) {
+  return "在计算的限度内判断不了根号下的 " + text + " 是否小于 0";
+}
+
+constexpr int kIrrationalPlaces = 4;
+
+KeyAnswer rationalAnswer(const Rational& q) {
+  KeyAnswer answer;
+  answer.rational = q;
+  if (boost::multiprecision::denominator(q) == 1) {
+    answer.kind = KeyAnswer::Kind::Whole;
+    return answer;
+  }
+  answer.kind = KeyAnswer::Kind::Fraction;
+  answer.decimal = decimalOf(q, 2);
+  return answer;
+}
+
+KeyAnswer irrationalAnswer(const std::string& decimal) {
+  KeyAnswer answer;
+  answer.kind = KeyAnswer::Kind::Irrational;
+  answer.decimal = {decimal, false};
+  return answer;
+}
+
+KeyAnswer reasonAnswer(KeyAnswer::Kind kind, const std::string& reason) {
+  KeyAnswer answer;
+  answer.kind = kind;
+  answer.reason = reason;
+  return answer;
+}
+
+bool isExactZero(const Value& v) {
+  return v.hasValue() && v.exact() == Rational(0);
+}
+
 }  // namespace
+
+std::string KeyAnswer::text(bool schoolSigns) const {
+  switch (kind) {
+    case Kind::Whole:
+      return boost::multiprecision::numerator(*rational).str();
+    case Kind::Fraction:
+      // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
+      return rational->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text;
+    case Kind::Irrational:
+      return "≈ " + decimal.text;
+    case Kind::NoValue:
+      return "无解（" + (schoolSigns ? withSchoolSigns(reason) : reason) + "）";
+    case Kind::Undecided:
+      return "无法确定（" + (schoolSigns ? withSchoolSigns(reason) : reason) + "）";
+  }
+  return {};
+}
 
 Value::Value() : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1)})) {}
 
 Value::Value(std::shared_ptr<const Exact> exact) : exact_(std::move(exact)) {}
 
-Value::Value(std::shared_ptr<const Interval> interval) : interval_(std::move(interval)) {
-  static const Wide kLargest = pow(Wide(10), 1200);
-  if (abs(interval_->bounds.mid) > kLargest) {
-    tooLarge();
-  }
-}
-
 Value Value::without(const std::string& reason) {
   Value v;
   v.exact_ = nullptr;
   v.reason_ = reason;
+  return v;
+}
+
+Value Value::undecidedBecause(const std::string& reason) {
+  Value v = without(reason);
+  v.undecided_ = true;
   return v;
 }
 
@@ -300,51 +348,84 @@ Value Value::checked(Algebraic numerator, Algebraic denominator) {
   return Value(std::make_shared<const Exact>(Exact{std::move(numerator), std::move(denominator)}));
 }
 
-Value Value::whole(int n) {
-  return Value(
-      std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1)}));
-}
-
-Value Value::sine(long long degrees) {
-  return Value(
-      std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1)}));
-}
-
-Value Value::cosine(long long degrees) {
-  return Value(
-      std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1)}));
-}
-
-// The cosine is zero exactly at 90° and 270° of each turn.
-Value Value::tangent(long long degrees, const std::string& text) {
-  if (((degrees % 180) + 180) % 180 == 90) {
-    return without(text + " 不存在");
+Value Value::made(std::shared_ptr<const Expression> node, const Context& work) {
+  static const Rational kLargest(powerOfTen(1200));
+  const Ball ball = magnitudeOf(*node, *work);
+  // Refused only where the whole ball is beyond 10^1200, so that no value within it is.
+  if (!ball.within(-kLargestBits) && ball.sign() != 0 &&
+      std::min(abs(ball.low()), abs(ball.high())) > kLargest) {
+    tooLarge();
   }
-  return Value(
-      std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::cosine(degrees)}));
-}
-
-Value::Interval Value::interval() const {
-  if (interval_) {
-    return *interval_;
-  }
-  if (!exact_) {
-    throw std::logic_error("a settled value in an operation");
-  }
-  const std::optional<Bounds<Wide>> b =
-      quotientBounds<Wide>(exact_->numerator, exact_->denominator);
-  if (!b) {
-    throw std::invalid_argument("算式里的数太接近 0，算不准");
-  }
-  return {*b};
+  Value v;
+  v.exact_ = nullptr;
+  v.expression_ = std::move(node);
+  v.work_ = work;
+  return v;
 }
 
 namespace {
 
-// The first of two operands that has no value, if one has none.
-template <class V>
-const V* withoutValue(const V& a, const V& b) {
-  return !a.hasValue() ? &a : !b.hasValue() ? &b : nullptr;
+Value::Context shared(const Value::Context& work) {
+  return work ? work : std::make_shared<Work>();
+}
+
+}  // namespace
+
+Value Value::whole(int n, const Context& work) {
+  Value v(std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1)}));
+  v.work_ = work;
+  return v;
+}
+
+Value Value::sine(long long degrees, const Context& work) {
+  Value v(std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1)}));
+  v.work_ = work;
+  return v;
+}
+
+Value Value::cosine(long long degrees, const Context& work) {
+  Value v(std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1)}));
+  v.work_ = work;
+  return v;
+}
+
+// The cosine is zero exactly at 90° and 270° of each turn.
+Value Value::tangent(long long degrees, const std::string& text, const Context& work) {
+  if (((degrees % 180) + 180) % 180 == 90) {
+    return without(text + " 不存在");
+  }
+  Value v(
+      std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::cosine(degrees)}));
+  v.work_ = work;
+  return v;
+}
+
+std::shared_ptr<const Expression> Value::node() const {
+  if (expression_) {
+    return expression_;
+  }
+  if (!exact_) {
+    throw std::logic_error("a settled value in an operation");
+  }
+  return Expression::leaf(exact_->numerator, exact_->denominator);
+}
+
+Work& Value::budget() const {
+  if (!work_) {
+    throw std::logic_error("a value without its question's budget");
+  }
+  return *work_;
+}
+
+namespace {
+
+// The first of two operands that has no value, if one has none; else the first undecided one.
+const Value* withoutValue(const Value& a, const Value& b) {
+  const auto none = [](const Value& v) { return !v.hasValue() && !v.undecided(); };
+  if (none(a) || none(b)) {
+    return none(a) ? &a : &b;
+  }
+  return a.undecided() ? &a : b.undecided() ? &b : nullptr;
 }
 
 bool productFits(const Algebraic& a, const Algebraic& b) {
@@ -353,87 +434,202 @@ bool productFits(const Algebraic& a, const Algebraic& b) {
 
 }  // namespace
 
+// A value made of operations that is rational is exact from here on, so that a part that is 0
+// or rational weighs nothing in the bounds of what is made of it.
+Value Value::reduced() const {
+  if (!expression_) {
+    return *this;
+  }
+  const std::optional<Rational> q = rationalValue(expression_, *work_);
+  if (!q) {
+    return *this;
+  }
+  Value v = checked(Algebraic::rational(*q), Algebraic::rational(1));
+  v.work_ = work_;
+  return v;
+}
+
 Value Value::plus(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
+  if (expression_ || other.expression_) {
+    try {
+      return reduced().exactlyPlus(other.reduced());
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(kAnswerTooComplex);
+    }
+  }
+  return exactlyPlus(other);
+}
+
+Value Value::exactlyPlus(const Value& other) const {
+  const Context work = shared(work_ ? work_ : other.work_);
   if (exact_ && other.exact_) {
     const Exact& a = *exact_;
     const Exact& b = *other.exact_;
     if (a.denominator.isOne() && b.denominator.isOne()) {
-      return checked(a.numerator + b.numerator, b.denominator);
+      Value v = checked(a.numerator + b.numerator, b.denominator);
+      v.work_ = work;
+      return v;
     }
     if (productFits(a.numerator, b.denominator) && productFits(b.numerator, a.denominator) &&
         productFits(a.denominator, b.denominator)) {
-      return checked(a.numerator * b.denominator + b.numerator * a.denominator,
-                     a.denominator * b.denominator);
+      Value v = checked(a.numerator * b.denominator + b.numerator * a.denominator,
+                        a.denominator * b.denominator);
+      v.work_ = work;
+      return v;
     }
   }
-  return Value(
-      std::make_shared<const Interval>(Interval{interval().bounds + other.interval().bounds}));
+  try {
+    return made(Expression::sum(node(), other.node()), work);
+  } catch (const Work::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
+  }
 }
 
 Value Value::minus(const Value& other) const {
-  return plus(other.times(whole(-1)));
+  if (const Value* none = withoutValue(*this, other)) {
+    return *none;
+  }
+  if (&other == this) {
+    return whole(0, shared(work_));
+  }
+  if (expression_ || other.expression_) {
+    try {
+      const Value a = reduced();
+      const Value b = other.reduced();
+      if (a.exact_ && b.exact_) {
+        return a.plus(b.times(whole(-1, work_)));
+      }
+      return made(Expression::difference(a.node(), b.node()), shared(work_ ? work_ : other.work_));
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(kAnswerTooComplex);
+    }
+  }
+  if (exact_ && other.exact_) {
+    return plus(other.times(whole(-1, work_)));
+  }
+  const Context work = shared(work_ ? work_ : other.work_);
+  try {
+    return made(Expression::difference(node(), other.node()), work);
+  } catch (const Work::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
+  }
 }
 
 Value Value::times(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
-  if (exact_ && other.exact_ && productFits(exact_->numerator, other.exact_->numerator) &&
-      productFits(exact_->denominator, other.exact_->denominator)) {
-    return checked(exact_->numerator * other.exact_->numerator,
-                   exact_->denominator * other.exact_->denominator);
+  if (expression_ || other.expression_) {
+    try {
+      return reduced().exactlyTimes(other.reduced());
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(kAnswerTooComplex);
+    }
   }
-  return Value(
-      std::make_shared<const Interval>(Interval{interval().bounds * other.interval().bounds}));
+  return exactlyTimes(other);
 }
 
-// The zero test of an exact divisor is exact, so a divisor is refused exactly when it is zero,
-// never because it is small; only a divisor known within an interval is judged by it.
+Value Value::exactlyTimes(const Value& other) const {
+  const Context work = shared(work_ ? work_ : other.work_);
+  if ((exact_ && isExactZero(*this)) || (other.exact_ && isExactZero(other))) {
+    return whole(0, work);
+  }
+  if (exact_ && other.exact_ && productFits(exact_->numerator, other.exact_->numerator) &&
+      productFits(exact_->denominator, other.exact_->denominator)) {
+    Value v = checked(exact_->numerator * other.exact_->numerator,
+                      exact_->denominator * other.exact_->denominator);
+    v.work_ = work;
+    return v;
+  }
+  try {
+    return made(Expression::product(node(), other.node()), work);
+  } catch (const Work::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
+  }
+}
+
+// The zero test of an exact divisor is exact; that of one made of operations is decided by its
+// root bound, so a divisor is refused exactly when it is zero, never because it is small.
 Value Value::dividedBy(const Value& divisor, const std::string& divisorText) const {
   if (const Value* none = withoutValue(*this, divisor)) {
     return *none;
   }
-  if (divisor.exact_ && divisor.exact_->numerator.isZero()) {
-    return without("除数 " + divisorText + " 等于 0");
+  const Context work = shared(work_ ? work_ : divisor.work_);
+  const std::string zero = "除数 " + divisorText + " 等于 0";
+  if (divisor.exact_) {
+    if (divisor.exact_->numerator.isZero()) {
+      return without(zero);
+    }
+    if (exact_ && productFits(exact_->numerator, divisor.exact_->denominator) &&
+        productFits(exact_->denominator, divisor.exact_->numerator)) {
+      Value v = checked(exact_->numerator * divisor.exact_->denominator,
+                        exact_->denominator * divisor.exact_->numerator);
+      v.work_ = work;
+      return v;
+    }
+  } else {
+    try {
+      if (signOf(*divisor.node(), *work) == 0) {
+        return without(zero);
+      }
+    } catch (const Work::Exhausted&) {
+      return undecidedBecause(divisorTooComplex(divisorText));
+    }
   }
-  if (exact_ && divisor.exact_ && productFits(exact_->numerator, divisor.exact_->denominator) &&
-      productFits(exact_->denominator, divisor.exact_->numerator)) {
-    return checked(exact_->numerator * divisor.exact_->denominator,
-                   exact_->denominator * divisor.exact_->numerator);
+  if (&divisor == this) {
+    return whole(1, work);
   }
-  const Bounds<Wide> bottom = divisor.interval().bounds;
-  if (bottom.holdsZero()) {
-    throw std::invalid_argument("除数 " + divisorText + " 与 0 相差不到 10⁻⁶⁰⁰，算不出它是不是 0");
+  if (exact_ && isExactZero(*this)) {
+    return whole(0, work);
   }
-  return Value(std::make_shared<const Interval>(Interval{interval().bounds / bottom}));
+  try {
+    return made(Expression::quotient(node(), divisor.node()), work);
+  } catch (const Work::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
+  }
 }
 
 Value Value::squareRoot(const std::string& text) const {
   if (!hasValue()) {
     return *this;
   }
+  const Context work = shared(work_);
   const std::string negative = "根号下的 " + text + " 小于 0";
-  if (const std::optional<Rational> q = exact()) {
+  std::optional<Rational> q = exact();
+  int sign = 0;
+  try {
+    if (!q) {
+      sign = signOf(*node(), *work);
+      // An exact number that is not rational is not 0; one made of operations may be rational.
+      q = sign == 0     ? std::optional<Rational>(0)
+          : expression_ ? rationalValue(expression_, *work)
+                        : std::nullopt;
+    }
+  } catch (const Work::Exhausted&) {
+    return undecidedBecause(radicandTooComplex(text));
+  }
+  if (q) {
     if (*q < 0) {
       return without(negative);
     }
     // √(a/b) = √(a·b) / b.
     const Integer& bottom = boost::multiprecision::denominator(*q);
-    if (const auto root = Algebraic::squareRoot(boost::multiprecision::numerator(*q) * bottom)) {
-      return checked(*root, Algebraic::rational(Rational(bottom)));
-    }
+    Value v = checked(Algebraic::squareRoot(boost::multiprecision::numerator(*q) * bottom),
+                      Algebraic::rational(Rational(bottom)));
+    v.work_ = work;
+    return v;
   }
-  const Bounds<Wide> b = interval().bounds;
-  if (b.high() < 0) {
+  if (sign < 0) {
     return without(negative);
   }
-  if (b.low() <= 0) {
-    throw std::invalid_argument("根号下的 " + text + " 与 0 相差不到 10⁻⁶⁰⁰，算不出它是否小于 0");
+  try {
+    return made(Expression::root(node()), work);
+  } catch (const Work::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
   }
-  return Value(std::make_shared<const Interval>(Interval{b.root()}));
 }
 
 std::optional<Rational> Value::exact() const {
@@ -450,47 +646,69 @@ Value::Approximation Value::approximation() const {
   if (!hasValue()) {
     return 0;
   }
-  if (answer_ && answer_->approximation) {
-    return *answer_->approximation;
+  if (approximation_) {
+    return *approximation_;
   }
   if (exact_) {
     if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
       return b->mid;
     }
   }
-  return Narrow(interval().bounds.mid);
+  if (answer_ && answer_->rational) {
+    return Narrow(*answer_->rational);
+  }
+  Work scratch;
+  const std::optional<Ball> ball = node()->evaluate(256, scratch);
+  return ball ? Narrow((ball->low() + ball->high()) / 2) : Narrow(0);
 }
 
 // An irrational value to four decimals: from a double or 50 digits where they settle the
-// rounding, which they almost always do, otherwise from the wide interval.
-Value::Answer Value::answer() const {
-  const std::optional<Rational> q = exact();
-  if (q) {
-    if (boost::multiprecision::denominator(*q) == 1) {
-      return {q, boost::multiprecision::numerator(*q).str(), std::nullopt};
-    }
-    const Decimal decimal = decimalOf(*q, 2);
-    // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
-    return {q, q->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text, std::nullopt};
+// rounding, which they almost always do, otherwise from balls as narrow as it takes.
+KeyAnswer Value::exactAnswer() const {
+  if (const std::optional<Rational> q = exact()) {
+    return rationalAnswer(*q);
   }
-  constexpr int kPlaces = 4;
+  const auto quick = quotientBounds<double>(exact_->numerator, exact_->denominator);
+  if (quick && finite(*quick)) {
+    if (const auto text = shownWithin(*quick, kIrrationalPlaces)) {
+      return irrationalAnswer(*text);
+    }
+  }
+  if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
+    if (const auto text = shownWithin(*b, kIrrationalPlaces)) {
+      return irrationalAnswer(*text);
+    }
+  }
+  try {
+    return irrationalAnswer(irrationalDecimal(*node(), kIrrationalPlaces, *shared(work_)));
+  } catch (const Work::Exhausted&) {
+    return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
+  }
+}
+
+KeyAnswer Value::answer() const {
+  if (!hasValue()) {
+    return reasonAnswer(undecided_ ? KeyAnswer::Kind::Undecided : KeyAnswer::Kind::NoValue,
+                        reason_);
+  }
   if (exact_) {
-    const auto quick = quotientBounds<double>(exact_->numerator, exact_->denominator);
-    if (quick && finite(*quick)) {
-      if (const auto text = shownWithin(*quick, kPlaces)) {
-        return {std::nullopt, "≈ " + *text, std::nullopt};
-      }
-    }
-    if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
-      if (const auto text = shownWithin(*b, kPlaces)) {
-        return {std::nullopt, "≈ " + *text, std::nullopt};
-      }
-    }
+    return exactAnswer();
   }
-  const Bounds<Wide> b = interval().bounds;
-  const std::optional<std::string> text = shownWithin(b, kPlaces);
-  return {std::nullopt, "≈ " + (text ? *text : decimalOf(Rational(b.mid), kPlaces).text),
-          std::nullopt};
+  Work& spent = budget();
+  std::optional<Rational> q;
+  try {
+    q = rationalValue(expression_, spent);
+  } catch (const Work::Exhausted&) {
+    return reasonAnswer(KeyAnswer::Kind::Undecided, kAnswerTooComplex);
+  }
+  if (q) {
+    return rationalAnswer(*q);
+  }
+  try {
+    return irrationalAnswer(irrationalDecimal(*expression_, kIrrationalPlaces, spent));
+  } catch (const Work::Exhausted&) {
+    return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
+  }
 }
 
 Value Value::settled() const {
@@ -498,15 +716,21 @@ Value Value::settled() const {
     return *this;
   }
   Value v = *this;
-  v.answer_ = std::make_shared<const Answer>(answer());
+  v.approximation_ = approximation();
+  const KeyAnswer key = answer();
+  if (key.kind == KeyAnswer::Kind::Undecided) {
+    v = undecidedBecause(key.reason);
+  }
+  v.answer_ = std::make_shared<const KeyAnswer>(key);
   return v;
 }
 
+KeyAnswer Value::keyAnswer() const {
+  return answer_ ? *answer_ : answer();
+}
+
 std::string Value::answerText(bool schoolSigns) const {
-  if (!hasValue()) {
-    return "无解（" + (schoolSigns ? withSchoolSigns(reason_) : reason_) + "）";
-  }
-  return answer_ ? answer_->text : answer().text;
+  return keyAnswer().text(schoolSigns);
 }
 
 namespace {
@@ -522,7 +746,7 @@ int wrapDegrees(long long degrees) {
 
 }  // namespace
 
-Conjugates Conjugates::whole(int n) {
+Conjugates Conjugates::whole(int n, Context /*context*/) {
   Conjugates c;
   c.images_.fill({static_cast<double>(n), 0, true});
   return c;
@@ -530,7 +754,7 @@ Conjugates Conjugates::whole(int n) {
 
 // The image of cos d° under ζ -> ζ^k is cos kd°, that of sin d° = (ζ^d - ζ^-d) / 2i is
 // sin kd° · i / i^k, i being ζ^90.
-Conjugates Conjugates::sine(long long degrees) {
+Conjugates Conjugates::sine(long long degrees, Context /*context*/) {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const int turned = wrapDegrees(static_cast<long long>(wrapDegrees(degrees)) * kPowers.at(i));
@@ -543,7 +767,7 @@ Conjugates Conjugates::sine(long long degrees) {
   return c;
 }
 
-Conjugates Conjugates::cosine(long long degrees) {
+Conjugates Conjugates::cosine(long long degrees, Context /*context*/) {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const int turned = wrapDegrees(static_cast<long long>(wrapDegrees(degrees)) * kPowers.at(i));
@@ -553,7 +777,7 @@ Conjugates Conjugates::cosine(long long degrees) {
   return c;
 }
 
-Conjugates Conjugates::tangent(long long degrees, const std::string& text) {
+Conjugates Conjugates::tangent(long long degrees, const std::string& text, Context /*context*/) {
   return sine(degrees).dividedBy(cosine(degrees), text);
 }
 
@@ -630,8 +854,8 @@ Value Conjugates::settled() const {
   }
   Value v;
   v.exact_ = nullptr;
-  v.answer_ = std::make_shared<const Value::Answer>(
-      Value::Answer{std::nullopt, "≈ " + *text, Narrow(value.mid)});
+  v.answer_ = std::make_shared<const KeyAnswer>(irrationalAnswer(*text));
+  v.approximation_ = Narrow(value.mid);
   return v;
 }
 

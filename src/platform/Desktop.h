@@ -26,6 +26,10 @@ class Desktop {
   // Shows `message` (UTF-8) under `title` as an error and returns once the user has read it.
   virtual void showError(const std::string& title, const std::string& message) = 0;
 
+  // Shows `message` (UTF-8) under `title` as a note, not an error, and returns once the user has
+  // read it.
+  virtual void showNote(const std::string& title, const std::string& message) = 0;
+
   // Asks the system to open the page `page` in the default browser, without a shell between.
   // Returns an empty string once the request was taken, otherwise why it was not (UTF-8).
   virtual std::string openPage(const std::filesystem::path& page) = 0;

@@ -26,6 +26,10 @@ class PosixDesktop : public Desktop {
     std::cerr << title << "\n" << message << std::endl;
   }
 
+  void showNote(const std::string& title, const std::string& message) override {
+    showError(title, message);
+  }
+
   std::string openPage(const std::filesystem::path& page) override {
     std::string program = "xdg-open";
     std::string argument = page.string();

@@ -109,6 +109,11 @@ class WindowsDesktop : public Desktop {
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   }
 
+  void showNote(const std::string& title, const std::string& message) override {
+    MessageBoxW(nullptr, wide(message).c_str(), wide(title).c_str(),
+                MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+  }
+
   std::string openPage(const std::filesystem::path& page) override {
     // The shell starts whatever the user chose for .html; nothing goes through cmd.
     const auto started = reinterpret_cast<INT_PTR>(

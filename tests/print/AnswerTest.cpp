@@ -6,6 +6,7 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
+#include "PrintTestSupport.h"
 #include "Question.h"
 #include "Token.h"
 #include "Value.h"
@@ -419,6 +420,7 @@ const std::vector<Known> kTeacherWritten = {
     // A root of an irrational number is known only approximately.
     {"√(1 + √2) = ?", "≈ 1.5538"},
     {"√(1 + √2) * √(1 + √2) = ?", "≈ 2.4142"},
+    {"√(1 + √2) * √(1 + √2) - √2 = ?", "1"},
     // No value.
     {"tan270° = ?", "无解（tan270° 不存在）"},
     {"tan450° = ?", "无解（tan450° 不存在）"},
@@ -505,9 +507,72 @@ TEST(QuestionTest, AnswersAtTheLimitsAndRefusesBeyondThem) {
   }
 }
 
-TEST(QuestionTest, RefusesADivisorWhoseZeroCannotBeToldWithoutClaimingNoValue) {
-  EXPECT_THROW({ const Question question{"1 / (√(1 + √2) - √(1 + √2)) = ?"}; },
-               std::invalid_argument);
+// Where a root of an irrational number meets an exact value: the answers are worked out by
+// hand, the two large ones by the test's own integer arithmetic.
+TEST(AnswerTest, ProvesEveryAnswerWhereRootsOfIrrationalNumbersMeetExactOnes) {
+  const std::string kProduct = (Integer(999999937) * 999999929).str();
+  const std::string kPlusOne = (Integer(999999937) * 999999929 + 1).str();
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      // 0 times anything is 0.
+      {"cos90° * √sin45° = ?", "0"},
+      // (√2 - 1)² = 3 - 2√2 and √2 - 1 > 0, so √(3 - 2√2) = √2 - 1.
+      {"√(3 - 2 * √2) - √2 + 1 = ?", "0"},
+      // (2 + √2)² = 6 + 4√2.
+      {"√(6 + 4 * √2) - √2 = ?", "2"},
+      {"√(1 + √2) * 0 + 5 / 2 = ?", "5/2 = 2.5"},
+      {"sin0° * √(1 + √2) = ?", "0"},
+      {"(√(999999937 * 999999929))² = ?", kProduct},
+      {"(√(999999937 / 999999929))² = ?", "999999937/999999929 ≈ 1.00"},
+      {"1 / (cos90° * √sin45°) = ?", "无解（除数 (cos90° × √sin45°) 等于 0）"},
+      // (2 + √3)² = 7 + 4√3.
+      {"11 / (√(7 + 4 * √3) - 2 - √3) = ?", "无解（除数 (√(7 + 4 × √3) - 2 - √3) 等于 0）"},
+      {"√(cos90° * √sin45°) = ?", "0"},
+      // Beyond the table: 2 + 2cos40° = 4cos²20°; √sin45° = 2^(-1/4); (1 + √2)(√2 - 1) = 1.
+      {"√(2 + 2 * cos40°) - 2 * cos20° = ?", "0"},
+      {"√sin45° * √sin45° * √2 = ?", "1"},
+      {"√(1 + √2) * √(1 + √2) * √(3 - 2 * √2) = ?", "1"},
+      {"1 / (√(1 + √2) - √(1 + √2)) = ?", "无解（除数 (√(1 + √2) - √(1 + √2)) 等于 0）"},
+      {"√(√(1 + √2) - √(1 + √2)) = ?", "0"},
+      {"√(√(3 - 2 * √2) - √2) = ?", "无解（根号下的 (√(3 - 2 × √2) - √2) 小于 0）"},
+      // A rational value shows as one whatever route made it: (√n + 1)² - 2√n = n + 1.
+      {"(√(999999937 * 999999929) + 1)² - 2 * √(999999937 * 999999929) = ?", kPlusOne},
+      // Radicands that hide the square of a prime beyond the trial division: √(p²q) = p√q.
+      {"√(999999937 * 999999937 * 999999929 * 999999893) - 999999937 * √(999999929 * "
+       "999999893) = ?",
+       "0"},
+      {"√(999999929 * 999999893) * √(999999937 * 999999929) / 999999929 - √(999999893 * "
+       "999999937) = ?",
+       "0"},
+      // Irrational values keep their decimals: √(1 + √2) = 1.553773974…, and
+      // 1 / (√(1 + √2) - 1) = (√(1 + √2) + 1) / √2 = 1.805790894….
+      {"√(1 + √2) = ?", "≈ 1.5538"},
+      {"√(1 + √2) - 1 = ?", "≈ 0.5538"},
+      {"1 / (√(1 + √2) - 1) = ?", "≈ 1.8058"},
+  };
+  for (const auto& [question, answer] : rows) {
+    EXPECT_EQ(Question(question).value().answerText(true), answer) << question;
+  }
+}
+
+// Past the budget of its question a value says so, and nothing else of it is claimed; a value
+// minus itself, written the same, is 0 however tangled.
+TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
+  const std::string sum = print_test::rootSum(2, 32, false);
+  const std::string reversed = print_test::rootSum(2, 32, true);
+  const std::string power = "(" + sum + ")²²²²²²";
+  EXPECT_EQ(Question(power + " - " + power + " = ?").value().answerText(true), "0");
+  const Value undecided = Question(power + " - (" + reversed + ")²²²²²² = ?").value();
+  EXPECT_TRUE(undecided.undecided());
+  EXPECT_FALSE(undecided.hasValue());
+  EXPECT_FALSE(undecided.exact().has_value());
+  EXPECT_EQ(undecided.answerText(true).rfind("无法确定（", 0), 0U) << undecided.answerText(true);
+  EXPECT_EQ(undecided.keyAnswer().kind, KeyAnswer::Kind::Undecided);
+  // An undecided divisor leaves the value undecided, even times 0, and a part without a value
+  // still gives 无解.
+  const std::string divided = "1 / (" + power + " - (" + reversed + ")²²²²²²)";
+  EXPECT_EQ(Question(divided + " * 0 = ?").value().answerText(true).rfind("无法确定（在计算", 0),
+            0U);
+  EXPECT_EQ(Question(divided + " + tan90° = ?").value().answerText(true), "无解（tan90° 不存在）");
 }
 
 TEST(QuestionTest, RefusesTextsThatAreNotQuestions) {

@@ -6,6 +6,7 @@
 #include "FileUtil.h"
 #include "Launcher.h"
 #include "PaperFormat.h"
+#include "PrintTestSupport.h"
 #include "ScratchTree.h"
 #include "gtest/gtest.h"
 #include "platform/Desktop.h"
@@ -31,6 +32,9 @@ class RecordingDesktop : public platform::Desktop {
   void showError(const std::string& title, const std::string& message) override {
     errors.push_back(title + "|" + message);
   }
+  void showNote(const std::string& title, const std::string& message) override {
+    notes.push_back(title + "|" + message);
+  }
   std::string openPage(const fs::path& page) override {
     opened.push_back(page);
     return refusal;
@@ -40,6 +44,7 @@ class RecordingDesktop : public platform::Desktop {
   std::string refusal;
   std::vector<fs::path> askedIn;
   std::vector<std::string> errors;
+  std::vector<std::string> notes;
   std::vector<fs::path> opened;
 };
 
@@ -66,12 +71,27 @@ class LauncherTest : public ::testing::Test {
   const fs::path papers_;
 };
 
+TEST_F(LauncherTest, ShowsAnAnswerThatCannotBeDecidedAsANoteAfterThePageOpens) {
+  const fs::path first = paper(
+      "一.txt",
+      test_support::paperFileText({"37 + 4 = ?", print_test::undecidableQuestion() + " = ?"}));
+  ASSERT_EQ(runLauncher({"--answers", "--", first.u8string()}, "unused", desktop_), 0);
+  EXPECT_TRUE(desktop_.errors.empty()) << desktop_.errors.front();
+  ASSERT_EQ(desktop_.opened.size(), 1U);
+  ASSERT_EQ(desktop_.notes.size(), 1U);
+  const std::string& note = desktop_.notes.front();
+  EXPECT_EQ(note.rfind(std::string(kLauncherTitle) + "|已打印并打开。请留意：\n", 0), 0U) << note;
+  EXPECT_NE(note.find("一.txt:3: 第 2 题的答案：无法确定（"), std::string::npos) << note;
+  EXPECT_EQ(note.find("mathpaper-print"), std::string::npos) << note;
+}
+
 TEST_F(LauncherTest, PrintsDroppedPapersBesideTheFirstAndOpensThePage) {
   const fs::path first = paper("一.txt", test_support::paperFileText(kPrimary));
   const fs::path second = paper("二.txt", test_support::paperFileText(kPrimary));
   ASSERT_EQ(runLauncher({first.u8string(), second.u8string()}, "unused", desktop_), 0);
   EXPECT_TRUE(desktop_.askedIn.empty());
   EXPECT_TRUE(desktop_.errors.empty()) << desktop_.errors.front();
+  EXPECT_TRUE(desktop_.notes.empty()) << desktop_.notes.front();
   ASSERT_EQ(desktop_.opened.size(), 1U);
   EXPECT_EQ(desktop_.opened.front(), papers() / fs::u8path("一.html"));
   const std::string page = readFile(papers() / fs::u8path("一.html"));

@@ -4,6 +4,7 @@
 // The toolkit as the tests of mathpaper-print use it: a scratch directory of the test's own and
 // commands run in it as child processes, with no shell between.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,31 @@ using test_support::ProcessRequest;
 using test_support::readFile;
 using test_support::ScratchTree;
 using test_support::writeFile;
+
+// √from + √(from + 1) + … + √to, or the same roots the other way round.
+inline std::string rootSum(int from, int to, bool reversed) {
+  std::vector<std::string> terms;
+  for (int n = from; n <= to; ++n) {
+    terms.push_back("√" + std::to_string(n));
+  }
+  if (reversed) {
+    std::reverse(terms.begin(), terms.end());
+  }
+  std::string sum;
+  for (const std::string& term : terms) {
+    if (!sum.empty()) {
+      sum += " + ";
+    }
+    sum += term;
+  }
+  return sum;
+}
+
+// A question (without " = ?") that is 0 but far beyond the budget of one question: 31 roots
+// summed in one order, raised to the 64th power, minus them in the other order so raised.
+inline std::string undecidableQuestion() {
+  return "(" + rootSum(2, 32, false) + ")²²²²²² - (" + rootSum(2, 32, true) + ")²²²²²²";
+}
 
 // A fresh empty scratch directory for one test; the root is the directory the commands run in.
 inline ScratchTree scratch() {

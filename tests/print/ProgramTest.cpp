@@ -131,6 +131,26 @@ TEST(PortableProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
   EXPECT_EQ(entries(dir), 2U);
 }
 
+TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBeDecided) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", "1.37 + 4 = ?\n\n2." + print_test::undecidableQuestion() +
+                               " = ?\n\n3.√(3 - 2 * √2) = ?\n");
+  const auto outcome = runPrint(dir, {"--answers", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, "a.html\n");
+  EXPECT_EQ(outcome.errors.rfind("mathpaper-print: a.txt:3: 第 2 题的答案：无法确定（", 0), 0U)
+      << outcome.errors;
+  EXPECT_EQ(count(outcome.errors, "\n"), 1U) << outcome.errors;
+  const std::string html = readFile(dir / "a.html");
+  EXPECT_NE(html.find("<span class=\"answer\">41</span>"), std::string::npos);
+  EXPECT_NE(html.find("= <span class=\"answer\">无法确定（"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"answer\">≈&nbsp;0.4142</span>"), std::string::npos);
+  // Without a key nothing undecided is shown, so nothing is said.
+  const auto sheets = runPrint(dir, {"-o", "sheet.html", "a.txt"});
+  ASSERT_EQ(sheets.status, 0) << sheets.errors;
+  EXPECT_EQ(sheets.errors, "");
+}
+
 TEST(PortableProgramTest, KeepsAnExistingOutputUnlessForced) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
