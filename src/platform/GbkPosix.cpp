@@ -16,7 +16,8 @@ struct IconvClose {
 
 std::optional<std::string> utf8FromGbk(std::string_view bytes) {
   const iconv_t opened = iconv_open("UTF-8", "CP936");
-  if (opened == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open's failure is the descriptor (iconv_t)-1.
+  if (opened == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     return std::nullopt;
   }
   const std::unique_ptr<void, IconvClose> descriptor(opened);
