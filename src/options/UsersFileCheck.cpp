@@ -342,7 +342,6 @@ void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& acco
   };
   const bool nameTypable = typable(account.name);
   const bool passwordTypable = typable(account.password);
-  const std::string encodingName = inGbk ? "GBK（ANSI）编码的" : "不是 UTF-8 的";
   if (!nameTypable || !passwordTypable) {
     std::string which;
     if (!nameTypable) {
@@ -364,7 +363,10 @@ void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& acco
   } else if (gbkLevel.empty() && account.level == Unknown) {
     const bool wordTypable = typable(account.levelWord);
     add(number, true,
-        "学段" + shown(account.levelWord) + (wordTypable ? "" : "（" + encodingName + "）") +
+        "学段" + shown(account.levelWord) +
+            (wordTypable ? ""
+             : inGbk     ? "（GBK（ANSI）编码）"
+                         : "（含有不是 UTF-8 的字节）") +
             "不是 " + papers::levelWords("、") + " 之一：" +
             (logsIn ? "账号能登录，但学段是“未知”，不能出题。"
                     : "即使账号能登录，学段也是“未知”，不能出题。"));

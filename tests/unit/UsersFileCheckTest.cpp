@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
         Verdicts{"Chinese name and password in GBK",
                  toGbk("大学 李四 老师\n"),
                  {"第 1 行：账号“李四”和密码含有 GBK（ANSI）编码的中文",
-                  "学段“大学”（GBK（ANSI）编码的）不是 小学、初中、高中 之一：即使账号能登录"},
+                  "学段“大学”（GBK（ANSI）编码）不是 小学、初中、高中 之一：即使账号能登录"},
                  {"：账号能登录"}},
         // Names and levels in messages about two lines are decoded from GBK for the report.
         Verdicts{"GBK names sharing a folder",
