@@ -30,43 +30,95 @@ macro(mathpaper_continuation_lines name)
   string(REPLACE "\n" "\n " ${name} " ${${name}}")
 endmacro()
 
-# Writes `output`, the copyright file in Debian's machine-readable format: the header, the
-# project's own paragraph (the licence of LICENSE), then the paragraphs of packaging/copyright
-# named in the remaining arguments, one for each piece of other projects' code that the
-# packaged programs carry. On Windows the lines end in CRLF, for Notepad.
-function(mathpaper_copyright output)
-  set(parts ${mathpaper_packaging_dir}/copyright/header.in
-    ${mathpaper_packaging_dir}/copyright/mathpaper.in)
+# Sets `variable` to the MIT grant of LICENSE, from "Permission is hereby granted" on (the
+# copyright line has a field of its own).
+function(mathpaper_licence_grant variable)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
+  string(FIND "${text}" "Permission is hereby granted" grant)
+  if(grant LESS 0)
+    message(FATAL_ERROR "LICENSE holds no MIT grant \"Permission is hereby granted\"")
+  endif()
+  string(SUBSTRING "${text}" ${grant} -1 text)
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Sets `variable` to the paragraphs of the copyright file for the parts of packaging/copyright
+# named in the remaining arguments, after the project's own, each filled in by
+# string(CONFIGURE), one list entry a paragraph.
+function(mathpaper_copyright_paragraphs variable)
+  set(parts ${mathpaper_packaging_dir}/copyright/mathpaper.in)
   foreach(part IN LISTS ARGN)
     list(APPEND parts ${mathpaper_packaging_dir}/copyright/${part})
   endforeach()
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/LICENSE ${parts})
-
-  # The licence text from its grant on (the copyright line has a field of its own).
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE MATHPAPER_LICENSE_TEXT)
-  string(FIND "${MATHPAPER_LICENSE_TEXT}" "Permission is hereby granted" grant)
-  if(grant LESS 0)
-    message(FATAL_ERROR "LICENSE holds no MIT grant \"Permission is hereby granted\"")
-  endif()
-  string(SUBSTRING "${MATHPAPER_LICENSE_TEXT}" ${grant} -1 MATHPAPER_LICENSE_TEXT)
+  mathpaper_licence_grant(MATHPAPER_LICENSE_TEXT)
   mathpaper_continuation_lines(MATHPAPER_LICENSE_TEXT)
-
-  set(content "")
+  set(paragraphs "")
   foreach(part IN LISTS parts)
     file(READ ${part} paragraph)
     string(CONFIGURE "${paragraph}" paragraph @ONLY)
-    if(NOT content STREQUAL "")
-      string(APPEND content "\n")
-    endif()
-    string(APPEND content "${paragraph}")
+    # A list entry may hold no ";".
+    string(REPLACE ";" "\\;" paragraph "${paragraph}")
+    list(APPEND paragraphs "${paragraph}")
   endforeach()
-  if(WIN32)
-    set(newlines CRLF)
-  else()
-    set(newlines UNIX)
-  endif()
-  file(CONFIGURE OUTPUT ${output} CONTENT "${content}" NEWLINE_STYLE ${newlines})
+  set(${variable} "${paragraphs}" PARENT_SCOPE)
+endfunction()
+
+# Writes `output`, the copyright file in Debian's machine-readable format: the header, the
+# project's own paragraph (the licence of LICENSE), then the paragraphs of packaging/copyright
+# named in the remaining arguments, one for each piece of other projects' code that the
+# packaged programs carry.
+function(mathpaper_copyright output)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${mathpaper_packaging_dir}/copyright/header.in)
+  file(READ ${mathpaper_packaging_dir}/copyright/header.in content)
+  string(CONFIGURE "${content}" content @ONLY)
+  mathpaper_copyright_paragraphs(paragraphs ${ARGN})
+  foreach(paragraph IN LISTS paragraphs)
+    string(APPEND content "\n${paragraph}")
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT "${content}" NEWLINE_STYLE UNIX)
+endfunction()
+
+# Writes `output`, the licences as the Windows packages show them, on the installer's licence
+# page and as LICENSE.txt: first a short summary in Chinese (packaging/windows/licences: the
+# program's, then one entry for each piece of other projects' code named in the remaining
+# arguments, a file of the part's name), then the licence texts of packaging/copyright in plain
+# text, without the Debian format's header and file patterns. UTF-8 with a byte-order mark (the
+# first bytes of summary.in), so that the installer and every Notepad read it as UTF-8, and CRLF
+# line ends.
+function(mathpaper_windows_licences output)
+  set(summaries ${PROJECT_SOURCE_DIR}/packaging/windows/licences)
+  file(READ ${summaries}/summary.in content)
+  foreach(part IN LISTS ARGN)
+    if(NOT EXISTS ${summaries}/${part}.txt)
+      message(FATAL_ERROR "The Windows packages carry ${part}, but ${summaries}/${part}.txt, "
+        "its line in the Chinese summary of the licences, is missing")
+    endif()
+    file(READ ${summaries}/${part}.txt summary)
+    string(APPEND content "- ${summary}")
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${summaries}/${part}.txt)
+  endforeach()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${summaries}/summary.in)
+  string(CONFIGURE "${content}" content @ONLY)
+  string(APPEND content "\n以下是各部分许可证的英文原文。\n")
+  mathpaper_copyright_paragraphs(paragraphs ${ARGN})
+  set(names mathpaper ${ARGN})
+  foreach(paragraph IN LISTS paragraphs)
+    list(POP_FRONT names name)
+    # The fields of file patterns name places in a source tree or on the build machine.
+    string(REGEX REPLACE "^Files:[^\n]*\n" "" paragraph "${paragraph}")
+    # Continuation lines lose their indent; " ." stands for an empty line. Twice, as each match
+    # takes the line end that a following empty line starts with.
+    string(REPLACE "\n .\n" "\n\n" paragraph "${paragraph}")
+    string(REPLACE "\n .\n" "\n\n" paragraph "${paragraph}")
+    string(REPLACE "\n " "\n" paragraph "${paragraph}")
+    string(APPEND content "\n==================== ${name} ====================\n${paragraph}")
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT "${content}" NEWLINE_STYLE CRLF)
 endfunction()
 
 # Builds `output`, the Debian changelog written from CHANGELOG.md and compressed with

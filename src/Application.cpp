@@ -9,7 +9,7 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
-#include "accounts/PasswordHash.h"
+#include "accounts/PasswordAttempt.h"
 #include "papers/Levels.h"
 #include "papers/TextLine.h"
 
@@ -184,11 +184,13 @@ int Application::handlelogin() {
     myErr << "Unable to open file users.txt" << std::flush;
     return -1;
   }
+  // The first line from the top that the typed pair opens wins; a hash field that many lines
+  // hold is hashed once.
+  accounts::PasswordAttempt attempt(password);
   std::string line;
   while (papers::readTextLine(accounts, line)) {
     const std::optional<AccountLine> account = parseAccountLine(line);
-    if (account && account->name == name &&
-        accounts::passwordMatches(account->password, password)) {
+    if (account && account->name == name && attempt.opens(account->password)) {
       myUser.userInital(name, password, account->level);
       return 0;
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -19,7 +20,7 @@ constexpr int kUsageError = 2;
 
 const char* const kUsage =
     "用法 Usage: mathpaper [-h | --help | --version]\n"
-    "            mathpaper --hash-password\n"
+    "            mathpaper --hash-password [--wait]\n"
     "            mathpaper --check-users [--wait] [FILE]\n"
     "\n"
     "为小学、初中和高中的老师生成数学试卷的交互式控制台程序。\n"
@@ -38,9 +39,19 @@ const char* const kUsage =
     "      --check-users [FILE]\n"
     "                   检查账号文件（默认 users.txt），用中文逐行说明问题\n"
     "                   check the account file (users.txt), line by line, in Chinese\n"
-    "      --wait       检查后等待回车   wait for Enter after the check\n"
+    "      --wait       与 --hash-password 或 --check-users 一起用：结束前等待回车\n"
+    "                   with --hash-password or --check-users: wait for Enter at the end\n"
     "\n"
-    "不带参数时开始对话。   Without arguments the dialogue starts.\n";
+    "不带参数时开始对话。   Without arguments the dialogue starts.\n"
+    "\n"
+    "退出状态 Exit status:\n"
+    "  0    正常退出；已输出哈希；账号文件没有问题\n"
+    "       left from the menu; a hash was printed; the account file has no problem\n"
+    "  1    没有输出哈希；账号文件有问题或无法读取\n"
+    "       no hash was printed; the account file has a problem or cannot be read\n"
+    "  2    无法识别的参数   an argument the program does not know\n"
+    "  255  系统错误结束了程序（标准错误上有 Error: ...）\n"
+    "       an error of the system ended the program (Error: ... on standard error)\n";
 
 enum class Request { kDialogue, kHelp, kVersion, kHashPassword, kCheckUsers, kUnknown };
 
@@ -49,7 +60,8 @@ struct CommandLine {
   Request request = Request::kDialogue;
   std::string file = "users.txt";
   bool wait = false;
-  std::string unknown;  // the first argument not understood, for kUnknown
+  std::string unknown;     // the first argument not understood, for kUnknown
+  bool waitAlone = false;  // the argument not understood is a --wait without a mode to wait in
 };
 
 bool isHelp(const std::string& argument) {
@@ -57,14 +69,18 @@ bool isHelp(const std::string& argument) {
 }
 
 // The arguments after the program's name, as one mode: --version, --check-users (with --wait
-// and one file name) or --hash-password, whichever comes first; --help asked anywhere wins.
+// and one file name) or --hash-password (with --wait), whichever comes first; --help asked
+// anywhere wins.
 CommandLine commandLineOf(const std::vector<std::string>& arguments) {
   CommandLine line;
   Request mode = Request::kDialogue;
   bool help = false;
   bool fileGiven = false;
-  const bool check =
-      std::find(arguments.begin(), arguments.end(), "--check-users") != arguments.end();
+  const auto given = [&arguments](const char* option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+  };
+  const bool check = given("--check-users");
+  const bool waitable = check || given("--hash-password");
   for (const std::string& argument : arguments) {
     const bool free = mode == Request::kDialogue;
     if (isHelp(argument)) {
@@ -75,19 +91,30 @@ CommandLine commandLineOf(const std::vector<std::string>& arguments) {
       mode = Request::kCheckUsers;
     } else if (argument == "--hash-password" && free) {
       mode = Request::kHashPassword;
-    } else if (argument == "--wait" && check && !line.wait) {
+    } else if (argument == "--wait" && waitable && !line.wait) {
       line.wait = true;
     } else if (check && !fileGiven && !argument.empty() && argument[0] != '-') {
       line.file = argument;
       fileGiven = true;
     } else {
       line.unknown = argument;
+      line.waitAlone = argument == "--wait" && !waitable;
       line.request = Request::kUnknown;
       return line;
     }
   }
   line.request = help ? Request::kHelp : mode;
   return line;
+}
+
+// With `wait`, keeps the window of a Start-menu entry open until Enter, saying so on `prompt`.
+void waitForEnter(platform::Console& console, std::ostream& prompt, bool wait) {
+  if (!wait) {
+    return;
+  }
+  prompt << "按回车键关闭窗口。" << std::flush;
+  std::string ignored;
+  papers::readTextLine(console.in(), ignored);
 }
 
 // Reads one line of `console`'s input into `secret`, after `prompt` when the typing is
@@ -106,7 +133,7 @@ bool readSecret(platform::Console& console, const char* prompt, bool hidden, std
 
 // Asks for a password, twice on a console (where it is not shown), once from a pipe or a file,
 // and prints its hash as the password field of users.txt. 0 when printed, 1 otherwise.
-int hashPassword(platform::Console& console) {
+int printPasswordHash(platform::Console& console) {
   const bool hidden = platform::Console::hideTyping(true);
   std::string password;
   std::string again;
@@ -144,6 +171,14 @@ int hashPassword(platform::Console& console) {
   return 0;
 }
 
+// printPasswordHash; with `wait`, keeps the window open until Enter, saying so on standard
+// error, so that standard output holds the hash field alone.
+int hashPassword(platform::Console& console, bool wait) {
+  const int status = printPasswordHash(console);
+  waitForEnter(console, console.err(), wait);
+  return status;
+}
+
 // Checks the account file `file`; with `wait`, keeps the report on screen until Enter.
 int checkUsers(platform::Console& console, const std::string& file, bool wait) {
   int status = 1;
@@ -155,11 +190,7 @@ int checkUsers(platform::Console& console, const std::string& file, bool wait) {
     console.err() << "mathpaper: 无法检查 " << file << " cannot check it: " << e.what()
                   << std::endl;
   }
-  if (wait) {
-    console.out() << "按回车键关闭窗口。" << std::flush;
-    std::string ignored;
-    papers::readTextLine(console.in(), ignored);
-  }
+  waitForEnter(console, console.out(), wait);
   return status;
 }
 
@@ -188,12 +219,19 @@ int main(int argc, char** argv) {
       console.out() << "mathpaper " << MATHPAPER_VERSION << std::endl;
       return 0;
     case Request::kHashPassword:
-      return hashPassword(console);
+      return hashPassword(console, line.wait);
     case Request::kCheckUsers:
       return checkUsers(console, line.file, line.wait);
     case Request::kUnknown:
-      console.err() << "mathpaper: 无法识别的参数 unknown argument '" << line.unknown
-                    << "'; 用法见 see 'mathpaper --help'" << std::endl;
+      if (line.waitAlone) {
+        console.err() << "mathpaper: '--wait' 只能与 --hash-password 或 --check-users 一起用 "
+                         "goes only with --hash-password or --check-users; 用法见 see "
+                         "'mathpaper --help'"
+                      << std::endl;
+      } else {
+        console.err() << "mathpaper: 无法识别的参数 unknown argument '" << line.unknown
+                      << "'; 用法见 see 'mathpaper --help'" << std::endl;
+      }
       return kUsageError;
     case Request::kDialogue:
       break;

@@ -1,6 +1,7 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
-; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> mathpaper.nsi
+; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> \
+;   -DICON=<mathpaper.ico> mathpaper.nsi
 ; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt,
 ; LICENSE.txt and LGPL-2.1.txt, as in the zip, and with them mathpaper-print.exe and
 ; mathpaper-print-gui.exe where the build made them.
@@ -15,8 +16,8 @@
 ; The accounts and the papers belong to the teacher: an upgrade never replaces users.txt and
 ; the uninstaller removes neither.
 
-!ifndef VERSION | STAGE | OUTFILE
-  !error "define VERSION, STAGE and OUTFILE"
+!ifndef VERSION | STAGE | OUTFILE | ICON
+  !error "define VERSION, STAGE, OUTFILE and ICON"
 !endif
 !ifndef PUBLISHER
   !define PUBLISHER "The mathpaper developers"
@@ -52,6 +53,10 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License, ${PUBLISHER}"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
+
+; The installer and the uninstaller carry the program's own icon, not NSIS's.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 
 !define MUI_WELCOMEPAGE_TEXT "将为当前用户安装数学试卷生成程序，无需管理员权限。$\r$\n$\r$\n\
   安装位置：$INSTDIR$\r$\n\
@@ -181,6 +186,9 @@ Section "mathpaper"
   CreateShortcut "${MENU_DIR}\试卷文件夹.lnk" "$INSTDIR\paper"
   ; The check of users.txt, for when a login fails; its report stays until Enter.
   CreateShortcut "${MENU_DIR}\检查账号文件.lnk" "$INSTDIR\mathpaper.exe" "--check-users --wait users.txt"
+  ; A console that asks for a password and shows its hash until Enter, to be copied into
+  ; users.txt.
+  CreateShortcut "${MENU_DIR}\生成密码串.lnk" "$INSTDIR\mathpaper.exe" "--hash-password --wait"
   CreateShortcut "${MENU_DIR}\使用说明.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\README.txt"'
 !ifdef WITH_PRINT
   ; The print entries start in the papers' folder, where their file dialog opens. Files dropped
@@ -225,6 +233,7 @@ Section "Uninstall"
   Delete "${MENU_DIR}\试卷和答案存为 Word 文档.lnk"
   Delete "${MENU_DIR}\试卷和答案存为 PDF.lnk"
   Delete "${MENU_DIR}\检查账号文件.lnk"
+  Delete "${MENU_DIR}\生成密码串.lnk"
   RMDir "${MENU_DIR}"
   Delete "$SENDTO\打印试卷.lnk"
   Delete "$SENDTO\打印试卷和答案.lnk"

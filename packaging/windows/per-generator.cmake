@@ -1,8 +1,8 @@
 # Read by cpack once per generator.
 
-# The installer is named for what it is.
+# The installer is named for what it is, an installer for 64-bit Windows only, as the zip.
 if(CPACK_GENERATOR STREQUAL "NSIS")
-  set(CPACK_PACKAGE_FILE_NAME "mathpaper-${CPACK_PACKAGE_VERSION}-setup")
+  set(CPACK_PACKAGE_FILE_NAME "mathpaper-${CPACK_PACKAGE_VERSION}-win64-setup")
 endif()
 
 # Stripping writes the current time into the program's header unless SOURCE_DATE_EPOCH is set:

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "papers/Levels.h"
 #include "papers/TextLine.h"
 #include "platform/ConsoleText.h"
+#include "platform/Gbk.h"
 
 namespace options {
 namespace {
@@ -41,6 +43,13 @@ static_assert(papers::everyLevelHas(kGbkLevelWords), "the GBK of every level's w
 
 const char* const kNotepadFix =
     "修复：用记事本打开 users.txt，点“文件”→“另存为”，“编码”选“UTF-8”，保存。";
+// Where a teacher makes a hash field, on either system.
+const char* const kHashPasswordHow =
+    "运行 mathpaper --hash-password（Windows：开始菜单“数学试卷”中的“生成密码串”）";
+// No account, in the look-ups between accounts.
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// The most line numbers a finding lists before it says how many more there are.
+constexpr std::size_t kMostLinesListed = 10;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -99,10 +108,19 @@ bool hasControlCharacter(const std::string& text) {
   });
 }
 
-// `text` in Chinese quotes as it can be shown: as it stands when it is printable UTF-8, else
-// with every byte outside printable ASCII as \xHH.
-std::string shown(const std::string& text) {
-  if (isUtf8(text) && !hasControlCharacter(text) && !contains(text, "\t")) {
+bool isAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isPrintableUtf8(const std::string& text) {
+  return isUtf8(text) && !hasControlCharacter(text) && !contains(text, "\t");
+}
+
+// `text` in Chinese quotes, as it stands when it is printable UTF-8, else with every byte
+// outside printable ASCII as \xHH.
+std::string quoted(const std::string& text) {
+  if (isPrintableUtf8(text)) {
     return "“" + text + "”";
   }
   std::ostringstream escaped;
@@ -118,6 +136,42 @@ std::string shown(const std::string& text) {
   }
   escaped << "”";
   return escaped.str();
+}
+
+// An account's paper folder as the report shows it, with the separator of this system;
+// accountDirectory itself always writes "/".
+std::string shownFolder(const std::string& folder) {
+  return fs::u8path(folder).make_preferred().u8string();
+}
+
+// "第 3、5、8 行", at most kMostLinesListed numbers, then how many more.
+std::string lineList(const std::vector<std::size_t>& lines) {
+  std::string text = "第 ";
+  for (std::size_t i = 0; i < lines.size() && i < kMostLinesListed; ++i) {
+    text += (i == 0 ? "" : "、") + std::to_string(lines[i]);
+  }
+  text += " 行";
+  if (lines.size() > kMostLinesListed) {
+    text += "等 " + std::to_string(lines.size()) + " 行";
+  }
+  return text;
+}
+
+// The text of a UTF-16 file, which starts with its mark unless it is little-endian without one.
+std::string utf8FromUtf16(const std::string& bytes, bool bigEndian) {
+  const std::size_t start =
+      bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ? 2 : 0;
+  std::u16string units;
+  for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  }
+  std::string text;
+  platform::Utf16ToUtf8 converter;
+  converter.convert(units, text);
+  converter.finish(text);
+  return text;
 }
 
 // The level word that `word` is in GBK, or empty.
@@ -158,6 +212,7 @@ Encoding encodingOf(const std::string& bytes) {
 
 UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   const Encoding encoding = encodingOf(bytes);
+  inGbk = encoding == Encoding::kGbk;
   switch (encoding) {
     case Encoding::kUtf16LittleEndian:
     case Encoding::kUtf16BigEndian:
@@ -184,8 +239,16 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
     case Encoding::kUtf8:
       break;
   }
-  if (encoding == Encoding::kUtf16LittleEndian || encoding == Encoding::kUtf16BigEndian ||
-      encoding == Encoding::kBinary) {
+  if (encoding == Encoding::kBinary) {
+    return;
+  }
+  if (encoding == Encoding::kUtf16LittleEndian || encoding == Encoding::kUtf16BigEndian) {
+    // No line logs in, whatever it holds; the count is of the lines the teacher sees.
+    std::istringstream in(utf8FromUtf16(bytes, encoding == Encoding::kUtf16BigEndian));
+    std::string line;
+    while (papers::readTextLine(in, line)) {
+      ++lineCount;
+    }
     return;
   }
   startsWithMark = bytes.rfind(kByteOrderMark, 0) == 0;
@@ -198,14 +261,15 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
     add(0, true, "文件是空的，没有账号。每行写一个账号：学段 账号 密码，例如：小学 张三 123");
   }
   checkAccounts();
+  checkHashFields();
   const auto plain = std::count_if(accounts.begin(), accounts.end(), [](const Account& account) {
     return !accounts::PasswordHash::isHashField(account.password);
   });
   if (plain > 0) {
     add(0, false,
-        "有 " + std::to_string(plain) +
-            " 个明文密码。明文密码可以继续用；想把密码藏起来，运行 mathpaper --hash-password，"
-            "输入这个密码，用它输出的一串（以 $argon2id$ 开头）替换那一行的密码。");
+        "有 " + std::to_string(plain) + " 个明文密码。明文密码可以继续用；想把密码藏起来，" +
+            kHashPasswordHow +
+            "，输入这个密码，用它输出的一串（以 $argon2id$ 开头）替换那一行的密码。");
   }
 }
 
@@ -246,71 +310,172 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
     add(number, true, "含有看不见的控制字符（如单独的回车符）：它会成为学段、账号或密码的一部分。");
   }
   const std::optional<AccountLine> account = parseAccountLine(line);
-  if (!isUtf8(line)) {
-    add(number, true, "含有不是 UTF-8 的字节：用这些字写的学段、账号和密码都对不上。");
-  }
   if (!account) {
+    if (!inGbk && !isUtf8(line)) {
+      add(number, true, "含有不是 UTF-8 的字节：用这些字写的学段、账号和密码都对不上。");
+    }
     add(number, true,
         "分成 " + std::to_string(split(line, ' ').size()) +
             " 项，应为 3 项：学段 账号 密码，各用一个空格分开。这一行不是账号，无法登录。");
     return;
   }
-  const std::string gbkLevel = gbkLevelWord(account->levelWord);
-  if (!gbkLevel.empty()) {
-    add(number, true,
-        "学段是 GBK（ANSI）编码的“" + gbkLevel +
-            "”，程序认不出：账号能登录，但学段是“未知”，不能出题。" + kNotepadFix);
-  } else if (account->level == Unknown) {
-    add(number, true,
-        "学段" + shown(account->levelWord) + "不是 " + papers::levelWords("、") +
-            " 之一：账号能登录，但学段是“未知”，不能出题。");
-  }
+  checkTypedBytes(number, *account);
   if (accounts::PasswordHash::isHashField(account->password)) {
     if (!accounts::PasswordHash::parse(account->password)) {
       add(number, true,
-          "密码项以 $argon2id$ 开头，却不是程序认得的哈希（格式不对或参数超出范围）：这个账号"
-          "无法登录。请用 mathpaper --hash-password 重新生成。");
+          std::string("密码项以 $argon2id$ 开头，却不是程序认得的哈希（格式不对或参数超出范围）："
+                      "这个账号无法登录。请") +
+              kHashPasswordHow + "，重新生成。");
     }
   } else {
     add(number, false, "密码是明文。");
   }
-  accounts.push_back({number, account->name, account->password, account->levelWord});
+  accounts.push_back({number, account->name, account->password, account->levelWord,
+                      accountDirectory(account->name)});
+}
+
+void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& account) {
+  // What a teacher types reaches the login as UTF-8: in a GBK file every field with a Chinese
+  // character differs from it, elsewhere a field that is no UTF-8.
+  const auto typable = [this](const std::string& field) {
+    return inGbk ? isAscii(field) : isUtf8(field);
+  };
+  const bool nameTypable = typable(account.name);
+  const bool passwordTypable = typable(account.password);
+  if (!nameTypable || !passwordTypable) {
+    std::string which;
+    if (!nameTypable) {
+      which = "账号" + shown(account.name);
+    }
+    if (!passwordTypable) {
+      which += which.empty() ? "密码" : "和密码";
+    }
+    add(number, true,
+        which + "含有" + (inGbk ? " GBK（ANSI）编码的中文" : "不是 UTF-8 的字节") +
+            "：登录时输入的字是 UTF-8，与这些字节对不上，这一行的账号无法登录。");
+  }
+  const bool logsIn = nameTypable && passwordTypable;
+  const std::string gbkLevel = gbkLevelWord(account.levelWord);
+  if (!gbkLevel.empty() && logsIn) {
+    add(number, true,
+        "学段是 GBK（ANSI）编码的“" + gbkLevel +
+            "”，程序认不出：账号能登录，但学段是“未知”，不能出题。" + kNotepadFix);
+  } else if (gbkLevel.empty() && account.level == Unknown) {
+    const bool wordTypable = typable(account.levelWord);
+    add(number, true,
+        "学段" + shown(account.levelWord) +
+            (wordTypable ? ""
+             : inGbk     ? "（GBK（ANSI）编码）"
+                         : "（含有不是 UTF-8 的字节）") +
+            "不是 " + papers::levelWords("、") + " 之一：" +
+            (logsIn ? "账号能登录，但学段是“未知”，不能出题。"
+                    : "即使账号能登录，学段也是“未知”，不能出题。"));
+  }
 }
 
 void UsersFileCheck::checkAccounts() {
+  // The first line of each name and password, of each name, and of each folder with the first
+  // line of another name there; the same for the folders as Windows compares them, by case.
+  struct FolderLines {
+    std::size_t first;              // the index of the folder's first account
+    std::size_t otherName = kNone;  // the first account there of another class
+  };
+  std::map<std::pair<std::string, std::string>, std::size_t> firstOfPair;
+  std::map<std::string, std::size_t> firstOfName;
+  std::map<std::string, FolderLines> firstInFolder;
+  std::map<std::string, FolderLines> firstInFolderByCase;
+  // The topmost account above `later` under `key` for which `differs` holds, or kNone;
+  // records `later` under `key`. `differs` tells two classes apart (by name, by folder), so an
+  // account of the first one's class differs from the same accounts as the first one does.
+  const auto firstOther = [this](std::map<std::string, FolderLines>& lines, const std::string& key,
+                                 std::size_t later, const auto& differs) {
+    const auto [entry, isNew] = lines.try_emplace(key, FolderLines{later});
+    if (isNew) {
+      return kNone;
+    }
+    FolderLines& folder = entry->second;
+    if (differs(accounts[folder.first], accounts[later])) {
+      if (folder.otherName == kNone) {
+        folder.otherName = later;
+      }
+      return folder.first;
+    }
+    return folder.otherName;
+  };
   for (std::size_t later = 0; later < accounts.size(); ++later) {
     const Account& account = accounts[later];
-    const std::string folder = accountDirectory(account.name);
-    bool sharesFolder = false;
-    for (std::size_t upper = 0; upper < later; ++upper) {
-      const Account& above = accounts[upper];
-      if (above.name == account.name && above.password == account.password) {
-        add(account.line, true,
-            "账号和密码与第 " + std::to_string(above.line) +
-                " 行相同：登录时总是用上面那一行，学段是" + shown(above.level) +
-                "，这一行不起作用。");
-        break;
-      }
-      const std::string aboveFolder = accountDirectory(above.name);
-      if (!sharesFolder && above.name != account.name && aboveFolder != folder &&
-          lowerCase(aboveFolder) == lowerCase(folder)) {
-        sharesFolder = true;
-        std::ostringstream text;
-        text << "账号" << shown(account.name) << "的试卷文件夹 " << folder << " 与第 " << above.line
-             << " 行的 " << aboveFolder
-             << " 只差大小写：Windows 不分大小写，在 Windows 上两人共用一个文件夹。";
-        add(account.line, false, text.str());
-      }
-      if (!sharesFolder && above.name != account.name && aboveFolder == folder) {
-        sharesFolder = true;
-        add(account.line, true,
-            "账号" + shown(account.name) + "与第 " + std::to_string(above.line) + " 行的账号" +
-                shown(above.name) + "共用试卷文件夹 " + folder +
-                "：两人的试卷放在一起，出题时也互相避开对方的题目。给其中一个改名可以分开"
-                "（例如加上字母或数字）。");
+    const auto [pair, newPair] = firstOfPair.try_emplace({account.name, account.password}, later);
+    const auto [name, newName] = firstOfName.try_emplace(account.name, later);
+    const std::size_t sameFolder =
+        firstOther(firstInFolder, account.folder, later,
+                   [](const Account& a, const Account& b) { return a.name != b.name; });
+    const std::size_t caseFolder =
+        firstOther(firstInFolderByCase, lowerCase(account.folder), later,
+                   [](const Account& a, const Account& b) { return a.folder != b.folder; });
+    if (!newPair) {
+      const Account& above = accounts[pair->second];
+      add(account.line, true,
+          "账号和密码与第 " + std::to_string(above.line) +
+              " 行相同：登录时总是用上面那一行，学段是" + shown(above.level) +
+              "，这一行不起作用。");
+      continue;
+    }
+    if (!newName) {
+      const Account& above = accounts[name->second];
+      add(account.line, false,
+          "账号" + shown(account.name) + "在第 " + std::to_string(above.line) +
+              " 行也有，密码不同：两行共用试卷文件夹 " + shownFolder(account.folder) +
+              " 和出题历史；用哪个密码登录，就用哪一行的学段。");
+    }
+    if (sameFolder != kNone) {
+      const Account& above = accounts[sameFolder];
+      add(account.line, true,
+          "账号" + shown(account.name) + "与第 " + std::to_string(above.line) + " 行的账号" +
+              shown(above.name) + "共用试卷文件夹 " + shownFolder(account.folder) +
+              "：两人的试卷放在一起，出题时也互相避开对方的题目。给其中一个改名可以分开"
+              "（例如加上字母或数字）。");
+    } else if (caseFolder != kNone) {
+      const Account& above = accounts[caseFolder];
+      add(account.line, false,
+          "账号" + shown(account.name) + "的试卷文件夹 " + shownFolder(account.folder) + " 与第 " +
+              std::to_string(above.line) + " 行的 " + shownFolder(above.folder) +
+              " 只差大小写：Windows 不分大小写，在 Windows 上两人共用一个文件夹。");
+    }
+  }
+}
+
+void UsersFileCheck::checkHashFields() {
+  // Each name's lines, and the distinct hash fields that a login as it may have to hash.
+  std::map<std::string, std::vector<std::size_t>> linesOfName;
+  std::map<std::string, std::set<std::string>> hashesOfName;
+  for (const Account& account : accounts) {
+    if (accounts::PasswordHash::parse(account.password)) {
+      const auto [fields, _] = hashesOfName.try_emplace(account.name);
+      if (fields->second.insert(account.password).second) {
+        linesOfName[account.name].push_back(account.line);
       }
     }
   }
+  for (const auto& [name, lines] : linesOfName) {
+    if (lines.size() < 2) {
+      continue;
+    }
+    add(lines.front(), false,
+        "账号" + shown(name) + "在" + lineList(lines) + "有 " + std::to_string(lines.size()) +
+            " 个不同的密码哈希：每次以这个账号登录，程序要从上往下逐个计算这些哈希，直到对上为"
+            "止，每个要几十到几百毫秒，密码输错时 " +
+            std::to_string(lines.size()) + " 个都要算。只留一行，或者让这几行用同一个哈希。");
+  }
+}
+
+std::string UsersFileCheck::shown(const std::string& text) const {
+  if (inGbk && !isAscii(text)) {
+    const std::optional<std::string> decoded = platform::utf8FromGbk(text);
+    if (decoded && isPrintableUtf8(*decoded)) {
+      return "“" + *decoded + "”";
+    }
+  }
+  return quoted(text);
 }
 
 void UsersFileCheck::add(std::size_t line, bool problem, const std::string& text) {
@@ -323,20 +488,29 @@ bool UsersFileCheck::clean() const {
 }
 
 std::string UsersFileCheck::report() const {
-  std::vector<Finding> ordered = findings;
+  // The findings of the whole file first, then by line, each line's in the order found.
+  std::vector<const Finding*> ordered;
+  ordered.reserve(findings.size());
+  std::size_t size = 0;
+  for (const Finding& finding : findings) {
+    ordered.push_back(&finding);
+    size += finding.text.size() + 32;
+  }
   std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+                   [](const Finding* a, const Finding* b) { return a->line < b->line; });
   std::string text;
+  text.reserve(size + 256);
   std::set<std::size_t> linesWithProblems;
   std::size_t problems = 0;
   std::size_t notes = 0;
-  for (const Finding& finding : ordered) {
-    text += finding.line == 0 ? "整个文件：" : "第 " + std::to_string(finding.line) + " 行：";
-    text += finding.problem ? "" : "（提示）";
-    text += finding.text + "\n";
-    if (finding.problem) {
+  for (const Finding* finding : ordered) {
+    text += finding->line == 0 ? "整个文件：" : "第 " + std::to_string(finding->line) + " 行：";
+    text += finding->problem ? "" : "（提示）";
+    text += finding->text;
+    text += '\n';
+    if (finding->problem) {
       ++problems;
-      linesWithProblems.insert(finding.line);
+      linesWithProblems.insert(finding->line);
     } else {
       ++notes;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct AccountLine;
+
 namespace options {
 
 // mathpaper --check-users: what stands in the way of the accounts of an account file. It reads
@@ -46,18 +48,27 @@ class UsersFileCheck {
     std::string name;
     std::string password;
     std::string level;
+    std::string folder;  // accountDirectory(name)
   };
-
   // The checks of one line by itself; adds a usable line's account to `accounts`.
   void checkLine(std::size_t number, std::string line);
-  // The checks between accounts: repeated name and password, one paper folder for two names.
+  // What the login makes of a line whose fields hold bytes that no typed text holds.
+  void checkTypedBytes(std::size_t number, const AccountLine& account);
+  // The checks between accounts: repeated name and password, one name on several lines, one
+  // paper folder for two names. Sorted look-ups: n log n for n accounts.
   void checkAccounts();
+  // Notes a name that holds several distinct hash fields, each of which a login hashes.
+  void checkHashFields();
   void add(std::size_t line, bool problem, const std::string& text);
+  // `text` (a field of the file) in Chinese quotes as the report shows it: decoded from GBK in
+  // a GBK file, as it stands when it is printable UTF-8, else with escapes.
+  std::string shown(const std::string& text) const;
 
   std::vector<Finding> findings;
   std::vector<Account> accounts;
   std::size_t lineCount = 0;
   bool startsWithMark = false;
+  bool inGbk = false;  // the file is GBK text, not UTF-8
 };
 
 }  // namespace options

@@ -50,8 +50,10 @@ TEST_P(HelpTest, PrintsUsageInBothLanguagesAndExitsZero) {
   const test_support::ProcessOutcome outcome = run({GetParam()});
   EXPECT_EQ(outcome.status, 0) << outcome.ending;
   EXPECT_EQ(outcome.output.rfind("用法 Usage: mathpaper", 0), 0U) << outcome.output;
-  for (const char* part : {"users.txt", "../paper/", "--version", "显示版本", "工作目录",
-                           "--hash-password", "--check-users", "--wait"}) {
+  for (const char* part :
+       {"users.txt", "../paper/", "--version", "显示版本", "工作目录", "--hash-password",
+        "--check-users", "--wait", "mathpaper --hash-password [--wait]", "退出状态 Exit status",
+        "\n  0  ", "\n  1  ", "\n  2  ", "\n  255  "}) {
     EXPECT_TRUE(contains(outcome.output, part)) << "missing " << part << " in\n" << outcome.output;
   }
   EXPECT_EQ(outcome.errors, "");
@@ -183,6 +185,69 @@ TEST_F(AccountOptionsTest, CheckUsersWithWaitKeepsTheReportUntilEnter) {
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   const std::string prompt = "按回车键关闭窗口。";
   EXPECT_EQ(outcome.output.size() - outcome.output.rfind(prompt), prompt.size()) << outcome.output;
+}
+
+TEST_F(AccountOptionsTest, HashPasswordWithWaitKeepsTheWindowUntilEnterOnStandardError) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--hash-password", "--wait"},
+        std::vector<std::string>{"--wait", "--hash-password"}}) {
+    const test_support::ProcessOutcome outcome = runIn(directory, arguments, "horse\n\n");
+    EXPECT_EQ(outcome.status, 0) << joined(arguments) << outcome.ending << outcome.errors;
+    // Standard output holds the field alone, ready to be copied or redirected.
+    EXPECT_EQ(outcome.output.rfind("$argon2id$v=19$m=19456,t=2,p=1$", 0), 0U) << outcome.output;
+    EXPECT_EQ(outcome.output.find('\n'), outcome.output.size() - 1) << outcome.output;
+    EXPECT_EQ(outcome.errors, "按回车键关闭窗口。") << joined(arguments);
+  }
+  const test_support::ProcessOutcome refused = runIn(directory, {"--hash-password", "--wait"}, "");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(contains(refused.errors, "没有读到密码")) << refused.errors;
+  EXPECT_EQ(refused.errors.substr(refused.errors.size() - std::string("按回车键关闭窗口。").size()),
+            "按回车键关闭窗口。")
+      << refused.errors;
+}
+
+TEST(WaitTest, AloneSaysWhichOptionsItGoesWith) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--wait"}, std::vector<std::string>{"--version", "--wait"}}) {
+    const test_support::ProcessOutcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 2) << joined(arguments);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(contains(outcome.errors, "'--wait' 只能与 --hash-password 或 --check-users 一起用"))
+        << joined(arguments) << "\n"
+        << outcome.errors;
+    EXPECT_FALSE(contains(outcome.errors, "unknown argument")) << outcome.errors;
+  }
+}
+
+// The check's verdict on each line of a GBK file is what the login then does with it: the
+// program logs in or refuses as the report says.
+TEST_F(AccountOptionsTest, CheckUsersSaysOfAGbkFileWhatTheLoginDoes) {
+  // 小学 张三 123, 小学 teacher abc and 初中 teacher2 老师, saved by Notepad as ANSI (GBK).
+  writeUsers(
+      "\xD0\xA1\xD1\xA7 \xD5\xC5\xC8\xFD 123\r\n"
+      "\xD0\xA1\xD1\xA7 teacher abc\r\n"
+      "\xB3\xF5\xD6\xD0 teacher2 \xC0\xCF\xCA\xA6\r\n");
+  const test_support::ProcessOutcome check = runIn(directory, {"--check-users"}, "");
+  EXPECT_EQ(check.status, 1);
+  for (const char* verdict :
+       {"第 1 行：账号“张三”含有 GBK（ANSI）编码的中文：登录时输入的字是 UTF-8，与这些字节对不上，"
+        "这一行的账号无法登录。",
+        "第 2 行：学段是 GBK（ANSI）编码的“小学”，程序认不出：账号能登录，但学段是“未知”",
+        "第 3 行：密码含有 GBK（ANSI）编码的中文：登录时输入的字是 UTF-8，与这些字节对不上，"
+        "这一行的账号无法登录。"}) {
+    EXPECT_TRUE(contains(check.output, verdict)) << verdict << "\n" << check.output;
+  }
+  EXPECT_FALSE(contains(check.output, "\\x")) << check.output;
+
+  const std::string refused = "账号或者密码错误！";
+  const test_support::ProcessOutcome chinese =
+      runIn(directory, {}, "1\n张三 123\n1\nteacher2 老师\n0\n");
+  const std::size_t first = chinese.output.find(refused);
+  ASSERT_NE(first, std::string::npos) << chinese.output;
+  EXPECT_NE(chinese.output.find(refused, first + 1), std::string::npos) << chinese.output;
+  EXPECT_FALSE(contains(chinese.output, "欢迎")) << chinese.output;
+  const test_support::ProcessOutcome ascii = runIn(directory, {}, "1\nteacher abc\n-1\n0\n");
+  EXPECT_TRUE(contains(ascii.output, "欢迎 teacher，当前选择为未知出题")) << ascii.output;
 }
 
 }  // namespace

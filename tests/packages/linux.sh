@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/debian-packages.sh
-ensure_debian_packages dpkg-dev lintian groff man-db
+ensure_debian_packages dpkg-dev lintian groff man-db binutils
 source tests/packages/checks.sh
 
 build=${1:-build/release}
@@ -25,7 +25,7 @@ echo "== the installed files and the .tar.gz"
 installed_files=(bin/mathpaper bin/mathpaper-print
   share/man/man1/mathpaper.1.gz share/man/man1/mathpaper-print.1.gz
   share/doc/mathpaper/README.md share/doc/mathpaper/users.txt
-  share/doc/mathpaper/copyright share/doc/mathpaper/changelog.gz)
+  share/doc/mathpaper/copyright share/doc/mathpaper/changelog.gz share/lintian/overrides/mathpaper)
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 expect_only_files "$scratch/prefix" "${installed_files[@]}"
 tar -xzf "$tgz" -C "$scratch"
@@ -43,6 +43,23 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/changelog.gz 
 [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
   fail_now "the packaged changelog's newest version is not $version"
 lintian --fail-on error,warning "$deb"
+# No contact in the copyright file that receives no mail.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/copyright >"$scratch/copyright"
+! grep -E '^Upstream-Contact:.*(noreply|[.@](example|invalid|test|localhost)>)' "$scratch/copyright" ||
+  fail_now "the copyright file names a contact that receives no mail"
+# Built with Debian's hardening flags: not even the information and pedantic levels find a
+# hardening tag
+# (no PIE, relro, immediate binding, fortified functions or stack protector missing).
+hardening_tags=$(lintian --display-info --pedantic "$deb" | grep -E '^[A-Z]: [^ ]+: hardening-' || true)
+[ -z "$hardening_tags" ] || fail_now "lintian --pedantic finds the binaries not hardened:"$'\n'"$hardening_tags"
+grep -q -- '-D_FORTIFY_SOURCE=2 .*-fstack-protector-strong' "$build/compile_commands.json" ||
+  fail_now "$build was not compiled with the fortified functions and the stack protector"
+for program in mathpaper mathpaper-print; do
+  dynamic=$(readelf -d "$scratch/prefix/bin/$program")
+  grep -q 'FLAGS_1.*NOW.*PIE' <<<"$dynamic" || fail_now "$program is not a PIE bound at load time"
+  grep -q 'BIND_NOW' <<<"$dynamic" || fail_now "$program is not marked BIND_NOW"
+  readelf -lW "$scratch/prefix/bin/$program" | grep -q GNU_RELRO || fail_now "$program has no relro segment"
+done
 
 echo "== the installed .deb: a session, a printed paper, --version and the manual pages"
 [ "$(id -u)" -eq 0 ] || fail_now "installing the .deb needs root"

@@ -22,7 +22,8 @@ version=$(project_version "$build")
 zip=$build/mathpaper-$version-win64.zip
 linux_print=$build/host/print/mathpaper-print # the Linux program of the tests' host build
 [ -x "$linux_print" ] || fail_now "$linux_print was not built"
-setup=$build/mathpaper-$version-setup.exe
+# Both names say the packages are for 64-bit Windows only.
+setup=$build/mathpaper-$version-win64-setup.exe
 [ -f "$zip" ] || fail_now "$zip was not built"
 [ -f "$setup" ] || fail_now "$setup was not built"
 
@@ -52,6 +53,29 @@ check_resources() {
   grep -q 'RT_GROUP_ICON' <<<"$resources" || fail_now "$1 has no icon"
   grep -q "FILEVERSION ${version//./, }, 0" <<<"$resources" || fail_now "$1 is not marked version $version"
   grep -q "\"OriginalFilename\", \"$(basename "$1")\"" <<<"$resources" || fail_now "$1 is named otherwise inside"
+}
+
+# Checks that the Windows program $1 is hardened as mingw-w64 can: address-space randomisation
+# with high entropy and data execution prevention marked in its header.
+check_hardening() {
+  local header
+  header=$(x86_64-w64-mingw32-objdump -p "$1") || fail_now "objdump cannot read $1"
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    grep -qw "$flag" <<<"$header" || fail_now "$1 is not marked $flag"
+  done
+}
+
+# Checks that the Windows program $1 carries the program's icon, packaging/windows/mathpaper.ico,
+# not the stock one of NSIS: the bytes of the icon's images are among its resources.
+check_icon() {
+  python3 - "$1" packaging/windows/mathpaper.ico <<'PYTHON' || fail_now "$1 does not carry the program's icon"
+import struct, sys
+program = open(sys.argv[1], "rb").read()
+icon = open(sys.argv[2], "rb").read()
+count = struct.unpack_from("<H", icon, 4)[0]
+images = [struct.unpack_from("<II", icon, 6 + 16 * i + 8) for i in range(count)]
+sys.exit(0 if all(icon[offset:offset + size] in program for size, offset in images) else 1)
+PYTHON
 }
 
 # Prints the newest paper below $1 with mathpaper-print.exe $2 (its key too) and with the Linux
@@ -112,7 +136,32 @@ folder=$unpacked/mathpaper-$version-win64
 expect_only_files "$unpacked" "mathpaper-$version-win64/"{LICENSE.txt,LGPL-2.1.txt,README.txt,mathpaper.exe,mathpaper-print.exe,mathpaper-print-gui.exe,libgcrypt-20.dll,libgpg-error-0.dll,users.txt}
 for program in mathpaper.exe mathpaper-print.exe mathpaper-print-gui.exe; do
   check_resources "$folder/$program"
+  check_hardening "$folder/$program"
 done
+# The stack protector and the fortified functions, seen in the symbols of the programs before
+# the packages strip them: every program checks its stack, and the fortified copies are used.
+symbols=$(for program in mathpaper.exe print/mathpaper-print.exe print/mathpaper-print-gui.exe; do
+  x86_64-w64-mingw32-nm "$build/$program" | sed "s|\$| $program|"
+done)
+for program in mathpaper.exe print/mathpaper-print.exe print/mathpaper-print-gui.exe; do
+  grep -q " T __stack_chk_fail $program\$" <<<"$symbols" || fail_now "$program has no stack protector"
+done
+grep -qE ' T __[a-z]+_chk ' <<<"$symbols" || fail_now "no program uses a fortified function"
+# The licences as the installer's page shows them: UTF-8 with its mark, a Chinese summary
+# first, then the texts; no path of the build machine, no contact that receives no mail.
+licences=$folder/LICENSE.txt
+[ "$(head -c 3 "$licences" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail_now "LICENSE.txt has no UTF-8 mark"
+grep -q "^.*数学试卷生成程序 mathpaper $version 的许可证" "$licences" || fail_now "LICENSE.txt does not begin with its title"
+summary_line=$(grep -n -m1 '简要说明' "$licences" | cut -d: -f1)
+text_line=$(grep -n -m1 'Permission is hereby granted' "$licences" | cut -d: -f1)
+[ -n "$summary_line" ] && [ -n "$text_line" ] && [ "$summary_line" -lt "$text_line" ] ||
+  fail_now "LICENSE.txt does not give the Chinese summary before the licence texts"
+for part in 'MIT 许可证' 'LGPL' 'LGPL-2.1.txt' 'gnupg.org' 'BSD' 'Boost 软件许可证' 'zlib 许可证' \
+  'GNU Lesser General Public License' 'License: BSL-1.0' 'License: Zlib'; do
+  grep -q "$part" "$licences" || fail_now "LICENSE.txt does not name $part"
+done
+! grep -qE '/usr/|/build/|^Files:|Upstream-Contact|\.example' "$licences" ||
+  fail_now "LICENSE.txt names a build path or a contact: $(grep -E '/usr/|/build/|^Files:|Upstream-Contact|\.example' "$licences")"
 grep -q '打印试卷和答案' "$folder/README.txt" || fail_now "README.txt does not tell how to print"
 grep -q '存为 Word 文档或 PDF' "$folder/README.txt" || fail_now "README.txt does not tell how to write a Word document"
 for text in LICENSE.txt LGPL-2.1.txt README.txt users.txt; do
@@ -126,6 +175,7 @@ check_print "$unpacked/paper/zhangsan" "$folder/mathpaper-print.exe"
 echo "== install"
 # Wine never asks for elevation; Windows decides by the manifest: run as the user who started it.
 grep -aq 'requestedExecutionLevel level="asInvoker"' "$setup" || fail_now "the installer asks for administrator rights"
+check_icon "$setup"
 wine_in "$scratch" "$setup" /S
 user=$(wine cmd /c 'echo %USERNAME%' | tr -d '\r')
 installed=$WINEPREFIX/drive_c/users/$user/AppData/Local/mathpaper
@@ -134,6 +184,7 @@ expect_files "$installed" mathpaper.exe mathpaper-print.exe mathpaper-print-gui.
 for program in mathpaper.exe mathpaper-print.exe mathpaper-print-gui.exe; do
   cmp "$installed/$program" "$folder/$program" || fail_now "the installed $program is not the zip's"
 done
+check_icon "$installed/uninstall.exe"
 cmp "$installed/work/users.txt" "$folder/users.txt" || fail_now "the installed users.txt is not the sample"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\mathpaper'
 apps_entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail_now "no per-user uninstall entry"
@@ -170,6 +221,8 @@ for place in "$start_menu" "$send_to"; do
 done
 expect_shortcut "$start_menu/使用说明.lnk" 'C:\windows\notepad.exe' "\"$windows_installed\\README.txt\"" \
   "$windows_installed\\work"
+expect_shortcut "$start_menu/生成密码串.lnk" "$windows_installed\\mathpaper.exe" "--hash-password --wait" \
+  "$windows_installed\\work"
 
 session "$installed/work" ../mathpaper.exe
 
@@ -189,6 +242,15 @@ od -An -tx1 "$check_link" | tr -d ' \n' | grep -q "$arguments" ||
 wineserver -w
 grep -q '账号文件可以使用。' "$scratch/check" || fail_now "the check did not pass the sample accounts: $(cat "$scratch/check")"
 grep -q '按回车键关闭窗口。$' "$scratch/check" || fail_now "the check did not wait for Enter"
+# The entry 生成密码串 run as its shortcut runs it: the field alone on standard output, and the
+# window kept until Enter.
+(cd "$installed/work" && printf 'horse\r\n\r\n' | wine ../mathpaper.exe --hash-password --wait \
+  >"$scratch/hash" 2>"$scratch/hash-prompt") || fail_now "--hash-password --wait ended with status $?"
+wineserver -w
+grep -qx '\$argon2id\$v=19\$m=19456,t=2,p=1\$[^$]*\$[^$]*' <(tr -d '\r' <"$scratch/hash") ||
+  fail_now "--hash-password --wait printed '$(cat "$scratch/hash")'"
+[ "$(cat "$scratch/hash-prompt")" = '按回车键关闭窗口。' ] ||
+  fail_now "--hash-password --wait did not wait for Enter: '$(cat "$scratch/hash-prompt")'"
 paper_count=$(count_papers "$installed/paper/zhangsan")
 check_print "$installed/paper/zhangsan" "$installed/mathpaper-print.exe"
 

@@ -223,6 +223,12 @@ TEST(ApplicationTest, EndOfInputAtAnyPromptEndsTheRunWithOneLineEnd) {
 }
 
 TEST(ApplicationTest, AnswersEachLoginAttempt) {
+  // Made with the Argon2 reference tool, as in PasswordHashTest.cpp.
+  const std::string kHashOfCorrectHorse =
+      "$argon2id$v=19$m=19456,t=2,p=1$bWF0aHBhcGVyLXNhbHQxNg$"
+      "SJd/QsVAQub3EKdSetRIECHuk67UgsMRWsWOAta1JU0";
+  const std::string kHashOfPassword =
+      "$argon2id$v=19$m=65536,t=2,p=4$c29tZXNhbHQ$F1jG2CV3/Nr+yRuIsPKw0J9r4s7cJHBU";
   const std::string noPaperYet = " 该用户目前还未生成过一张试卷 \n";
   const std::string rejected = "账号或者密码错误！\n";
   const std::string primary = "欢迎 张三，当前选择为小学出题\n";
@@ -263,6 +269,14 @@ TEST(ApplicationTest, AnswersEachLoginAttempt) {
        noPaperYet},
       {true, "初中 李四 456\n小学 张三 123", "张三 123", primary, noPaperYet},
       {true, "小学  pw\n", " pw", "欢迎 ，当前选择为小学出题\n", noPaperYet},
+      // A hash field on many lines is hashed once an attempt, and the first line from the top
+      // that opens still wins: the upper field of another password, then the same field twice.
+      {true,
+       "小学 张三 " + kHashOfCorrectHorse + "\n高中 张三 " + kHashOfPassword + "\n初中 张三 " +
+           kHashOfPassword + "\n",
+       "张三 password", "欢迎 张三，当前选择为高中出题\n", noPaperYet},
+      {true, "初中 张三 " + kHashOfCorrectHorse + "\n初中 张三 " + kHashOfCorrectHorse + "\n",
+       "张三 password", rejected, ""},
   };
   for (const auto& c : cases) {
     const test_support::ScratchTree dir(test_support::ScratchTree::Layout::kInsideWork);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "HexBytes.h"
+#include "accounts/PasswordAttempt.h"
 #include "accounts/PasswordHash.h"
 #include "gtest/gtest.h"
 
@@ -119,5 +120,27 @@ INSTANTIATE_TEST_SUITE_P(Fields, PlainDollarFieldTest,
                          testing::Values("$", "$abc", "$argon2id",
                                          "$argon2i$v=19$m=19456,t=2,p=1$" + kSalt + "$" + kHash,
                                          "$ARGON2ID$v=19", "$$argon2id$"));
+
+// A login attempt hashes each distinct hash field once, however many lines hold it, and
+// gives every line the verdict its own field deserves.
+TEST(PasswordAttemptTest, HashesEachDistinctFieldOnceAndAnswersEveryLine) {
+  accounts::PasswordAttempt attempt("correct horse");
+  for (int line = 0; line < 50; ++line) {
+    EXPECT_TRUE(attempt.opens(kReferenceDefault)) << "line " << line;
+  }
+  EXPECT_EQ(attempt.hashesComputed(), 1U);
+  for (int line = 0; line < 3; ++line) {
+    EXPECT_FALSE(attempt.opens(kReferenceFourLanes)) << "line " << line;
+    EXPECT_FALSE(attempt.opens("correct")) << "line " << line;
+    EXPECT_TRUE(attempt.opens("correct horse")) << "line " << line;
+  }
+  EXPECT_EQ(attempt.hashesComputed(), 2U);
+
+  accounts::PasswordAttempt other("password");
+  EXPECT_FALSE(other.opens(kReferenceDefault));
+  EXPECT_TRUE(other.opens(kReferenceFourLanes));
+  EXPECT_TRUE(other.opens(kReferenceFourLanes));
+  EXPECT_EQ(other.hashesComputed(), 2U);
+}
 
 }  // namespace

@@ -42,7 +42,7 @@ const std::map<std::string, std::string> kGbk = {
     {"小", "\xD0\xA1"}, {"学", "\xD1\xA7"}, {"初", "\xB3\xF5"}, {"中", "\xD6\xD0"},
     {"高", "\xB8\xDF"}, {"张", "\xD5\xC5"}, {"三", "\xC8\xFD"}, {"李", "\xC0\xEE"},
     {"四", "\xCB\xC4"}, {"刘", "\xC1\xF5"}, {"老", "\xC0\xCF"}, {"师", "\xCA\xA6"},
-    {"陈", "\xB3\xC2"}, {"大", "\xB4\xF3"}, {"　", "\xA1\xA1"}};
+    {"陈", "\xB3\xC2"}, {"大", "\xB4\xF3"}, {"　", "\xA1\xA1"}, {"赵", "\xD5\xD4"}};
 
 std::string toGbk(const std::string& utf8) {
   std::string out;
@@ -129,7 +129,11 @@ const std::vector<AccountFile> kFiles = {
      {"小学 张三 123", "高中 张三 123"},
      {{"第 2 行：账号和密码与第 1 行相同：登录时总是用上面那一行，学段是“小学”", false}},
      false},
-    {"same name, other password", {"小学 张三 123", "高中 张三 456"}, {}, true},
+    {"same name, other password",
+     {"小学 张三 123", "高中 张三 456"},
+     {{"第 2 行：（提示）账号“张三”在第 1 行也有，密码不同：两行共用试卷文件夹 ../paper/zhangsan/",
+       false}},
+     true},
     {"names sharing a folder",
      {"小学 刘老师 1", "初中 陈老师 2"},
      {{"第 2 行：账号“陈老师”与第 1 行的账号“刘老师”共用试卷文件夹 ../paper/useruseruser/", false}},
@@ -159,6 +163,17 @@ const std::vector<AccountFile> kFiles = {
     {"empty lines", {"", "小学 teacher abc", ""}, {{"第 1 行：（提示）空行", true}}, true},
 };
 
+// `text` with the "/" of the paper folders as this system's separator, which the report uses.
+std::string withSystemSeparator(std::string text) {
+  std::replace(text.begin(), text.end(), '/',
+               static_cast<char>(std::filesystem::path::preferred_separator));
+  return text;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 bool hasNonAscii(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -185,7 +200,8 @@ TEST_P(UsersFileCheckTest, NamesEachProblemWithItsLine) {
   ASSERT_FALSE(report.empty()) << where;
   EXPECT_EQ(report.back(), '\n') << where;
   const std::string summary = report.substr(report.rfind('\n', report.size() - 2) + 1);
-  EXPECT_EQ(summary.rfind("共 ", 0), 0U) << where;
+  // The lines as Notepad shows them, whatever the encoding.
+  EXPECT_EQ(summary.rfind("共 " + std::to_string(file.lines.size()) + " 行：", 0), 0U) << where;
 
   const bool hasChinese = std::any_of(file.lines.begin(), file.lines.end(), hasNonAscii);
   switch (encoding) {
@@ -224,7 +240,7 @@ TEST_P(UsersFileCheckTest, NamesEachProblemWithItsLine) {
     if (encoding == Encoding::kGbk && hasChinese && !expected.inGbk) {
       continue;
     }
-    EXPECT_NE(report.find(expected.finding), std::string::npos)
+    EXPECT_TRUE(contains(report, withSystemSeparator(expected.finding)))
         << "missing \"" << expected.finding << "\" for " << where;
   }
 }
@@ -294,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"UTF-16BE", std::string("\xFE\xFF\0a", 4), "Unicode big endian"},
                     BadInput{"UTF-16LE without its mark", std::string("a\0b\0 \0c\0", 8), "UTF-16"},
                     BadInput{"invalid UTF-8 that is no GBK", "小学 a \xC3\x28\xFF\n",
-                             "第 1 行：含有不是 UTF-8 的字节"},
+                             "第 1 行：密码含有不是 UTF-8 的字节：登录时输入的字是 UTF-8，与这些"
+                             "字节对不上，这一行的账号无法登录。"},
                     BadInput{"control character", "小学 a b\x01\n",
                              "第 1 行：含有看不见的控制字符"},
                     BadInput{"no-break space",
@@ -321,5 +338,128 @@ TEST(UsersFileCheckTest, TellsAMissingFileADirectoryAndAnOversizedFile) {
     EXPECT_NE(err.str().find(message), std::string::npos) << path << ": " << err.str();
   }
 }
+
+// A report line by line: for each case the findings it must hold and the ones it must not.
+struct Verdicts {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> present;
+  std::vector<std::string> absent;
+};
+
+std::ostream& operator<<(std::ostream& out, const Verdicts& verdicts) {
+  return out << verdicts.name;
+}
+
+class VerdictTest : public testing::TestWithParam<Verdicts> {};
+
+TEST_P(VerdictTest, TellsWhatTheLoginDoes) {
+  const Verdicts& verdicts = GetParam();
+  const std::string report = UsersFileCheck(verdicts.bytes).report();
+  for (const std::string& part : verdicts.present) {
+    EXPECT_TRUE(contains(report, withSystemSeparator(part)))
+        << verdicts.name << ": missing \"" << part << "\" in\n"
+        << report;
+  }
+  for (const std::string& part : verdicts.absent) {
+    EXPECT_FALSE(contains(report, part)) << verdicts.name << ": \"" << part << "\" in\n" << report;
+  }
+}
+
+const char* const kHashA =
+    "$argon2id$v=19$m=19456,t=2,p=1$bWF0aHBhcGVyLXNhbHQxNg$"
+    "SJd/QsVAQub3EKdSetRIECHuk67UgsMRWsWOAta1JU0";
+const char* const kHashB =
+    "$argon2id$v=19$m=65536,t=2,p=4$c29tZXNhbHQ$F1jG2CV3/Nr+yRuIsPKw0J9r4s7cJHBU";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VerdictTest,
+    testing::Values(
+        // In GBK a Chinese name differs from the UTF-8 that is typed: no login at all, whatever
+        // the level word. Only an account whose name and password are ASCII logs in, at 未知.
+        Verdicts{"Chinese name in GBK",
+                 toGbk("小学 张三 123\n"),
+                 {"第 1 行：账号“张三”含有 GBK（ANSI）编码的中文：登录时输入的字是 UTF-8，与这些"
+                  "字节对不上，这一行的账号无法登录。",
+                  "共 1 行：0 个账号没有问题"},
+                 {"账号能登录", "\\x"}},
+        Verdicts{
+            "ASCII account with a GBK level word",
+            toGbk("小学 teacher abc\n"),
+            {"第 1 行：学段是 GBK（ANSI）编码的“小学”，程序认不出：账号能登录，但学段是“未知”"},
+            {"无法登录"}},
+        Verdicts{"Chinese password in GBK",
+                 toGbk("初中 teacher 老师\n"),
+                 {"第 1 行：密码含有 GBK（ANSI）编码的中文", "这一行的账号无法登录"},
+                 {"账号能登录"}},
+        Verdicts{"Chinese name and password in GBK",
+                 toGbk("大学 李四 老师\n"),
+                 {"第 1 行：账号“李四”和密码含有 GBK（ANSI）编码的中文",
+                  "学段“大学”（GBK（ANSI）编码）不是 小学、初中、高中 之一：即使账号能登录"},
+                 {"：账号能登录"}},
+        // Names and levels in messages about two lines are decoded from GBK for the report.
+        Verdicts{"GBK names sharing a folder",
+                 toGbk("小学 赵老师 1\n初中 陈老师 2\n初中 陈老师 2\n"),
+                 {"第 2 行：账号“陈老师”与第 1 行的账号“赵老师”共用试卷文件夹 ../paper/"
+                  "useruseruseruseruseruser/",
+                  "第 3 行：账号和密码与第 2 行相同：登录时总是用上面那一行，学段是“初中”"},
+                 {"\\x"}},
+        // Every message about two lines names the topmost line it concerns.
+        Verdicts{"topmost line of another name in the folder",
+                 "小学 刘老师 1\n小学 刘老师 2\n初中 陈老师 3\n初中 陈老师 4\n",
+                 {"第 2 行：（提示）账号“刘老师”在第 1 行也有，密码不同",
+                  "第 3 行：账号“陈老师”与第 1 行的账号“刘老师”共用试卷文件夹 ../paper/"
+                  "useruseruser/",
+                  "第 4 行：（提示）账号“陈老师”在第 3 行也有，密码不同",
+                  "第 4 行：账号“陈老师”与第 1 行的账号“刘老师”共用"},
+                 {"第 2 行：账号", "与第 2 行的账号"}},
+        Verdicts{"the first name of a folder comes back below another",
+                 "小学 lisi 1\n初中 李四 2\n高中 lisi 3\n",
+                 {"第 2 行：账号“李四”与第 1 行的账号“lisi”共用试卷文件夹 ../paper/lisi/",
+                  "第 3 行：账号“lisi”与第 2 行的账号“李四”共用试卷文件夹 ../paper/lisi/"},
+                 {}},
+        Verdicts{"folders differing in case, topmost line",
+                 "小学 Tom 1\n小学 Tom 2\n初中 tom 3\n",
+                 {"第 3 行：（提示）账号“tom”的试卷文件夹 ../paper/tom/ 与第 1 行的 ../paper/Tom/ "
+                  "只差大小写"},
+                 {"与第 2 行的"}},
+        Verdicts{"a repeated line says only that",
+                 "小学 李四 1\n初中 lisi 2\n高中 李四 1\n",
+                 {"第 3 行：账号和密码与第 1 行相同：登录时总是用上面那一行，学段是“小学”"},
+                 {"第 3 行：账号“李四”"}},
+        // A login as a name hashes every distinct hash field of its lines.
+        Verdicts{
+            "one name with two hash fields",
+            std::string("小学 bob ") + kHashA + "\n初中 bob " + kHashB + "\n高中 bob " + kHashA +
+                "\n小学 amy " + kHashA + "\n",
+            {"第 1 行：（提示）账号“bob”在第 1、2 行有 2 个不同的密码哈希：每次以这个账号登录，"
+             "程序要从上往下逐个计算这些哈希"},
+            {"“amy”在"}},
+        Verdicts{"one hash field on many lines",
+                 std::string("小学 bob ") + kHashA + "\n初中 bob " + kHashA + "\n",
+                 {"第 2 行：账号和密码与第 1 行相同"},
+                 {"不同的密码哈希"}},
+        Verdicts{"many hash fields",
+                 [] {
+                   std::string file;
+                   for (int line = 1; line <= 12; ++line) {
+                     file += std::string("小学 bob $argon2id$v=19$m=19456,t=2,p=1$") +
+                             std::string(10, 'A') + static_cast<char>('A' + line) +
+                             std::string(11, 'A') +
+                             "$SJd/QsVAQub3EKdSetRIECHuk67UgsMRWsWOAta1JU0\n";
+                   }
+                   return file;
+                 }(),
+                 {"账号“bob”在第 1、2、3、4、5、6、7、8、9、10 行等 12 行有 12 个不同的密码哈希"},
+                 {"第 1、2、3、4、5、6、7、8、9、10、11"}}),
+    [](const testing::TestParamInfo<Verdicts>& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+          c = '_';
+        }
+      }
+      return name;
+    });
 
 }  // namespace

@@ -3,8 +3,9 @@
 # typed with send-keys and read back with capture-pane. The menus must show in Chinese; a login
 # before users.txt is there must put the standard error message and the standard output one on
 # one line and wait for Enter; then 张三 must log in and the paper must be written. Then the
-# account options: --hash-password must not show the password typed, and --check-users --wait
-# must tell a problem in Chinese and keep it on screen until Enter.
+# account options: --hash-password --wait must not show the password typed and keep the hash on
+# screen until Enter, and --check-users --wait must tell a problem in Chinese and keep it on
+# screen until Enter.
 #   console_session.sh WINE_RUN WINDOWS_PROGRAM
 set -uo pipefail
 wine_run=$1
@@ -62,10 +63,14 @@ fi
 echo "the console session showed the menus in Chinese, logged 张三 in and wrote $(basename "${papers[0]}")"
 
 secret=Pw-never-shown-42
-start --hash-password
+# As the Start-menu entry 生成密码串 runs it: the hash stays on screen until Enter.
+start --hash-password --wait
 type_password_twice "$secret" "$secret"
-wait_for "exit status 0"
+wait_for "按回车键关闭窗口。"
 expect_hash_of_hidden_password "$secret"
+expect_not_shown "exit status"
+tmux_ send-keys -t 0 Enter
+wait_for "exit status 0"
 field=$(screen | grep -E '^\$argon2id\$')
 
 printf '小学 张三 %s\r\n初中  李四 456\r\n' "$field" >"$scratch/work/users.txt"

@@ -1,0 +1,35 @@
+#include <windows.h>
+
+#include <climits>
+
+#include "platform/ConsoleText.h"
+#include "platform/Gbk.h"
+
+namespace platform {
+
+std::optional<std::string> utf8FromGbk(std::string_view bytes) {
+  if (bytes.empty()) {
+    return std::string();
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    return std::nullopt;
+  }
+  const int size = static_cast<int>(bytes.size());
+  const int needed = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (needed <= 0) {
+    return std::nullopt;
+  }
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  if (MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), needed) !=
+      needed) {
+    return std::nullopt;
+  }
+  std::string out;
+  Utf16ToUtf8 converter;
+  converter.convert(
+      std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()), out);
+  converter.finish(out);
+  return out;
+}
+
+}  // namespace platform
