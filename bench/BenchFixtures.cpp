@@ -14,6 +14,7 @@
 #include "TimeStamp.h"
 #include "papers/Levels.h"
 #include "papers/PaperLines.h"
+#include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -150,7 +151,8 @@ void writePapers(const fs::path& directory, const std::vector<std::string>& ques
     const std::size_t end = std::min(begin + perPaper, questions.size());
     const std::vector<std::string> part(questions.begin() + static_cast<std::ptrdiff_t>(begin),
                                         questions.begin() + static_cast<std::ptrdiff_t>(end));
-    test_support::writeFile(directory / (fixtureStamp(paper) + ".txt"), papers::paperText(part));
+    test_support::writeFile(directory / (fixtureStamp(paper) + ".txt"),
+                            papers::paperText(part, platform::textLineEnd()));
   }
 }
 

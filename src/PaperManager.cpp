@@ -193,7 +193,8 @@ int PaperManager::savePaperToFile() {
     paper.extension = ".txt";
     paper.naming = platform::Naming::kNextFree;
     // The temporary is named stamp.tmp, not ".txt", so that a login never reads it as history.
-    written = platform::writeNewFile(env, paper, papers::paperText(questions));
+    written =
+        platform::writeNewFile(env, paper, papers::paperText(questions, platform::textLineEnd()));
   }
   if (written.failedStep == platform::WriteStep::kCreate) {
     diagnostics << "Unable to open file " << filename << std::endl;

@@ -2,10 +2,11 @@
 
 namespace papers {
 
-std::string paperText(const std::vector<std::string>& questions) {
+std::string paperText(const std::vector<std::string>& questions, std::string_view lineEnd) {
   std::string text;
   for (std::size_t i = 0; i < questions.size(); ++i) {
-    text += std::to_string(i + 1) + "." + questions[i] + "\n\n";
+    text.append(std::to_string(i + 1)).append(".").append(questions[i]);
+    text.append(lineEnd).append(lineEnd);
   }
   return text;
 }

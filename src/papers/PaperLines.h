@@ -12,8 +12,8 @@
 namespace papers {
 
 // The text of a paper file holding `questions` in order: for each, its number from 1, ".",
-// the question and "\n\n".
-std::string paperText(const std::vector<std::string>& questions);
+// the question and `lineEnd` twice (the system's line end, "\n" or "\r\n").
+std::string paperText(const std::vector<std::string>& questions, std::string_view lineEnd);
 
 // The lines of a paper file held whole in memory, in order. A line ends at a line feed, which
 // is not part of it; a carriage return right before the line feed belongs to the line end, any

@@ -174,6 +174,10 @@ class EnvWrapper : public Env {
   Env& target_;
 };
 
+// The line end of a text file on this system, as its own editors write one: "\r\n" on Windows,
+// "\n" elsewhere. Files are written in binary, so this is what a file's text holds.
+std::string_view textLineEnd();
+
 }  // namespace platform
 
 #endif  // MATHPAPER_PLATFORM_PLATFORM_H_

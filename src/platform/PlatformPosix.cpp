@@ -242,6 +242,10 @@ Env& Env::real() {
   return env;
 }
 
+std::string_view textLineEnd() {
+  return "\n";
+}
+
 // A POSIX folder name takes every byte but '/' and NUL, which the caller has replaced already.
 std::string systemFolderName(const std::string& name) {
   return name;

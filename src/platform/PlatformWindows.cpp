@@ -156,7 +156,7 @@ class WindowsEnv : public Env {
   Status createNewFile(const std::filesystem::path& path,
                        std::unique_ptr<WritableFile>& file) override {
     // CREATE_NEW tests and creates in one step. The handle writes bytes as they are: there is
-    // no text mode below the C runtime, so papers keep their "\n" line ends.
+    // no text mode below the C runtime, so a file holds the line ends its text was given.
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -252,6 +252,10 @@ std::wstring utf16Of(const std::string& text) {
 Env& Env::real() {
   static WindowsEnv env;
   return env;
+}
+
+std::string_view textLineEnd() {
+  return "\r\n";  // what Notepad shows as line ends in every version
 }
 
 std::string systemFolderName(const std::string& name) {

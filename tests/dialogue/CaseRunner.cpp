@@ -23,6 +23,10 @@ Settings configuredSettings() {
   return settings;
 }
 
+std::string lineEndOf(const Settings& settings) {
+  return settings.platform == "windows" ? "\r\n" : "\n";
+}
+
 std::string textFault(const std::string& stream, const std::string& expected,
                       const std::string& actual, std::vector<std::string>& times) {
   std::size_t furthest = 0;
@@ -81,7 +85,7 @@ Verdict runCase(const Case& c, const Settings& settings) {
     }
   }
   const std::vector<std::string> files =
-      fileFaults(c, before, snapshot(root.root()), run.start, run.end);
+      fileFaults(c, before, snapshot(root.root()), run.start, run.end, lineEndOf(settings));
   faults.insert(faults.end(), files.begin(), files.end());
   return verdict;
 }

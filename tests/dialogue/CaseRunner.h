@@ -22,6 +22,10 @@ struct Settings {
 // The settings this build was configured with (the program, its launcher, the platform).
 Settings configuredSettings();
 
+// The line end of the text files the program of `settings` writes, its system's: "\r\n" for
+// Windows, "\n" elsewhere.
+std::string lineEndOf(const Settings& settings);
+
 // The result of one case: skipped for a reason, or checked with these faults (none: passed).
 struct Verdict {
   std::string skipped;

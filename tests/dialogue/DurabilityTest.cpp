@@ -129,8 +129,8 @@ TEST_P(DurablePapers, RacingSessionsLoseOrReplaceNoPaper) {
     // Each process avoids only the questions it has seen, so a repeat between two processes'
     // papers is no fault: every paper is judged on its own.
     std::set<std::string> questions;
-    for (const std::string& fault :
-         dialogue::paperFaults(after, file, {"", 10, "小学", 0}, questions)) {
+    for (const std::string& fault : dialogue::paperFaults(
+             after, file, {"", 10, "小学", 0}, questions, dialogue::lineEndOf(settings))) {
       ADD_FAILURE() << fault;
     }
     const std::string gap = dialogue::numberingFault(after, file);

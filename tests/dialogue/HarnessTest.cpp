@@ -212,26 +212,34 @@ TEST(TimeStampTest, ReadsBackOnlyWhatTheProgramCouldWrite) {
 TEST(PaperFormatTest, SplitsOnlyTheExactPaperLayout) {
   struct Row {
     std::string text;
+    std::string lineEnd;
     std::vector<std::string> questions;
     std::string fault;  // part of it, empty for a whole paper
   };
   const std::vector<Row> rows = {
-      {"", {}, ""},
-      {"1.a = ?\n\n", {"a = ?"}, ""},
-      {"1.a\n\n2.b\n\n", {"a", "b"}, ""},
-      {"1.\n\n", {""}, ""},
-      {"1.a\n", {}, "not followed by an empty line"},
-      {"1.a", {}, "not followed by an empty line"},
-      {"1.a\n\n\n", {"a"}, "question 2 does not begin"},
-      {"1.a\r\n\r\n", {}, "not followed by an empty line"},
-      {"2.a\n\n", {}, "question 1 does not begin with \"1.\""},
-      {"1.a\n\n3.b\n\n", {"a"}, "question 2 does not begin with \"2.\""},
-      {"1 .a\n\n", {}, "question 1 does not begin"},
-      {"1.a\n\nx", {"a"}, "question 2 does not begin"},
+      {"", "\n", {}, ""},
+      {"1.a = ?\n\n", "\n", {"a = ?"}, ""},
+      {"1.a\n\n2.b\n\n", "\n", {"a", "b"}, ""},
+      {"1.\n\n", "\n", {""}, ""},
+      {"1.a\n", "\n", {}, "not followed by an empty line"},
+      {"1.a", "\n", {}, "not followed by an empty line"},
+      {"1.a\n\n\n", "\n", {"a"}, "question 2 does not begin"},
+      {"1.a\r\n\r\n", "\n", {}, "not followed by an empty line ended by LF"},
+      {"2.a\n\n", "\n", {}, "question 1 does not begin with \"1.\""},
+      {"1.a\n\n3.b\n\n", "\n", {"a"}, "question 2 does not begin with \"2.\""},
+      {"1 .a\n\n", "\n", {}, "question 1 does not begin"},
+      {"1.a\n\nx", "\n", {"a"}, "question 2 does not begin"},
+      // A paper of the Windows program.
+      {"1.a = ?\r\n\r\n2.b\r\n\r\n", "\r\n", {"a = ?", "b"}, ""},
+      {"1.\r\n\r\n", "\r\n", {""}, ""},
+      {"1.a\n\n", "\r\n", {}, "not followed by an empty line ended by CR LF"},
+      {"1.a\r\n\n", "\r\n", {}, "not followed by an empty line"},
+      {"1.\n\n", "\r\n", {}, "not followed by an empty line"},
+      {"1.a\r\r\n\r\n", "\r\n", {"a\r"}, ""},  // bytes are bytes
   };
   for (const auto& row : rows) {
     std::vector<std::string> questions;
-    const std::string fault = test_support::splitPaper(row.text, questions);
+    const std::string fault = test_support::splitPaper(row.text, questions, row.lineEnd);
     if (row.fault.empty()) {
       EXPECT_EQ(fault, "") << dialogue::visible(row.text);
     } else {
@@ -243,7 +251,11 @@ TEST(PaperFormatTest, SplitsOnlyTheExactPaperLayout) {
   // What the oracle writes it reads back, with either line end as far as history goes.
   const std::vector<std::string> questions = {"1 + 2 = ?", "√3 = ?"};
   std::vector<std::string> back;
-  EXPECT_EQ(test_support::splitPaper(test_support::paperFileText(questions), back), "");
+  EXPECT_EQ(test_support::splitPaper(test_support::paperFileText(questions), back, "\n"), "");
+  EXPECT_EQ(back, questions);
+  back.clear();
+  EXPECT_EQ(test_support::splitPaper(test_support::paperFileText(questions, "\r\n"), back, "\r\n"),
+            "");
   EXPECT_EQ(back, questions);
   EXPECT_EQ(test_support::historyOf(test_support::paperFileText(questions, "\r\n")), questions);
 }
@@ -424,7 +436,7 @@ TEST(PaperChecksTest, FindsEveryFaultOfTheFilesLeft) {
   for (const auto& row : rows) {
     const dialogue::Case c = caseFromText("--- stdout\n--- papers\n" + row.papers + "\n");
     const std::vector<std::string> faults =
-        dialogue::fileFaults(c, row.before, row.after, now, now);
+        dialogue::fileFaults(c, row.before, row.after, now, now, "\n");
     if (row.fault.empty()) {
       EXPECT_TRUE(faults.empty()) << row.what << "\n" << joined(faults);
     } else if (row.amongOthers) {

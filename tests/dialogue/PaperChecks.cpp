@@ -96,11 +96,12 @@ TreeChange diffTrees(const Tree& before, const Tree& after) {
 }
 
 std::vector<std::string> paperFaults(const Tree& after, const std::string& path,
-                                     const ExpectedPaper& wanted, std::set<std::string>& account) {
+                                     const ExpectedPaper& wanted, std::set<std::string>& account,
+                                     const std::string& lineEnd) {
   std::vector<std::string> faults;
   std::vector<std::string> questions;
   const std::string& content = after.at(path).data;
-  const std::string fault = test_support::splitPaper(content, questions);
+  const std::string fault = test_support::splitPaper(content, questions, lineEnd);
   if (!fault.empty()) {
     faults.push_back(path + ": " + fault + "\n" + visible(content));
   }
@@ -159,7 +160,8 @@ bool isStampOfRun(const std::string& stamp, std::time_t start, std::time_t end) 
 }
 
 std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tree& after,
-                                    std::time_t start, std::time_t end) {
+                                    std::time_t start, std::time_t end,
+                                    const std::string& lineEnd) {
   TreeChange change = diffTrees(before, after);
   std::vector<std::string> faults = std::move(change.faults);
   const std::vector<PaperFile> files = inOrder(change.files);
@@ -191,7 +193,7 @@ std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tre
       paperDirectories.insert(d);
     }
     const std::vector<std::string> paper =
-        paperFaults(after, path, wanted, seen[directoryOf(path)]);
+        paperFaults(after, path, wanted, seen[directoryOf(path)], lineEnd);
     faults.insert(faults.end(), paper.begin(), paper.end());
     const std::string numbering = numberingFault(after, path);
     if (!numbering.empty()) {

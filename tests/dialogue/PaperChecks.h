@@ -26,11 +26,13 @@ struct TreeChange {
 // How `after` differs from `before`: every earlier entry must still be there unchanged.
 TreeChange diffTrees(const Tree& before, const Tree& after);
 
-// The faults of the paper at `path` of `after` against `wanted`: its layout, its count of
-// questions and the grammar of each question at the wanted level. Each question is added to
-// `account`, the questions the account has so far; a repeat is a fault.
+// The faults of the paper at `path` of `after` against `wanted`: its layout with `lineEnd`
+// after each line (the line end of the program's system), its count of questions and the
+// grammar of each question at the wanted level. Each question is added to `account`, the
+// questions the account has so far; a repeat is a fault.
 std::vector<std::string> paperFaults(const Tree& after, const std::string& path,
-                                     const ExpectedPaper& wanted, std::set<std::string>& account);
+                                     const ExpectedPaper& wanted, std::set<std::string>& account,
+                                     const std::string& lineEnd);
 
 // The fault when the papers of the directory of `paper` that share its time stamp are not
 // numbered without a gap (the stamp, then _2, _3 ...); empty otherwise.
@@ -41,9 +43,10 @@ std::string numberingFault(const Tree& after, const std::string& paper);
 bool isStampOfRun(const std::string& stamp, std::time_t start, std::time_t end);
 
 // Every fault of the files a run of `c` left, between the moments `start` and `end` of the
-// run (both included), which the time stamps in the new names must lie within.
+// run (both included), which the time stamps in the new names must lie within; the papers' lines
+// end in `lineEnd`.
 std::vector<std::string> fileFaults(const Case& c, const Tree& before, const Tree& after,
-                                    std::time_t start, std::time_t end);
+                                    std::time_t start, std::time_t end, const std::string& lineEnd);
 
 }  // namespace dialogue
 

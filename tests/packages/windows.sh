@@ -120,12 +120,11 @@ session() {
   paper=$(find "$papers" -name '*.txt' -newer "$scratch/input" | head -n 1)
   [ -n "$paper" ] || fail_now "no new paper in $papers"
   [ "$(count_papers "$papers")" -eq $((before + 1)) ] || fail_now "not one new paper in $papers"
-  # Papers have LF line ends on every platform, like the Linux program's.
-  ! grep -q $'\r' "$paper" || fail_now "paper $paper has CR line ends"
-  # Ten numbered questions, each followed by an empty line.
-  awk 'NR % 2 == 1 && index($0, (NR + 1) / 2 ".") != 1 { bad = 1 }
-       NR % 2 == 0 && $0 != "" { bad = 1 }
-       END { exit bad || NR != 20 }' "$paper" || fail_now "malformed paper $paper: $(head -c 300 "$paper")"
+  # Ten numbered questions, each followed by an empty line, with Windows line ends (CR LF), which
+  # every Notepad shows.
+  local fault
+  fault=$(paper_fault "$paper" 10 crlf)
+  [ -z "$fault" ] || fail_now "malformed paper: $fault: $(head -c 300 "$paper" | od -c | head -5)"
 }
 
 echo "== the zip"

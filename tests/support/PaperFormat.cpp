@@ -2,7 +2,12 @@
 
 namespace test_support {
 
-std::string splitPaper(const std::string& text, std::vector<std::string>& questions) {
+// MATHPAPER_TEST_CRLF is set by the build for a Windows target.
+const char* const kSystemLineEnd = MATHPAPER_TEST_CRLF ? "\r\n" : "\n";
+
+std::string splitPaper(const std::string& text, std::vector<std::string>& questions,
+                       const std::string& lineEnd) {
+  const std::string ending = lineEnd + lineEnd;
   std::size_t pos = 0;
   for (int n = 1; pos < text.size(); ++n) {
     const std::string number = std::to_string(n) + ".";
@@ -10,14 +15,24 @@ std::string splitPaper(const std::string& text, std::vector<std::string>& questi
       return "question " + std::to_string(n) + " does not begin with \"" + number + "\"";
     }
     pos += number.size();
-    const std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos || text.compare(end, 2, "\n\n") != 0) {
-      return "question " + std::to_string(n) + " is not followed by an empty line";
+    const std::size_t feed = text.find('\n', pos);
+    const std::size_t end = feed == std::string::npos ? feed : feed + 1 - lineEnd.size();
+    if (end == std::string::npos || end < pos || text.compare(end, ending.size(), ending) != 0) {
+      return "question " + std::to_string(n) + " is not followed by an empty line ended by " +
+             (lineEnd == "\n" ? "LF" : "CR LF");
     }
     questions.push_back(text.substr(pos, end - pos));
-    pos = end + 2;
+    pos = end + ending.size();
   }
   return {};
+}
+
+std::string withSystemLineEnds(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    out += c == '\n' ? std::string(kSystemLineEnd) : std::string(1, c);
+  }
+  return out;
 }
 
 std::string paperFileText(const std::vector<std::string>& questions, const std::string& lineEnd) {

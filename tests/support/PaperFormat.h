@@ -10,10 +10,18 @@
 
 namespace test_support {
 
-// Splits a paper into its questions. Empty when `text` is exactly "1." question "\n\n" "2."
-// question "\n\n" ... (no question holding a line feed), else the first fault; `questions`
-// then holds the questions before it.
-std::string splitPaper(const std::string& text, std::vector<std::string>& questions);
+// The line end the program writes its files with on the system these tests are built for:
+// "\r\n" on Windows, "\n" elsewhere.
+extern const char* const kSystemLineEnd;
+
+// Splits a paper into its questions. Empty when `text` is exactly "1." question `lineEnd`
+// `lineEnd` "2." question `lineEnd` `lineEnd` ... (no question holding a line feed), else the
+// first fault; `questions` then holds the questions before it.
+std::string splitPaper(const std::string& text, std::vector<std::string>& questions,
+                       const std::string& lineEnd = kSystemLineEnd);
+
+// `text` with every "\n" made kSystemLineEnd: a file as the program writes it on this system.
+std::string withSystemLineEnds(const std::string& text);
 
 // The text of a paper of `questions`, each line ended by `lineEnd` ("\n" as the program
 // writes it, or "\r\n" as a paper copied from Windows holds it).

@@ -5,6 +5,9 @@
 #   fail_later MESSAGE...  counts a failure, with the message, and goes on to the next check
 #   finish_checks [LINE]   ends the script: status 1 when a failure was counted, else LINE and 0
 #   skip_test REASON...    ends the script with 77, which CTest counts as skipped, saying why
+#   paper_fault FILE N crlf|lf  prints what keeps FILE from being a paper of N questions as the
+#                          program writes one, with CR LF or LF alone ending every line; nothing
+#                          when it is one
 
 failures=0
 
@@ -32,4 +35,20 @@ finish_checks() {
 skip_test() {
   echo "SKIPPED: $*"
   exit 77
+}
+
+paper_fault() {
+  local file=$1 questions=$2 crlf=0
+  [ "$3" = crlf ] && crlf=1
+  if [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" != 0a ]; then
+    echo "$file does not end with a line end"
+    return
+  fi
+  # Each odd line "n.question = ?" with its number n from 1, each even line empty.
+  LC_ALL=C awk -v n="$questions" -v crlf="$crlf" '
+    { cr = sub(/\r$/, "") }
+    cr != crlf { print FILENAME ": line " NR (crlf ? " does not end in CR LF" : " ends in CR LF"); exit }
+    NR % 2 == 1 && (index($0, (NR + 1) / 2 ".") != 1 || $0 !~ / = \?$/ || $0 ~ /\r/) ||
+      NR % 2 == 0 && $0 != "" { print FILENAME ": line " NR " is \"" $0 "\""; exit }
+    END { if (NR != 2 * n) print FILENAME ": " NR " lines, not " 2 * n }' "$file" | head -n 1
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileUtil.h"
+#include "PaperFormat.h"
 #include "PaperManager.h"
 #include "QuestionGenerator.h"
 #include "ScratchTree.h"
@@ -168,7 +169,7 @@ TEST_P(FailedSyncTest, ReportsTheFailureAndLeavesNothingBehind) {
   manager.setGenerator(questions({"1 + 2 = ?", "3 + 4 = ?"}));
   ASSERT_TRUE(manager.generatePaper(1)) << diagnostics.str();
   EXPECT_EQ(filesBelow(dir.root()), std::set<std::string>{"paper/zhangsan/2026-1-3-9-5-7.txt"});
-  EXPECT_EQ(test_support::readFile(kPaper), "1.1 + 2 = ?\n\n");
+  EXPECT_EQ(test_support::readFile(kPaper), test_support::withSystemLineEnds("1.1 + 2 = ?\n\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,7 +224,8 @@ TEST(DurablePaperTest, WithoutLinksNumbersThePapersAndSparesForeignFiles) {
                 "paper/zhangsan/2026-1-3-9-5-7.tmp", "paper/zhangsan/2026-1-3-9-5-7.txt",
                 "paper/zhangsan/2026-1-3-9-5-7_2.txt", "paper/zhangsan/2026-1-3-9-5-7_3.txt"}));
   EXPECT_EQ(test_support::readFile("../paper/zhangsan/2026-1-3-9-5-7.tmp"), "someone else's");
-  EXPECT_EQ(test_support::readFile("../paper/zhangsan/2026-1-3-9-5-7_3.txt"), "1.5 + 6 = ?\n\n");
+  EXPECT_EQ(test_support::readFile("../paper/zhangsan/2026-1-3-9-5-7_3.txt"),
+            test_support::withSystemLineEnds("1.5 + 6 = ?\n\n"));
 }
 
 TEST(DurablePaperTest, MakingTheAccountDirectorySyncsEachParentThatGotANewEntry) {

@@ -157,7 +157,8 @@ TEST_F(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
   EXPECT_EQ(log->calls, 1 + 3 * 1000);
   const std::string paper = onlyNewEntry(kAccountDir, {});
   EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
-            "1.1 + 1 = ?\n\n2.1 + 1 = ?\n\n3.1 + 1 = ?\n\n4.1 + 1 = ?\n\n");
+            test_support::withSystemLineEnds(
+                "1.1 + 1 = ?\n\n2.1 + 1 = ?\n\n3.1 + 1 = ?\n\n4.1 + 1 = ?\n\n"));
   EXPECT_EQ(diagnostics.str(), "");
 
   // The saved text is history now: a new generator offering it first must get past it.
@@ -168,8 +169,21 @@ TEST_F(PaperManagerTest, TakesThe1000thCandidateWhenEveryCandidateRepeats) {
   ASSERT_TRUE(manager.generatePaper(1));
   EXPECT_EQ(next->calls, 2);
   EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, before)),
-            "1.2 + 2 = ?\n\n");
+            test_support::withSystemLineEnds("1.2 + 2 = ?\n\n"));
   expectOnlyPaperFiles(kAccountDir);
+}
+
+TEST_F(PaperManagerTest, ALaterLoginAvoidsTheQuestionsOfThePapersWrittenHere) {
+  // The papers are written with this system's line end ("\r\n" on Windows) and read back as
+  // history at the next login, every question without its line end.
+  PaperManager first("张三", scripted({"1 + 2 = ?", "3 + 4 = ?"}, "never"), diagnostics);
+  ASSERT_TRUE(first.generatePaper(2));
+  PaperManager later("张三", nullptr, diagnostics);
+  ASSERT_EQ(later.loadHistoryQuestions(), 0);
+  EXPECT_TRUE(isRejected(later, "1 + 2 = ?"));
+  EXPECT_TRUE(isRejected(later, "3 + 4 = ?"));
+  EXPECT_FALSE(isRejected(later, "5 + 6 = ?"));
+  EXPECT_EQ(diagnostics.str(), "");
 }
 
 TEST_F(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
@@ -181,7 +195,7 @@ TEST_F(PaperManagerTest, RejectsACandidateAlreadyOnThePaper) {
   ASSERT_TRUE(manager.generatePaper(3));
   EXPECT_EQ(log->calls, 4);
   EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
-            "1.5 - 3 = ?\n\n2.5 - 3 = ? \n\n3.8 / 2 = ?\n\n");
+            test_support::withSystemLineEnds("1.5 - 3 = ?\n\n2.5 - 3 = ? \n\n3.8 / 2 = ?\n\n"));
 }
 
 TEST_F(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
@@ -205,7 +219,8 @@ TEST_F(PaperManagerTest, RejectsExactlyTheBytesOfAHistoryEntry) {
     EXPECT_EQ(log->calls, c.rejected ? 2 : 1);
     const std::string paper = onlyNewEntry(kAccountDir, {"old.txt"});
     EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
-              "1." + (c.rejected ? std::string("9 * 9 = ?") : c.candidate) + "\n\n");
+              test_support::withSystemLineEnds(
+                  "1." + (c.rejected ? std::string("9 * 9 = ?") : c.candidate) + "\n\n"));
     EXPECT_EQ(diagnostics.str(), "");
   }
 }
@@ -248,7 +263,7 @@ TEST_F(PaperManagerTest, FailedSaveLeavesTheHistoryAsItWas) {
   ASSERT_TRUE(manager.generatePaper(2));
   EXPECT_EQ(again->calls, 2);
   EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / onlyNewEntry(kAccountDir, {})),
-            "1.1 + 2 = ?\n\n2.3 + 4 = ?\n\n");
+            test_support::withSystemLineEnds("1.1 + 2 = ?\n\n2.3 + 4 = ?\n\n"));
 }
 
 TEST_F(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
@@ -267,17 +282,17 @@ TEST_F(PaperManagerTest, WritesNumberedQuestionsEachFollowedByAnEmptyLine) {
               paper == test_support::localStamp(after) + ".txt")
       << paper;
   EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / paper),
-            "1.1 + 2 = ?\n\n"
-            "2.(3 - 4) * 5 = ?\n\n"
-            "3.7² + √9 = ?\n\n"
-            "4.sin30° / 2 = ?\n\n"
-            "5.5 = ?\n\n"
-            "6.6 = ?\n\n"
-            "7.7 = ?\n\n"
-            "8.8 = ?\n\n"
-            "9.9 = ?\n\n"
-            "10.10 = ?\n\n"
-            "11.11 = ?\n\n");
+            test_support::withSystemLineEnds("1.1 + 2 = ?\n\n"
+                                             "2.(3 - 4) * 5 = ?\n\n"
+                                             "3.7² + √9 = ?\n\n"
+                                             "4.sin30° / 2 = ?\n\n"
+                                             "5.5 = ?\n\n"
+                                             "6.6 = ?\n\n"
+                                             "7.7 = ?\n\n"
+                                             "8.8 = ?\n\n"
+                                             "9.9 = ?\n\n"
+                                             "10.10 = ?\n\n"
+                                             "11.11 = ?\n\n"));
   EXPECT_EQ(diagnostics.str(), "");
   expectOnlyPaperFiles(kAccountDir);
 }
@@ -293,9 +308,9 @@ TEST_F(PaperManagerTest, NumbersThePapersOfOneSecond) {
         EXPECT_EQ(test_support::entryNames(kAccountDir),
                   (std::set<std::string>{stamp + ".txt", stamp + "_2.txt"}));
         EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + ".txt")),
-                  "1.1 + 1 = ?\n\n");
+                  test_support::withSystemLineEnds("1.1 + 1 = ?\n\n"));
         EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
-                  "1.2 + 2 = ?\n\n");
+                  test_support::withSystemLineEnds("1.2 + 2 = ?\n\n"));
       });
 }
 
@@ -314,7 +329,7 @@ TEST_F(PaperManagerTest, NeverReplacesAFileThatHoldsTheStamp) {
         EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + "_2.txt")),
                   "1.second\n\n");
         EXPECT_EQ(test_support::readFile(fs::path(kAccountDir) / (stamp + "_3.txt")),
-                  "1.1 + 1 = ?\n\n");
+                  test_support::withSystemLineEnds("1.1 + 1 = ?\n\n"));
       });
 }
 

@@ -56,10 +56,8 @@ papers=("$scratch"/paper/zhangsan/*.txt)
 if [ ${#papers[@]} -ne 1 ] || [ ! -f "${papers[0]}" ]; then
   fail_now "papers written: ${papers[*]}"
 fi
-lines=$(wc -l <"${papers[0]}")
-if [ "$lines" -ne 20 ] || grep -q $'\r' "${papers[0]}"; then
-  fail_now "the paper has $lines lines or carriage returns"
-fi
+fault=$(paper_fault "${papers[0]}" 10 crlf)
+[ -z "$fault" ] || fail_now "the paper is not 10 questions with CR LF line ends: $fault"
 echo "the console session showed the menus in Chinese, logged 张三 in and wrote $(basename "${papers[0]}")"
 
 secret=Pw-never-shown-42

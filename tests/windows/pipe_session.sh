@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # One session typed on a pipe into the Linux program and into the Windows program under wine:
-# standard output, standard error and the papers' shape and bytes must agree. The account
-# directory holds a foreign <stamp>.tmp for each of the next seconds, which both must leave as
-# it is, and the second paper of a second must be <stamp>_2.txt. TZ is set in the Olson form,
-# which the Windows C runtime would misread as UTC; the paper names must carry the hour of that
-# zone all the same. Last, both check an account file with a Chinese name.
+# standard output and standard error must agree, and the papers be alike but for each system's
+# line end (LF, CR LF). The account directory holds a foreign <stamp>.tmp for each of the next
+# seconds, which both must leave as it is, and the second paper of a second must be
+# <stamp>_2.txt. TZ is set in the Olson form, which the Windows C runtime would misread as UTC;
+# the paper names must carry the hour of that zone all the same. Last, both check an account file with a Chinese name.
 #   pipe_session.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../support/shell-checks.sh
@@ -68,15 +68,11 @@ for name in linux windows; do
   hour=$(echo "$stamp" | cut -d- -f4)
   [ "$hour" = "$(date +%-H)" ] || [ "$hour" = "$(date -d '-1 hour' +%-H)" ] ||
     fail_later "$name: $stamp does not carry the hour of $zone ($(date +%-H))"
+  # Each system's own line end: LF on Linux, CR LF on Windows.
+  ending=$([ $name = windows ] && echo crlf || echo lf)
   for paper in $(echo "$papers"); do
-    file=$dir/$paper
-    [ "$(wc -c <"$file")" -gt 0 ] || fail_later "$name: $paper is empty"
-    if grep -q $'\r' "$file"; then
-      fail_later "$name: $paper has carriage returns"
-    fi
-    [ "$(wc -l <"$file")" -eq 20 ] || fail_later "$name: $paper is not 20 lines"
-    bad=$(awk 'NR % 2 == 1 && !/^[0-9]+\.[^.]* = \?$/ || NR % 2 == 0 && !/^$/' "$file")
-    [ -z "$bad" ] || fail_later "$name: $paper has the lines: $bad"
+    fault=$(paper_fault "$dir/$paper" 10 "$ending")
+    [ -z "$fault" ] || fail_later "$name: $fault"
   done
 done
 
