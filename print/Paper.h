@@ -28,7 +28,9 @@ constexpr std::size_t kMostPaperBytes = std::size_t{1024} * 1024;
 constexpr std::size_t kMostLineBytes = 4096;
 
 // A paper file read back: lines "n.question" numbered 1, 2, 3... in order, empty lines between
-// them, a carriage return before a line feed belonging to the line end.
+// them, a carriage return before a line feed belonging to the line end. A "?" in a question is
+// only its last character: anywhere else it stands for a character lost to an ANSI save, and
+// the paper is refused.
 class Paper {
  public:
   // Reads and solves the paper at `path`. Throws PaperError for a file that cannot be read or
@@ -38,9 +40,11 @@ class Paper {
   // The same, with the file read through `env`.
   static Paper readWith(platform::Env& env, const std::filesystem::path& path);
 
-  // Reads and solves the paper whose bytes are `content`, named `path` in the messages. Throws
-  // PaperError as read() does.
-  static Paper parse(const std::filesystem::path& path, std::string_view content);
+  // Reads and solves the paper whose bytes are `bytes`, named `path` in the messages. The bytes
+  // may be in any encoding Notepad saves in: UTF-8 with its mark or without, UTF-16 with its
+  // mark in either byte order, or GBK (ANSI), converted by the system's table of code page 936
+  // alike on every system. Throws PaperError as read() does, also for bytes in none of these.
+  static Paper parse(const std::filesystem::path& path, std::string_view bytes);
 
   const std::filesystem::path& path() const { return path_; }
   const std::vector<Question>& questions() const { return questions_; }
@@ -52,6 +56,8 @@ class Paper {
  private:
   Paper(std::filesystem::path path, std::vector<Question> questions,
         std::vector<std::size_t> lines);
+  // The same for the paper's text, as UTF-8.
+  static Paper parseText(const std::filesystem::path& path, std::string_view content);
 
   std::filesystem::path path_;
   std::vector<Question> questions_;

@@ -20,16 +20,17 @@
 #include "papers/TextLine.h"
 #include "platform/ConsoleText.h"
 #include "platform/Gbk.h"
+#include "platform/TextEncoding.h"
 
 namespace options {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::isUtf8;
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";
 const char* const kIdeographicSpace = "\xE3\x80\x80";  // U+3000, the IME's full-width space
 const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
-const char* const kReplacement = "\xEF\xBF\xBD";       // U+FFFD
 // The levels' words as a Chinese Windows writes them in its ANSI code page, GBK, at their
 // numbers.
 constexpr std::array<std::string_view, papers::kLevelCount> kGbkLevelWords = [] {
@@ -53,45 +54,6 @@ constexpr std::size_t kMostLinesListed = 10;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + part.size())) {
-    ++found;
-  }
-  return found;
-}
-
-// True when `text` is all valid UTF-8: the console's converter replaces each invalid part by
-// U+FFFD, so every U+FFFD it gives beyond those written in the text marks one.
-bool isUtf8(const std::string& text) {
-  platform::Utf8ToUtf16 converter;
-  std::u16string units;
-  converter.convert(text, units);
-  converter.finish(units);
-  const auto replaced = static_cast<std::size_t>(std::count(units.begin(), units.end(), u'\xFFFD'));
-  return replaced == count(text, kReplacement);
-}
-
-// True when every byte from 0x80 up is the first of a GBK pair, as ANSI files of a Chinese
-// Windows are.
-bool isGbk(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      continue;
-    }
-    if (lead == 0x80 || lead == 0xFF || i + 1 == text.size()) {
-      return false;
-    }
-    const auto trail = static_cast<unsigned char>(text[++i]);
-    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // `text` with the ASCII capitals made small, as Windows compares folder names.
@@ -157,23 +119,6 @@ std::string lineList(const std::vector<std::size_t>& lines) {
   return text;
 }
 
-// The text of a UTF-16 file, which starts with its mark unless it is little-endian without one.
-std::string utf8FromUtf16(const std::string& bytes, bool bigEndian) {
-  const std::size_t start =
-      bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ? 2 : 0;
-  std::u16string units;
-  for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-  }
-  std::string text;
-  platform::Utf16ToUtf8 converter;
-  converter.convert(units, text);
-  converter.finish(text);
-  return text;
-}
-
 // The level word that `word` is in GBK, or empty.
 std::string gbkLevelWord(const std::string& word) {
   for (std::size_t number = 0; number < kGbkLevelWords.size(); ++number) {
@@ -193,19 +138,14 @@ Encoding encodingOf(const std::string& bytes) {
   if (bytes.rfind("\xFE\xFF", 0) == 0) {
     return Encoding::kUtf16BigEndian;
   }
-  const std::size_t zeros = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-  if (zeros > 0) {
-    // Mostly ASCII text in UTF-16 without its mark: every second byte is zero.
-    std::size_t oddZeros = 0;
-    for (std::size_t i = 1; i < bytes.size(); i += 2) {
-      oddZeros += bytes[i] == '\0' ? 1 : 0;
-    }
-    return oddZeros * 4 >= bytes.size() ? Encoding::kUtf16LittleEndian : Encoding::kBinary;
+  if (bytes.find('\0') != std::string::npos) {
+    return platform::looksLikeUtf16WithoutMark(bytes) ? Encoding::kUtf16LittleEndian
+                                                      : Encoding::kBinary;
   }
   if (isUtf8(bytes)) {
     return Encoding::kUtf8;
   }
-  return isGbk(bytes) ? Encoding::kGbk : Encoding::kOther;
+  return platform::hasGbkShape(bytes) ? Encoding::kGbk : Encoding::kOther;
 }
 
 }  // namespace
@@ -244,7 +184,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   }
   if (encoding == Encoding::kUtf16LittleEndian || encoding == Encoding::kUtf16BigEndian) {
     // No line logs in, whatever it holds; the count is of the lines the teacher sees.
-    std::istringstream in(utf8FromUtf16(bytes, encoding == Encoding::kUtf16BigEndian));
+    std::istringstream in(platform::utf8FromUtf16(bytes, encoding == Encoding::kUtf16BigEndian));
     std::string line;
     while (papers::readTextLine(in, line)) {
       ++lineCount;

@@ -39,6 +39,96 @@ TEST(PaperTest, ReadsAPaperWithEitherLineEndAtTheLevelOfItsHighestQuestion) {
   }
 }
 
+// The encodings Notepad saves in, each with the bytes it writes, worked out by hand: UTF-8
+// with and without its mark, "Unicode" (UTF-16 with its mark, in either byte order) and
+// "ANSI", GBK on a Chinese Windows, which has no ² (√ is A1 CC, ° A1 E3 there).
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+TEST(PaperTest, ReadsEveryEncodingNotepadSavesInAsTheSamePaper) {
+  const std::vector<std::string> questions = {"√16 + 3² = ?", "sin30° * 4 = ?", "√2 = ?"};
+  const std::u16string text = u"1.√16 + 3² = ?\r\n\r\n2.sin30° * 4 = ?\r\n\r\n3.√2 = ?\r\n";
+  struct Case {
+    std::string encoding;
+    std::string bytes;
+  };
+  const std::string utf8 = "1.√16 + 3² = ?\r\n\r\n2.sin30° * 4 = ?\r\n\r\n3.√2 = ?\r\n";
+  const std::vector<Case> cases = {
+      {"UTF-8", utf8},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8},
+      {"UTF-16 LE", utf16(text, false)},
+      {"UTF-16 BE", utf16(text, true)},
+      {"UTF-16 LE, LF line ends", utf16(u"1.√16 + 3² = ?\n\n2.sin30° * 4 = ?\n\n3.√2 = ?", false)},
+  };
+  for (const Case& c : cases) {
+    const Paper paper = Paper::parse("p.txt", c.bytes);
+    std::vector<std::string> read;
+    for (const Question& q : paper.questions()) {
+      read.push_back(q.text());
+    }
+    EXPECT_EQ(read, questions) << c.encoding;
+    EXPECT_EQ(paper.lines(), (std::vector<std::size_t>{1, 3, 5})) << c.encoding;
+    EXPECT_EQ(paper.questions()[0].value().answerText(), "13") << c.encoding;
+  }
+  // GBK: the same paper but for the ², which GBK lacks.
+  const Paper gbk = Paper::parse("p.txt",
+                                 "1.\xA1\xCC"
+                                 "16 + 3 = ?\r\n\r\n2.sin30\xA1\xE3 * 4 = ?\r\n");
+  ASSERT_EQ(gbk.questions().size(), 2U);
+  EXPECT_EQ(gbk.questions()[0].text(), "√16 + 3 = ?");
+  EXPECT_EQ(gbk.questions()[0].value().answerText(), "7");
+  EXPECT_EQ(gbk.questions()[1].text(), "sin30° * 4 = ?");
+  EXPECT_EQ(gbk.questions()[1].value().answerText(), "2");
+}
+
+// Only bytes in none of Notepad's encodings are refused, each saying what the file looks like;
+// a "?" inside a question, where an ANSI save put one for a ², is never read as anything else.
+TEST(PaperTest, RefusesWhatNoEncodingReadsAndTheMarkOfALostCharacter) {
+  struct Case {
+    std::string bytes;
+    std::string where;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"1.\xA1\xCC"
+       "16 + 3? = ?\r\n",
+       "p.txt:1: ", "第 1 题中间有“?”"},
+      {"1.1 + 1 = ?\r\n\r\n2.\xA1\xCC"
+       "16 + 3? = ?\r\n",
+       "p.txt:3: ", "（按 GBK 编码读出）"},
+      {"1.3? + 4 = ?\n", "p.txt:1: ", "另存为 UTF-8"},
+      {"1.3 + 4 = ??\n", "p.txt:1: ", "第 1 题中间有“?”"},
+      {"1.3 + 4 ? = ？\n", "p.txt:1: ", "第 1 题中间有“?”"},
+      {"\xEF\xBB\xBF"
+       "1.3 + 4 = ?\xA1\xCC\n",
+       "p.txt: ", "BOM 开头，后面却不是 UTF-8"},
+      {utf16(u"1.3 + 4 = ?\r\n", false) + "\x0A", "p.txt: ", "不是完整的 UTF-16"},
+      {utf16(u"1.3 + 4 = ?\xD800\r\n", false), "p.txt: ", "不是完整的 UTF-16"},
+      {utf16(u"1.3 + 4 = ?\xDC00", true), "p.txt: ", "UTF-16（记事本中叫“Unicode big endian”）"},
+      {utf16(u"1.3 + 4 = ?\r\n", false).substr(2), "p.txt: ", "没有 BOM 的 UTF-16"},
+      {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\x89\xFF", 22), "p.txt: ", "不是文字"},
+      {"1.3 + 4 = ?\x80\n", "p.txt: ", "看起来是别的编码"},
+  };
+  for (const Case& c : cases) {
+    std::string message = "(read)";
+    try {
+      Paper::parse("p.txt", c.bytes);
+    } catch (const PaperError& e) {
+      message = e.what();
+    }
+    const std::string shown = "\nfor: " + escapedForTerminal(c.bytes);
+    EXPECT_EQ(message.rfind(c.where, 0), 0U) << message << shown;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message << shown;
+  }
+}
+
 // The print program's levels are the dialogue's: the same words at the same numbers.
 TEST(PaperTest, NamesTheLevelsAsTheOneListOfLevelsDoes) {
   const std::vector<std::pair<Level, std::string>> levels = {
@@ -130,9 +220,6 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
   };
   const std::string longTerm = "1.37 + " + std::string(4000, '4') + " = ?\n";
   const std::vector<Case> cases = {
-      {"\xEF\xBB\xBF"
-       "1.37 + 4 = ?\n",
-       "p.txt:1: ", "文件以 BOM 开头：请存为 UTF-8"},
       {"1.37 + 4 = ? \n", "p.txt:1: ", "行尾有多余的空格"},
       {"1.37 + 4 = ?\n\n2.1 + 1 = ?\t\r\n", "p.txt:3: ", "行尾有多余的空格"},
       {"1.37 + 4 = ?\r\r2.1 + 1 = ?\r", "p.txt:1: ", "单独的回车（CR）"},
@@ -142,8 +229,9 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
       {"1.37 + 4\xC2\x9B"
        "2J = ?\n",
        "p.txt:1: ", "“4\\u009b2J”"},
-      {"1.37 + \xff\xfe = ?\n", "p.txt:1: ", "“\\xff\\xfe”"},
-      {"1.37 + 4\xE4\xB8 = ?\n", "p.txt:1: ", "“4\\xe4\\xb8”"},
+      // Neither UTF-8 nor GBK; UTF-8 cut off inside a character, which GBK reads.
+      {"1.37 + \xff\xfe = ?\n", "p.txt: ", "既不是 UTF-8，也不是 UTF-16 或 GBK"},
+      {"1.37 + 4\xE4\xB8 = ?\n", "p.txt:1: ", "“4涓”里有题目不用的字符"},
       {longTerm, "p.txt:1: ", "“" + std::string(24, '4') + "…”"},
       {"hello\n", "p.txt:1: ", "“hello”既不是"},
       {"1.37 + 4”" + std::string(4000, '4') + " = ?\n",
