@@ -2,7 +2,8 @@
 # The same papers printed by the Linux mathpaper-print and by mathpaper-print.exe under wine,
 # from a folder and into a page whose names are Chinese: the pages, and the Word documents, must
 # be the same bytes, and both must have been written beside the first paper under the same name.
-# A bad paper must be refused by both with the same message, status and nothing written.
+# A bad paper must be refused by both with the same message, status and nothing written. Papers
+# saved by Notepad in each of its encodings must print as the UTF-8 ones.
 #   print_page_matches_linux.sh LINUX_PROGRAM WINE_RUN WINDOWS_PROGRAM
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../support/shell-checks.sh
@@ -53,6 +54,46 @@ cmp "$scratch/linux/$document" "$scratch/windows/$document" || fail_later "the W
 (cd "$scratch/windows" && "$wine_run" "$windows_program" --key-only -o 答案.html 张三的试卷/2026-1-5-8-0-2.txt >/dev/null) ||
   fail_later "Windows -o 答案.html"
 cmp "$scratch/linux/答案.html" "$scratch/windows/答案.html" || fail_later "the pages of the key differ"
+
+# One paper in each encoding Notepad saves in: UTF-8 with and without BOM, UTF-16 LE and BE with
+# BOM, and GBK ("ANSI"), which has no ² (√ is A1 CC, ° A1 E3 there). Both programs must print
+# them all as the UTF-8 papers, and refuse the "?" an ANSI save put for a ² alike.
+paper='1.√16 + 3² = ?\r\n\r\n2.sin30° * 4 = ?\r\n\r\n'
+plain='1.√16 + 3 = ?\r\n\r\n2.sin30° * 4 = ?\r\n\r\n'
+for side in linux windows; do
+  notepad=$scratch/$side/记事本
+  mkdir -p "$notepad"/{utf8,bom,le,be,plain,gbk}
+  printf "$paper" >"$notepad/utf8/试卷.txt"
+  { printf '\xef\xbb\xbf'; printf "$paper"; } >"$notepad/bom/试卷.txt"
+  { printf '\xff\xfe'; printf "$paper" | iconv -f UTF-8 -t UTF-16LE; } >"$notepad/le/试卷.txt"
+  { printf '\xfe\xff'; printf "$paper" | iconv -f UTF-8 -t UTF-16BE; } >"$notepad/be/试卷.txt"
+  printf "$plain" >"$notepad/plain/试卷.txt"
+  printf '1.\xa1\xcc16 + 3 = ?\r\n\r\n2.sin30\xa1\xe3 * 4 = ?\r\n\r\n' >"$notepad/gbk/试卷.txt"
+  printf '1.\xa1\xcc16 + 3? = ?\r\n\r\n' >"$notepad/问号.txt"
+done
+encodings=(记事本/{bom,le,be,gbk}/试卷.txt)
+(cd "$scratch/linux" && "$linux_program" --answers -o 原样.html 记事本/{utf8,utf8,utf8,plain}/试卷.txt >/dev/null) ||
+  fail_later "Linux: the UTF-8 papers"
+(cd "$scratch/linux" && "$linux_program" --answers -o 记事本.html "${encodings[@]}" >/dev/null) ||
+  fail_later "Linux: the papers in Notepad's encodings"
+(cd "$scratch/windows" && "$wine_run" "$windows_program" --answers -o 记事本.html "${encodings[@]}" >/dev/null) ||
+  fail_later "Windows: the papers in Notepad's encodings"
+cmp "$scratch/linux/原样.html" "$scratch/linux/记事本.html" ||
+  fail_later "Linux printed the papers in Notepad's encodings otherwise than in UTF-8"
+cmp "$scratch/linux/记事本.html" "$scratch/windows/记事本.html" ||
+  fail_later "the pages of the papers in Notepad's encodings differ"
+set +e
+(cd "$scratch/linux" && "$linux_program" 记事本/问号.txt >/dev/null 2>question-err)
+linux_status=$?
+(cd "$scratch/windows" && "$wine_run" "$windows_program" 记事本/问号.txt >/dev/null 2>question-err)
+windows_status=$?
+set -e
+[ "$linux_status" -eq 1 ] && [ "$windows_status" -eq 1 ] ||
+  fail_later "the \"?\" of an ANSI save: status $linux_status on Linux, $windows_status on Windows"
+grep -q '第 1 题中间有“?”' "$scratch/windows/question-err" ||
+  fail_later "the \"?\" of an ANSI save, on Windows: $(cat "$scratch/windows/question-err")"
+cmp "$scratch/linux/question-err" "$scratch/windows/question-err" ||
+  fail_later "the messages for the \"?\" of an ANSI save differ"
 
 # A bad paper: the same message naming the file and line, the same status, no page.
 for side in linux windows; do
