@@ -19,8 +19,10 @@ class Desktop {
   // The implementation of the platform the program was built for; shared and never destroyed.
   static Desktop& real();
 
-  // Lets the user choose one or several paper files, starting in `folder`. Returns them, or
-  // none when the dialog was cancelled or cannot be shown here.
+  // Lets the user choose one or several paper files, starting in `folder` (made absolute and
+  // plain as the system's shell wants it); where the dialog cannot start there, a note naming
+  // the folder comes first. Returns them, or none when the dialog was cancelled or cannot be
+  // shown here.
   virtual std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder) = 0;
 
   // Shows `message` (UTF-8) under `title` as an error and returns once the user has read it.

@@ -20,6 +20,10 @@ struct Releaser {
 template <typename T>
 using ComPtr = std::unique_ptr<T, Releaser>;
 
+// The titles of the dialog that asks for the papers and of the note before it.
+const wchar_t* const kChooseTitle = L"选择要打印的试卷（可选多份）";
+const wchar_t* const kFolderNoteTitle = L"试卷所在的文件夹";
+
 // COM for this thread while the object lives, in the apartment the shell's dialogs need.
 class ComApartment {
  public:
@@ -65,6 +69,33 @@ std::vector<std::filesystem::path> chosenFiles(IFileOpenDialog& dialog) {
   return files;
 }
 
+// `path` as the shell parses a name: absolute, without "." or "..", with backslashes only
+// (SHCreateItemFromParsingName refuses C:\a\..\b). As it is when the system cannot make it so.
+std::wstring shellName(const std::filesystem::path& path) {
+  const std::wstring given = path.wstring();
+  const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    return given;
+  }
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    return given;
+  }
+  full.resize(length);
+  return full;
+}
+
+// Starts `dialog` in the folder `name`; false when the shell does not know it as one.
+bool startIn(IFileOpenDialog& dialog, const std::wstring& name) {
+  IShellItem* start = nullptr;
+  if (FAILED(SHCreateItemFromParsingName(name.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+    return false;
+  }
+  const ComPtr<IShellItem> owned(start);
+  return SUCCEEDED(dialog.SetFolder(owned.get()));
+}
+
 class WindowsDesktop : public Desktop {
  public:
   std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder) override {
@@ -78,15 +109,18 @@ class WindowsDesktop : public Desktop {
     const std::array<COMDLG_FILTERSPEC, 2> types = {
         {{L"试卷 (*.txt)", L"*.txt"}, {L"所有文件", L"*.*"}}};
     dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
-    dialog->SetTitle(L"选择要打印的试卷（可选多份）");
+    dialog->SetTitle(kChooseTitle);
     DWORD options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_FILEMUSTEXIST | FOS_FORCEFILESYSTEM);
-    IShellItem* start = nullptr;
-    const std::filesystem::path absolute = std::filesystem::absolute(folder);
-    if (SUCCEEDED(SHCreateItemFromParsingName(absolute.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
-      const ComPtr<IShellItem> owned(start);
-      dialog->SetFolder(owned.get());
+    const std::wstring start = shellName(folder);
+    if (!startIn(*dialog, start)) {
+      // The papers sit below the hidden AppData: without this the teacher could not find them.
+      MessageBoxW(
+          nullptr,
+          (L"试卷在这个文件夹里：\n" + start + L"\n\n选择文件的窗口没能打开它，请在窗口中找到它。")
+              .c_str(),
+          kFolderNoteTitle, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
     }
     if (FAILED(dialog->Show(nullptr))) {
       return {};  // cancelled
@@ -107,7 +141,7 @@ class WindowsDesktop : public Desktop {
   std::string openPage(const std::filesystem::path& page) override {
     // The shell starts whatever the user chose for .html; nothing goes through cmd.
     const auto started = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", shellName(page).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (started > 32) {
       return "";
     }
