@@ -22,4 +22,13 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -s "$scratch/display" ] || fail_now "Xvfb did not start: $(cat "$scratch/xvfb.err")"
-DISPLAY=:$(head -n 1 "$scratch/display") "$wine_run" "$tests"
+# On a wine desktop of its own, whose explorer draws on that screen: the other tests' programs
+# share the default desktop, which has no screen, and never see these windows. Explorer does not
+# pass the exit status on, so the tests' own summary tells.
+DISPLAY=:$(head -n 1 "$scratch/display") "$wine_run" explorer /desktop=mathpaper-dialog,1024x768 \
+  "$("$wine_run" winepath -w "$tests" 2>/dev/null | tr -d '\r')" 2>&1 | tr -d '\r' >"$scratch/out" || true
+cat "$scratch/out"
+ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$scratch/out")
+[ -n "$ran" ] && [ "$ran" -gt 0 ] || fail_now "the tests did not run to their end"
+grep -q "^\[  PASSED  \] $ran tests\?\.\$" "$scratch/out" || fail_now "not all of the $ran tests passed"
+echo "the $ran tests of the file dialog passed"
