@@ -72,7 +72,7 @@ std::vector<std::filesystem::path> chosenFiles(IFileOpenDialog& dialog) {
 // `path` as the shell parses a name: absolute, without "." or "..", with backslashes only
 // (SHCreateItemFromParsingName refuses C:\a\..\b). As it is when the system cannot make it so.
 std::wstring shellName(const std::filesystem::path& path) {
-  const std::wstring given = path.wstring();
+  std::wstring given = path.wstring();
   const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
   if (needed == 0) {
     return given;

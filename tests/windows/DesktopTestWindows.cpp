@@ -42,7 +42,8 @@ HWND awaitWindow(DWORD thread, const wchar_t* title) {
     EnumThreadWindows(
         thread,
         [](HWND window, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
+          // The search handed over as the callback's data.
+          auto* s = reinterpret_cast<Search*>(data);  // NOLINT(performance-no-int-to-ptr)
           if (IsWindowVisible(window) != 0 && textOf(window) == s->title) {
             s->found = window;
             return FALSE;
@@ -68,7 +69,8 @@ std::vector<HWND> childrenOf(HWND window, const std::wstring& className) {
   EnumChildWindows(
       window,
       [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
+        // The search handed over as the callback's data.
+        auto* s = reinterpret_cast<Search*>(data);  // NOLINT(performance-no-int-to-ptr)
         std::wstring name(256, L'\0');
         name.resize(static_cast<std::size_t>(
             GetClassNameW(child, name.data(), static_cast<int>(name.size()))));
@@ -131,6 +133,15 @@ Answer answer(DWORD thread, bool expectNote, const std::wstring& name) {
   return seen;
 }
 
+// Shows the system's dialog, starting in `folder`, and has it answered from a second thread.
+std::vector<fs::path> choose(const fs::path& folder, bool expectNote, const std::wstring& name,
+                             Answer& seen) {
+  auto teacher = std::async(std::launch::async, answer, GetCurrentThreadId(), expectNote, name);
+  std::vector<fs::path> chosen = platform::Desktop::real().choosePapers(folder);
+  seen = teacher.get();
+  return chosen;
+}
+
 // The papers' folder as the launcher names it: beside the folder the program runs in, reached
 // through "..", in the "/" that std::filesystem puts between the parts.
 class RealDesktopTest : public ::testing::Test {
@@ -143,16 +154,6 @@ class RealDesktopTest : public ::testing::Test {
     fs::create_directories(papers_);
     test_support::writeFile(paper_, "1.37 + 4 = ?\r\n\r\n");
     test_support::writeFile(home_ / "mathpaper" / "2026-1-5-8-0-0.txt", "1.1 + 1 = ?\r\n\r\n");
-  }
-
-  // Shows the dialog, starting in `folder`, and has it answered.
-  std::vector<fs::path> choose(const fs::path& folder, bool expectNote, const std::wstring& name,
-                               Answer& seen) {
-    const DWORD self = GetCurrentThreadId();
-    auto teacher = std::async(std::launch::async, answer, self, expectNote, name);
-    std::vector<fs::path> chosen = platform::Desktop::real().choosePapers(folder);
-    seen = teacher.get();
-    return chosen;
   }
 
   const test_support::ScratchTree tree_;
