@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/ConsoleText.h"
@@ -23,6 +24,11 @@ std::optional<std::string> utf8FromGbk(std::string_view bytes) {
   if (MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), needed) !=
       needed) {
     return std::nullopt;
+  }
+  const bool privateUse = std::any_of(
+      wide.begin(), wide.end(), [](wchar_t unit) { return unit >= 0xE000 && unit <= 0xF8FF; });
+  if (privateUse) {
+    return std::nullopt;  // what iconv refuses as no character of GBK
   }
   std::string out;
   Utf16ToUtf8 converter;
