@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,9 +71,8 @@ TEST(PaperTest, ReadsEveryEncodingNotepadSavesInAsTheSamePaper) {
   for (const Case& c : cases) {
     const Paper paper = Paper::parse("p.txt", c.bytes);
     std::vector<std::string> read;
-    for (const Question& q : paper.questions()) {
-      read.push_back(q.text());
-    }
+    std::transform(paper.questions().begin(), paper.questions().end(), std::back_inserter(read),
+                   [](const Question& q) { return q.text(); });
     EXPECT_EQ(read, questions) << c.encoding;
     EXPECT_EQ(paper.lines(), (std::vector<std::size_t>{1, 3, 5})) << c.encoding;
     EXPECT_EQ(paper.questions()[0].value().answerText(), "13") << c.encoding;
