@@ -168,15 +168,43 @@ TEST(PortableProgramTest, NamesTheSystemsReasonWhenThePageCannotBeWritten) {
   EXPECT_EQ(entries(dir), 1U);
 }
 
-TEST(PortableProgramTest, PrintsADirectoryOfPapersInNameOrder) {
+// A folder's papers as a teacher reads their names: the times and the _N of papers made in one
+// second by their numbers, so that 9 comes before 10 and _2 before _10; the rest by code point.
+TEST(PortableProgramTest, PrintsADirectoryOfPapersInTheOrderAPersonReadsTheirNames) {
+  const std::vector<std::string> expected = {
+      "2025-9-28-8-0-0",
+      "2025-10-1-8-0-0",
+      "2025-10-1-8-0-0_2",
+      "2025-10-1-8-0-0_10",
+      "2025-10-1-8-0-0_11",
+      "2025-10-1-8-0-9",
+      "2025-10-1-8-0-10",
+      "2025-10-1-18-0-0",
+      "B",
+      "a",
+      "a_01",
+      "a_1",
+      "a_1b",
+      "张三",
+  };
   const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "zhangsan");
-  writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", paperFileText(kHigh));
-  writeFile(dir / "zhangsan/2025-10-1-8-0-0.txt", paperFileText(kPrimary));
+  // Made in another order than the expected one, and than the order of their bytes.
+  std::vector<std::string> made = expected;
+  std::reverse(made.begin(), made.end());
+  for (const std::string& name : made) {
+    writeFile(dir / std::filesystem::u8path("zhangsan/" + name + ".txt"), paperFileText(kPrimary));
+  }
   const auto outcome = runPrint(dir, {"zhangsan"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::string html = readFile(dir / "zhangsan/2025-10-1-8-0-0.html");
-  EXPECT_LT(html.find("小学数学试卷"), html.find("高中数学试卷"));
+  const std::string html = readFile(dir / "zhangsan/2025-9-28-8-0-0.html");
+  std::vector<std::string> printed;
+  const std::string source = "<p class=\"source\">";
+  for (auto at = html.find(source); at != std::string::npos; at = html.find(source, at + 1)) {
+    const auto from = at + source.size();
+    printed.push_back(html.substr(from, html.find(".txt", from) - from));
+  }
+  EXPECT_EQ(printed, expected);
 }
 
 TEST(PortableProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
