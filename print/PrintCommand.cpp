@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The name of -o that stands for the standard output, as for other command-line tools.
+const char* const kStandardOutput = "-";
+
 struct Command {
   std::vector<std::string> papers;
   std::string output;
@@ -88,16 +91,21 @@ std::optional<Format> formatAsked(const Command& command, std::string& conflict)
   return named;
 }
 
-// Whether everything written to the standard output since `check` began has reached it; a
-// message on `err` when not, with the system's reason where it gave one.
-bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
-  const platform::Status written = check.flush();
+// Whether the standard output took what was written to it, as `written` says; a message on
+// `err` when not, with the system's reason where it gave one.
+bool delivered(const platform::Status& written, std::ostream& err) {
   if (written.ok()) {
     return true;
   }
   err << "mathpaper-print: 无法写到标准输出"
       << (written.systemCode() != 0 ? "：" + reasonText(written) : "") << std::endl;
   return false;
+}
+
+// Whether everything written to the standard output since `check` began has reached it; a
+// message on `err` when not.
+bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
+  return delivered(check.flush(), err);
 }
 
 // Asks `desktop` to open the written file; false with a message on `err` when it would not.
@@ -168,37 +176,76 @@ fs::path writtenTo(const Command& command, const fs::path& output, const Documen
   return output;
 }
 
+// What writes the document in `format`. A PDF is printed from the HTML page first, into `pdf`,
+// which the maker then copies and which must outlive it.
+DocumentMaker documentIn(Format format, const Writing& writing, std::unique_ptr<PdfPrint>& pdf) {
+  if (format != Format::kPdf) {
+    return documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter);
+  }
+  pdf = std::make_unique<PdfPrint>();
+  pdf->writePage(documentOf(writing, htmlWriter));
+  writing.progress.printing();
+  pdf->print();
+  return [&printed = *pdf](ByteSink& sink) { printed.copyTo(sink); };
+}
+
 // Writes the document in `format` to `output` as the command says, and returns the name it
 // took. A PDF is printed from the HTML page before anything is written at `output`.
 fs::path writtenIn(Format format, const Command& command, const Writing& writing,
                    const fs::path& output) {
-  if (format != Format::kPdf) {
-    return writtenTo(command, output,
-                     documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter));
-  }
-  if (!command.open) {
+  if (format == Format::kPdf && !command.open) {
     checkWritable(output, command.force);  // before the browser's work, not after it
   }
-  PdfPrint pdf;
-  pdf.writePage(documentOf(writing, htmlWriter));
-  writing.progress.printing();
-  pdf.print();
-  return writtenTo(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
+  std::unique_ptr<PdfPrint> pdf;
+  return writtenTo(command, output, documentIn(format, writing, pdf));
+}
+
+// Writes the document in `format` to `out`, the standard output, as it is laid out; false with
+// a message on `err` when the standard output did not take it all. A paper found bad on the way
+// ends the write with what was written so far, as a pipe has it, and the status tells.
+bool writtenOut(Format format, const Writing& writing, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<PdfPrint> pdf;
+  const DocumentMaker make = documentIn(format, writing, pdf);
+  StreamSink sink(out);
+  try {
+    make(sink);
+    sink.flush();
+  } catch (const SinkFailure& failure) {
+    return delivered(failure.reason(), err);
+  }
+  return true;
+}
+
+// The notes gathered while the document was written, on `err`.
+void tell(const std::vector<std::string>& notes, std::ostream& err) {
+  for (const std::string& note : notes) {
+    err << "mathpaper-print: " << escapedForTerminal(note) << "\n";
+  }
 }
 
 int print(Command& command, Format format, std::ostream& out, std::ostream& err, bool errIsTerminal,
           platform::Desktop& desktop) {
   std::vector<std::string> skipped;
   const PaperFiles files = paperFiles(command.papers, skipped);
-  for (const std::string& line : skipped) {
-    err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
-  }
+  tell(skipped, err);
   Progress progress(errIsTerminal ? &err : nullptr, files.size());
   // The first paper is read before anything else: it names and titles the document, and the
   // papers are checked before the output is. The others are read as the document is written,
   // so that no number of papers costs memory.
   const Paper first = Paper::read(files[0]);
   progress.read(1);
+  command.sheet.sheets = !command.keyOnly;
+  command.sheet.keys = command.answers || command.keyOnly;
+  command.sheet.schoolSigns = !command.ascii;
+  command.sheet.level = levelNamed(command.level);
+  std::vector<std::string> notes;
+  const Writing writing{first, files, command.sheet, progress, notes};
+  if (command.output == kStandardOutput) {
+    const bool written = writtenOut(format, writing, out, err);
+    progress.end();
+    tell(notes, err);
+    return written ? kPrintDone : kPrintFault;
+  }
   const bool chosen = !command.output.empty();
   // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
   // code page on Windows.
@@ -208,18 +255,12 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
     output.replace_extension(extensionOf(format));
   }
   checkOutputTarget(output, files, chosen, format);
-  command.sheet.sheets = !command.keyOnly;
-  command.sheet.keys = command.answers || command.keyOnly;
-  command.sheet.schoolSigns = !command.ascii;
-  command.sheet.level = levelNamed(command.level);
-  std::vector<std::string> notes;
-  output = writtenIn(format, command, {first, files, command.sheet, progress, notes}, output);
+  output = writtenIn(format, command, writing, output);
   progress.end();
-  for (const std::string& note : notes) {
-    err << "mathpaper-print: " << escapedForTerminal(note) << "\n";
-  }
+  tell(notes, err);
   const platform::StreamWriteCheck check(out);
-  out << output.string() << "\n";
+  // The name may come from a folder, whatever bytes it holds: a terminal shows it, never obeys it.
+  out << escapedForTerminal(output.string()) << "\n";
   if (!delivered(check, err)) {
     return kPrintFault;
   }
@@ -246,6 +287,11 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       const platform::StreamWriteCheck check(out);
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(check, err) ? status : kPrintFault;
+    }
+    if (command.open && command.output == kStandardOutput) {
+      err << usageMessage(
+          "-o - 把文档写到标准输出，不能和 --open 同用：请在 -o 后写文件名，或去掉 --open");
+      return kPrintUsage;
     }
     std::string conflict;
     const std::optional<Format> format = formatAsked(command, conflict);

@@ -132,6 +132,18 @@ TEST_F(PdfTest, ChecksTheOutputBeforeTheBrowserPrints) {
   EXPECT_EQ(readFile(dir_ / "old.pdf").rfind("%PDF-", 0), 0U);
 }
 
+// -o -: the PDF that the browser printed, copied to the standard output, and no file left.
+TEST_F(PdfTest, CopiesThePrintedPdfToStandardOutputForADashAsOutput) {
+  ASSERT_EQ(print({"--format", "pdf", "-o", "b.pdf", "a.txt"}).status, 0);
+  const ProcessOutcome outcome = print({"--format", "pdf", "-o", "-", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, readFile(dir_ / "b.pdf"));
+  EXPECT_EQ(outcome.output.rfind("%PDF-1.4\n", 0), 0U);
+  EXPECT_FALSE(fs::exists(fs::path(valueOf(browserArguments(), "--print-to-pdf=")).parent_path()));
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.pdf", "bin", "stand-in-arguments.txt",
+                                              "stand-in-page.html"}));
+}
+
 // A browser that hangs is ended at the deadline, here a short one, and the run fails with a
 // message saying so.
 TEST(PdfPrintTest, EndsABrowserThatPassesTheDeadline) {

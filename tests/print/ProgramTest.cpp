@@ -326,6 +326,19 @@ TEST(PortableProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
   }
 }
 
+// A page named after a paper found in a folder shows that name on standard output as a
+// terminal cannot act on it: its control characters escaped, as on standard error.
+TEST(ProgramTest, EscapesTheControlCharactersOfAPageNameFoundInAFolder) {
+  const ScratchTree dir = print_test::scratch();
+  std::filesystem::create_directory(dir / "e");
+  writeFile(dir / "e/\x1b]0;pwned\x07\x1b[2Ja.txt", paperFileText(kPrimary));
+  const auto outcome = runPrint(dir, {"e"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, "e/\\x1b]0;pwned\\x07\\x1b[2Ja.html\n");
+  EXPECT_NE(readFile(dir / "e/\x1b]0;pwned\x07\x1b[2Ja.html").find("<!DOCTYPE html>"),
+            std::string::npos);
+}
+
 TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
   const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "papers");
@@ -342,11 +355,32 @@ TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
   EXPECT_NE(readFile(dir / "out.html").find("m.txt"), std::string::npos);
 }
 
+// -o -, as for other command-line tools: the document on the standard output, the same bytes as
+// in a file, and no file written; not with --open, which has no file to open.
+TEST(PortableProgramTest, WritesTheDocumentToStandardOutputForADashAsOutput) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  for (const std::string format : {"html", "docx"}) {
+    const std::string file = "file." + format;
+    ASSERT_EQ(runPrint(dir, {"--answers", "--format", format, "-o", file, "a.txt"}).status, 0);
+    const auto outcome = runPrint(dir, {"--answers", "--format", format, "-o", "-", "a.txt"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, readFile(dir / file)) << format;
+    EXPECT_EQ(outcome.errors, "") << format;
+  }
+  const auto refused = runPrint(dir, {"--open", "-o", "-", "a.txt"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.errors.find("不能和 --open 同用"), std::string::npos) << refused.errors;
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(test_support::entryNames(dir.root()),
+            (std::set<std::string>{"a.txt", "file.html", "file.docx"}));
+}
+
 TEST(PortableProgramTest, FailsWhenStandardOutputCannotBeWritten) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
-  for (const char* arguments : {"a.txt", "--help", "--version"}) {
-    ProcessRequest request = printSpec(dir, {arguments});
+  for (const char* arguments : {"a.txt", "--help", "--version", "-o - a.txt"}) {
+    ProcessRequest request = printSpec(dir, words(arguments));
     request.outputFile = "/dev/full";
     const auto outcome = test_support::runProcess(request);
     EXPECT_EQ(outcome.status, 1) << arguments;
