@@ -47,10 +47,12 @@ void describe(CLI::App& app, Command& command) {
       "把 mathpaper 出的试卷文件排成可以打印的 A4 试卷（每份试卷一页），需要时附上参考答案："
       "写成 HTML 网页（默认，用浏览器打开再打印）、可以修改的 Word 文档（.docx，答案是公式），"
       "或 PDF（由本机的 Chromium、Chrome 或 Edge 浏览器生成）。");
-  app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹")->required();
+  app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹；可以写多个")
+      ->required();
   app.add_option("-o,--output", command.output,
                  "要写的文件（不写时：第一份试卷的名字，扩展名按格式改为 .html、.docx 或 "
-                 ".pdf）；不写 --format 时，以 .html、.docx 或 .pdf 结尾的名字也定下格式")
+                 ".pdf）；不写 --format 时，以 .html、.docx 或 .pdf 结尾的名字也定下格式；"
+                 "写 - 时写到标准输出（不能与 --open 同用）")
       ->type_name("文件");
   app.add_option("--format", command.format,
                  "html：网页（默认）；docx：Word 文档；pdf：由浏览器把网页印成的 PDF")
@@ -109,17 +111,17 @@ bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
 }
 
 // Asks `desktop` to open the written file; false with a message on `err` when it would not.
-bool opened(const fs::path& file, Format format, std::ostream& err, platform::Desktop& desktop) {
+bool opened(const fs::path& file, std::ostream& err, platform::Desktop& desktop) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(file, ec);
-  const std::string refused = desktop.openPage(ec ? file : absolute);
-  if (refused.empty()) {
+  const platform::Opening opening = desktop.openPage(ec ? file : absolute);
+  if (opening.opened()) {
     return true;
   }
-  err << "mathpaper-print: "
-      << escapedForTerminal(file.string() + ": 已写好，但没有" +
-                            (format == Format::kHtml ? "在浏览器中" : "") + "打开：" + refused)
-      << std::endl;
+  for (const std::string& line : notOpenedLines(file, opening)) {
+    err << "mathpaper-print: " << line << "\n";
+  }
+  err.flush();
   return false;
 }
 
@@ -264,10 +266,17 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   if (!delivered(check, err)) {
     return kPrintFault;
   }
-  return !command.open || opened(output, format, err, desktop) ? kPrintDone : kPrintFault;
+  return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
 }
 
 }  // namespace
+
+std::vector<std::string> notOpenedLines(const fs::path& file, const platform::Opening& opening) {
+  const Format format = formatOfFile(file).value_or(Format::kHtml);
+  return {nounOf(format) + "已写好，但没能" + (format == Format::kHtml ? "在浏览器中" : "") +
+              "打开它：" + reasonText(opening) + "。",
+          "请在文件夹里双击这个文件打开它：" + escapedForTerminal(file.u8string())};
+}
 
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -413,6 +416,49 @@ TEST(PortableProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
       EXPECT_TRUE(line.empty() || chinese) << line;
     }
   }
+}
+
+// How many columns a terminal gives `line`, as the C library counts them in a UTF-8 locale.
+int terminalColumns(const std::string& line) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::wstring wide(line.size() + 1, L'\0');
+  const std::size_t length = std::mbstowcs(wide.data(), line.c_str(), wide.size());
+  const int columns = length == static_cast<std::size_t>(-1) ? -1 : wcswidth(wide.data(), length);
+  std::setlocale(LC_CTYPE, before.c_str());
+  return columns;
+}
+
+// --help as a Chinese manual sets it: the usage line in its words, and below the headings each
+// description starting in one column of the terminal and no line past 80 columns, as the C
+// library counts the width of Chinese, not by its bytes.
+TEST(PortableProgramTest, SetsTheHelpInColumnsAsATerminalShowsChinese) {
+  const ScratchTree dir = print_test::scratch();
+  const auto outcome = runPrint(dir, {"--help"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_NE(outcome.output.find("\n用法：mathpaper-print [选项]... 试卷...\n"), std::string::npos)
+      << outcome.output;
+  for (const char* wordForWord : {"文字", "必填", "不能同用", ":"}) {
+    EXPECT_EQ(outcome.output.find(wordForWord), std::string::npos) << wordForWord;
+  }
+  std::set<int> descriptionColumns;
+  std::size_t items = 0;
+  std::istringstream lines(outcome.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(terminalColumns(line), 80) << line;
+    if (line.rfind("  ", 0) != 0) {
+      continue;
+    }
+    // The description starts after the name's last run of two spaces or more, or the
+    // continuation of one after the indent.
+    const auto text = line.find_first_not_of(' ');
+    const auto gap = line.find("  ", text);
+    const auto description = gap == std::string::npos ? text : line.find_first_not_of(' ', gap);
+    items += gap != std::string::npos ? 1 : 0;
+    descriptionColumns.insert(terminalColumns(line.substr(0, description)));
+  }
+  EXPECT_EQ(items, 12U) << outcome.output;  // the papers and eleven options
+  EXPECT_EQ(descriptionColumns.size(), 1U) << outcome.output;
 }
 
 // The command line script(1) hands to its shell: mathpaper-print and `arguments`, each in single
