@@ -197,7 +197,7 @@ class ChineseHelp : public CLI::Formatter {
       }
       for (const std::string& part : description) {
         const std::size_t at = line.empty() ? 0 : columnsOf(line);
-        out += line + std::string(column - at, ' ') + part + "\n";
+        out.append(line).append(column - at, ' ').append(part).append("\n");
         line.clear();
       }
     }

@@ -2,23 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
 using Name = std::filesystem::path::string_type;
 using Unit = Name::value_type;
 
-// Where a code unit stands in code point order. UTF-8's bytes are in that order already; in
-// UTF-16 the surrogates, which stand for the code points from U+10000 on, go after every other
-// unit.
+// Where a code unit stands in code point order. UTF-8's bytes are in that order already, and
+// none is a surrogate; in UTF-16 the surrogates, which stand for the code points from U+10000
+// on, go after every other unit.
 std::uint32_t rank(Unit unit) {
-  // NOLINTNEXTLINE(bugprone-branch-clone): the branch that applies depends on the platform
-  if constexpr (sizeof(Unit) == 1) {
-    return static_cast<unsigned char>(unit);
-  } else {
-    const auto value = static_cast<std::uint32_t>(unit);
-    return value >= 0xD800 && value <= 0xDFFF ? value + 0x10000 : value;
-  }
+  const auto value = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
+  return value >= 0xD800 && value <= 0xDFFF ? value + 0x10000 : value;
 }
 
 bool isDigit(Unit unit) {
