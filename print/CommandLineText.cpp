@@ -1,7 +1,9 @@
 #include "CommandLineText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -128,8 +130,8 @@ class ChineseHelp : public CLI::Formatter {
     const std::vector<const CLI::Option*> options =
         app->get_options([](const CLI::Option* option) { return option->nonpositional(); });
     std::size_t nameColumns = 0;
-    for (const auto* group : {&positionals, &options}) {
-      for (const CLI::Option* option : *group) {
+    for (const auto* listed : {&positionals, &options}) {
+      for (const CLI::Option* option : *listed) {
         nameColumns = std::max(nameColumns, columnsOf(nameOf(option)));
       }
     }
@@ -150,12 +152,12 @@ class ChineseHelp : public CLI::Formatter {
       return option->get_name(true, false) + (option->get_expected_max() > 1 ? "..." : "");
     }
     std::vector<std::string> names;
-    for (const std::string& name : option->get_snames()) {
-      names.push_back("-" + name);
-    }
-    for (const std::string& name : option->get_lnames()) {
-      names.push_back("--" + name);
-    }
+    const auto prefixed = [&names](const std::vector<std::string>& written, const char* dashes) {
+      std::transform(written.begin(), written.end(), std::back_inserter(names),
+                     [dashes](const std::string& name) { return dashes + name; });
+    };
+    prefixed(option->get_snames(), "-");
+    prefixed(option->get_lnames(), "--");
     std::string written = CLI::detail::join(names, ", ");
     if (option->get_type_size() != 0 && !option->get_type_name().empty()) {
       written += " " + option->get_type_name();
@@ -165,10 +167,10 @@ class ChineseHelp : public CLI::Formatter {
 
   // The description, with the options it does not go with.
   static std::string descriptionOf(const CLI::Option* option) {
+    const std::set<CLI::Option*> others = option->get_excludes();
     std::vector<std::string> excluded;
-    for (const CLI::Option* other : option->get_excludes()) {
-      excluded.push_back(other->get_name());
-    }
+    std::transform(others.begin(), others.end(), std::back_inserter(excluded),
+                   [](const CLI::Option* other) { return other->get_name(); });
     std::sort(excluded.begin(), excluded.end());
     if (excluded.empty()) {
       return option->get_description();
