@@ -93,6 +93,11 @@ bool isZero(const Evaluation& e) {
   return abs(e.value) <= Real("1e-35") * e.scale;
 }
 
+// Known not to be 0, or with a value too far from 0 to be an exact 0 computed in 50 digits.
+bool farFromZero(const Part& p) {
+  return p.nonzero || (p.value.hasValue && !isZero(p.value));
+}
+
 Evaluation noValue(Level level) {
   Evaluation e;
   e.hasValue = false;
@@ -330,8 +335,11 @@ class QuestionMaker {
     } else {
       result.value = combinedValues(op, a, b, x.surd, y.surd);
       result.value.level = level;
+      // A product or quotient is 0 only where a factor is; a factor far from 0 at its own
+      // scale (a sum of irrational values, say) counts as not 0, while the product's size says
+      // nothing: factors of 10⁻⁵ make 10⁻²¹ without any cancellation.
       result.nonzero =
-          result.value.irrational || ((op == '*' || op == '/') && x.nonzero && y.nonzero);
+          result.value.irrational || ((op == '*' || op == '/') && farFromZero(x) && farFromZero(y));
     }
     result.value.scale = std::max({result.value.scale, a.scale, b.scale});
     if (op == '/') {

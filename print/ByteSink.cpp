@@ -24,3 +24,17 @@ void FileSink::flush() {
     throw SinkFailure(written);
   }
 }
+
+void StreamSink::write(std::string_view bytes) {
+  stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!stream_) {
+    throw SinkFailure(check_.flush());
+  }
+}
+
+void StreamSink::flush() {
+  const platform::Status flushed = check_.flush();
+  if (!flushed.ok()) {
+    throw SinkFailure(flushed);
+  }
+}

@@ -2,12 +2,14 @@
 #define MATHPAPER_PRINT_BYTESINK_H_
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/Platform.h"
 #include "platform/Status.h"
+#include "platform/StreamWriteCheck.h"
 
 // Where a writer puts the bytes of a document, in order, as it lays the document out, so that
 // no document is ever held whole in memory.
@@ -56,6 +58,22 @@ class FileSink : public ByteSink {
  private:
   platform::WritableFile& file_;
   std::string block_;
+};
+
+// The bytes written to `stream`, which must outlive the sink, as they come: the standard
+// output, whose stream holds them in its own buffer. Call flush() once the document is written.
+class StreamSink : public ByteSink {
+ public:
+  explicit StreamSink(std::ostream& stream) : stream_(stream), check_(stream) {}
+
+  void write(std::string_view bytes) override;
+  // Flushes the stream. Throws SinkFailure, with the system's reason where it gave one, when
+  // anything written did not reach it.
+  void flush();
+
+ private:
+  std::ostream& stream_;
+  const platform::StreamWriteCheck check_;
 };
 
 #endif  // MATHPAPER_PRINT_BYTESINK_H_

@@ -1,9 +1,211 @@
 #include "CommandLineText.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
 #include "Messages.h"
 #include "papers/Levels.h"
 
 namespace {
+
+// The width of the help, in a terminal's columns, and the most its column of option names takes.
+constexpr std::size_t kHelpColumns = 80;
+constexpr std::size_t kMostNameColumns = 32;
+
+// Whether a terminal shows `c` two columns wide: the East Asian wide and fullwidth characters
+// (Unicode's East_Asian_Width W and F), Chinese and its punctuation among them.
+bool isWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+         (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The characters of `text`, which is UTF-8, one string each; a byte that is no UTF-8 stands
+// alone.
+std::vector<std::string_view> charactersOf(std::string_view text) {
+  std::vector<std::string_view> characters;
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = std::max<std::size_t>(utf8SequenceAt(text, c), 1);
+    characters.push_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return characters;
+}
+
+// How many columns of a terminal `text` takes.
+std::size_t columnsOf(std::string_view text) {
+  std::size_t columns = 0;
+  for (const std::string_view character : charactersOf(text)) {
+    char32_t c = 0;
+    columns += utf8SequenceAt(character, c) != 0 && isWide(c) ? 2 : 1;
+  }
+  return columns;
+}
+
+// Punctuation that never starts a line, and that never ends one, as Chinese is set.
+bool neverStartsALine(std::string_view character) {
+  static const std::vector<std::string_view> closing = {"，", "。", "、", "；", "：", "）",
+                                                        "”",  "」", "！", "？", "…",  ")"};
+  return std::find(closing.begin(), closing.end(), character) != closing.end();
+}
+bool neverEndsALine(std::string_view character) {
+  return character == "（" || character == "“" || character == "「" || character == "(";
+}
+
+// The pieces a line of `text` may break between: a Chinese character with the punctuation that
+// holds to it, a word of Latin letters, digits and signs, a space.
+std::vector<std::string> piecesOf(std::string_view text) {
+  std::vector<std::string> pieces;
+  bool holdsToNext = false;
+  for (const std::string_view character : charactersOf(text)) {
+    const bool space = character == " ";
+    const bool latin = !space && static_cast<unsigned char>(character[0]) < 0x80;
+    const bool previousLatin = !pieces.empty() && !pieces.back().empty() &&
+                               pieces.back().back() != ' ' &&
+                               static_cast<unsigned char>(pieces.back().back()) < 0x80;
+    const bool joins = !pieces.empty() && !space && pieces.back() != " " &&
+                       (holdsToNext || neverStartsALine(character) || (latin && previousLatin));
+    if (joins) {
+      pieces.back() += character;
+    } else {
+      pieces.emplace_back(character);
+    }
+    holdsToNext = neverEndsALine(character);
+  }
+  return pieces;
+}
+
+// `text` broken into lines of at most `columns` columns, where its pieces allow.
+std::vector<std::string> linesOf(std::string_view text, std::size_t columns) {
+  std::vector<std::string> lines(1);
+  std::size_t used = 0;
+  for (const std::string& piece : piecesOf(text)) {
+    const std::size_t width = columnsOf(piece);
+    if (piece == " " && used == 0) {
+      continue;
+    }
+    if (used + width > columns && used > 0) {
+      while (!lines.back().empty() && lines.back().back() == ' ') {
+        lines.back().pop_back();
+      }
+      lines.emplace_back();
+      used = 0;
+      if (piece == " ") {
+        continue;
+      }
+    }
+    lines.back() += piece;
+    used += width;
+  }
+  return lines;
+}
+
+// `text` broken into lines of kHelpColumns, each line ended.
+std::string paragraph(std::string_view text) {
+  std::string out;
+  for (const std::string& line : linesOf(text, kHelpColumns)) {
+    out += line + "\n";
+  }
+  return out;
+}
+
+// CLI11's help as a Chinese manual words and sets it: "用法：程序 [选项]... 试卷...", full-width
+// colons, what may not go together said in the description, and the columns aligned and the
+// descriptions broken at the width a terminal shows them, not at their bytes.
+class ChineseHelp : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode /*mode*/) const override {
+    const std::vector<const CLI::Option*> positionals =
+        app->get_options([](const CLI::Option* option) { return option->get_positional(); });
+    const std::vector<const CLI::Option*> options =
+        app->get_options([](const CLI::Option* option) { return option->nonpositional(); });
+    std::size_t nameColumns = 0;
+    for (const auto* listed : {&positionals, &options}) {
+      for (const CLI::Option* option : *listed) {
+        nameColumns = std::max(nameColumns, columnsOf(nameOf(option)));
+      }
+    }
+    const std::size_t column = std::min(2 + nameColumns + 2, kMostNameColumns);
+    std::string usage = "用法：" + name + (options.empty() ? "" : " [选项]...");
+    for (const CLI::Option* positional : positionals) {
+      usage += " " + nameOf(positional);
+    }
+    std::string out = paragraph(app->get_description()) + "\n" + usage + "\n";
+    out += group("参数", positionals, column) + group("选项", options, column);
+    return out + (app->get_footer().empty() ? "" : "\n" + paragraph(app->get_footer()));
+  }
+
+ private:
+  // How the option is written in the help: "-o, --output 文件", "试卷...".
+  static std::string nameOf(const CLI::Option* option) {
+    if (option->get_positional()) {
+      return option->get_name(true, false) + (option->get_expected_max() > 1 ? "..." : "");
+    }
+    std::vector<std::string> names;
+    const auto prefixed = [&names](const std::vector<std::string>& written, const char* dashes) {
+      std::transform(written.begin(), written.end(), std::back_inserter(names),
+                     [dashes](const std::string& name) { return dashes + name; });
+    };
+    prefixed(option->get_snames(), "-");
+    prefixed(option->get_lnames(), "--");
+    std::string written = CLI::detail::join(names, ", ");
+    if (option->get_type_size() != 0 && !option->get_type_name().empty()) {
+      written += " " + option->get_type_name();
+    }
+    return written;
+  }
+
+  // The description, with the options it does not go with.
+  static std::string descriptionOf(const CLI::Option* option) {
+    const std::set<CLI::Option*> others = option->get_excludes();
+    std::vector<std::string> excluded;
+    std::transform(others.begin(), others.end(), std::back_inserter(excluded),
+                   [](const CLI::Option* other) { return other->get_name(); });
+    std::sort(excluded.begin(), excluded.end());
+    if (excluded.empty()) {
+      return option->get_description();
+    }
+    return option->get_description() + "；不能与 " + CLI::detail::join(excluded, "、") + " 同用";
+  }
+
+  // The group `title` of `options`, the names in the first `column` columns and the
+  // descriptions beside them; nothing without options.
+  static std::string group(const std::string& title, const std::vector<const CLI::Option*>& options,
+                           std::size_t column) {
+    if (options.empty()) {
+      return "";
+    }
+    std::string out = "\n" + title + "：\n";
+    for (const CLI::Option* option : options) {
+      std::string line = "  " + nameOf(option);
+      const std::size_t used = columnsOf(line);
+      const std::vector<std::string> description =
+          linesOf(descriptionOf(option), kHelpColumns - column);
+      // A name too long for its column has its description on the lines below.
+      const bool below = used + 2 > column;
+      if (below) {
+        out += line + "\n";
+        line.clear();
+      }
+      for (const std::string& part : description) {
+        const std::size_t at = line.empty() ? 0 : columnsOf(line);
+        out.append(line).append(column - at, ' ').append(part).append("\n");
+        line.clear();
+      }
+    }
+    return out;
+  }
+};
 
 // The part of `text` after its first ": ", or all of it.
 std::string afterColon(const std::string& text) {
@@ -50,14 +252,7 @@ std::string chineseFor(const CLI::Error& e) {
 }  // namespace
 
 void speakChinese(CLI::App& app) {
-  const auto formatter = app.get_formatter();
-  formatter->label("Usage", "用法");
-  formatter->label("OPTIONS", "选项");
-  formatter->label("Positionals", "参数");
-  formatter->label("REQUIRED", "必填");
-  formatter->label("Excludes", "不能同用");
-  formatter->label("Needs", "需要");
-  formatter->label("TEXT", "文字");
+  app.formatter(std::make_shared<ChineseHelp>());
   app.option_defaults()->group("选项");
   app.set_help_flag("-h,--help", "显示这份说明后退出");
   app.failure_message([](const CLI::App*, const CLI::Error& e) { return commandLineMessage(e); });

@@ -4,9 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-// The Chinese of CLI11's own words: the labels of --help ("用法", "选项") and a message for each
-// kind of command-line error. Call before the options are added, so that they join the
-// Chinese option group.
+// The Chinese of CLI11's own words: --help worded and set as a Chinese manual has it ("用法：",
+// columns aligned by the width a terminal shows), and a message for each kind of command-line
+// error. Call before the options are added, so that they join the Chinese option group.
 void speakChinese(CLI::App& app);
 
 // The message of a command-line error `e`, in Chinese, ending with where to find the usage.

@@ -44,6 +44,44 @@ std::string messageOf(const std::string& err) {
   return message;
 }
 
+// The desktop as the launcher hands it to mathpaper-print: everything goes to `desktop` but
+// the opening of the page, which is only noted, so that the launcher opens the page itself once
+// the run is over and tells in one message what came of the run and of the opening.
+class OpeningAfterwards : public platform::Desktop {
+ public:
+  explicit OpeningAfterwards(platform::Desktop& desktop) : desktop_(desktop) {}
+
+  std::vector<fs::path> choosePapers(const fs::path& folder) override {
+    return desktop_.choosePapers(folder);
+  }
+  void showError(const std::string& title, const std::string& message) override {
+    desktop_.showError(title, message);
+  }
+  void showNote(const std::string& title, const std::string& message) override {
+    desktop_.showNote(title, message);
+  }
+  platform::Opening openPage(const fs::path& page) override {
+    page_ = page;
+    return {};
+  }
+
+  // The page that mathpaper-print asked to open; empty when it asked for none.
+  const fs::path& page() const { return page_; }
+
+ private:
+  platform::Desktop& desktop_;
+  fs::path page_;
+};
+
+// `lines`, one a line.
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 int runLauncher(const std::vector<std::string>& arguments, const fs::path& startFolder,
@@ -63,12 +101,25 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   command.insert(command.end(), request.papers.begin(), request.papers.end());
   std::ostringstream out;
   std::ostringstream err;
-  const int status = runPrintCommand(command, out, err, false, desktop);
+  OpeningAfterwards deferred(desktop);
+  const int status = runPrintCommand(command, out, err, false, deferred);
   if (status != kPrintDone) {
     desktop.showError(kLauncherTitle, "没有打印：\n" + messageOf(err.str()));
-  } else if (!err.str().empty()) {
-    // Answers that could not be decided, after the page with all the others has opened.
-    desktop.showNote(kLauncherTitle, "已打印并打开。请留意：\n" + messageOf(err.str()));
+    return status;
   }
-  return status;
+  if (deferred.page().empty()) {
+    return status;  // nothing written, as for --version
+  }
+  // Answers that could not be decided, and entries of a folder skipped, told with the page.
+  const std::string notes = err.str().empty() ? "" : "请留意：\n" + messageOf(err.str());
+  const platform::Opening opening = desktop.openPage(deferred.page());
+  if (!opening.opened()) {
+    desktop.showError(kLauncherTitle, joined(notOpenedLines(deferred.page(), opening)) +
+                                          (notes.empty() ? "" : "\n" + notes));
+    return kPrintFault;
+  }
+  if (!notes.empty()) {
+    desktop.showNote(kLauncherTitle, "已打印并打开。" + notes);
+  }
+  return kPrintDone;
 }

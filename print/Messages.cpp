@@ -193,3 +193,59 @@ std::string reasonText(const std::error_code& error) {
   }
   return reasonText(platform::Status::fromErrorCode(error));
 }
+
+namespace {
+
+// The words for a kind of failure to open a file, but for an opener not started.
+std::string openingWords(platform::Opening::Kind kind) {
+  using Kind = platform::Opening::Kind;
+  switch (kind) {
+    case Kind::kOpened:
+      return "已打开";
+    case Kind::kNoProgram:
+      return "系统里没有设定打开这类文件的程序";
+    case Kind::kFileNotFound:
+      return "系统找不到这个文件";
+    case Kind::kAccessDenied:
+      return "系统不允许打开它";
+    case Kind::kOutOfResources:
+      return "系统的内存或资源不够";
+    case Kind::kBusy:
+      return "打开它的程序正忙或没有回应，或者文件正被别的程序占用";
+    case Kind::kBadProgram:
+      return "设定打开这类文件的程序无法运行";
+    case Kind::kOpenerNotStarted:
+    case Kind::kFailed:
+      break;
+  }
+  return "打开它的程序报告失败";
+}
+
+// The system's number for how the opening came out, as the system gives it.
+std::string openingCode(const platform::Opening& opening) {
+  if (opening.code == 0) {
+    return "";
+  }
+  const std::string code = std::to_string(opening.code);
+  if (opening.opener.empty()) {
+    return "（错误 " + code + "）";
+  }
+  // An exit status past 128 is the shell's way of telling a signal; here it is one.
+  return opening.code > 128
+             ? "（" + opening.opener + " 被信号 " + std::to_string(opening.code - 128) + " 中止）"
+             : "（" + opening.opener + " 的退出状态 " + code + "）";
+}
+
+}  // namespace
+
+std::string reasonText(const platform::Opening& opening) {
+  if (opening.kind != platform::Opening::Kind::kOpenerNotStarted) {
+    return openingWords(opening.kind) + openingCode(opening);
+  }
+  const std::string opener = escapedForTerminal(opening.opener);
+  if (opening.reason.kind() == platform::Status::Kind::kNotFound) {
+    return "系统里没有 " + opener + " 这个程序（" + escapedForTerminal(opening.reason.message()) +
+           "）";
+  }
+  return "无法启动 " + opener + "：" + reasonText(opening.reason);
+}

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/Desktop.h"
 #include "platform/Status.h"
 
 // How the messages of mathpaper-print show what came from outside (a file's bytes, a name) and
@@ -42,5 +43,9 @@ std::string kindOf(std::filesystem::file_type type);
 std::string reasonText(const platform::Status& status);
 // The same for what the C++ library reports as `error`.
 std::string reasonText(const std::error_code& error);
+
+// Why the system did not open a file, as `opening` says, in Chinese: a few words for each kind,
+// with the system's number for it (an exit status, an error number) in parentheses.
+std::string reasonText(const platform::Opening& opening);
 
 #endif  // MATHPAPER_PRINT_MESSAGES_H_

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Messages.h"
+#include "NameOrder.h"
 #include "papers/PaperLines.h"
 #include "platform/Gbk.h"
 #include "platform/TextEncoding.h"
@@ -279,7 +280,8 @@ std::string skipReason(const fs::path& path) {
   return {};
 }
 
-// Adds the papers of `directory`, listed through `env`, to `files` in the order of their names.
+// Adds the papers of `directory`, listed through `env`, to `files` in the order of their names
+// as a person reads them.
 void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::string>& skipped,
                  platform::Env& env) {
   const std::size_t first = files.size();
@@ -306,7 +308,7 @@ void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::
 }  // namespace
 
 void PaperFiles::sortFrom(std::size_t first) {
-  std::sort(paths_.begin() + static_cast<std::ptrdiff_t>(first), paths_.end());
+  std::sort(paths_.begin() + static_cast<std::ptrdiff_t>(first), paths_.end(), readsBefore);
 }
 
 PaperFiles paperFiles(const std::vector<std::string>& arguments, std::vector<std::string>& skipped,

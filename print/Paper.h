@@ -75,8 +75,9 @@ class PaperFiles {
   std::filesystem::path operator[](std::size_t i) const { return paths_.at(i); }
   // Adds `path` at the end.
   void add(const std::filesystem::path& path) { paths_.push_back(path.native()); }
-  // Puts the files from the `first` on in the order of their paths' bytes (code units on
-  // Windows), which for the files of one folder is the order of their names.
+  // Puts the files from the `first` on in the order of their paths as a person reads them
+  // (readsBefore: runs of digits as numbers), which for the files of one folder is the order of
+  // their names.
   void sortFrom(std::size_t first);
 
  private:
@@ -84,10 +85,11 @@ class PaperFiles {
 };
 
 // The paper files that `arguments` name: a file as it is, a directory as all its ".txt" files
-// in the byte order of their names. A ".txt" entry of a directory that is not a regular file or
-// a link to one (a folder, a broken or looping link) is left out wherever it is listed, with a
-// line for the teacher in `skipped`. Throws PaperError for a directory that cannot be listed or
-// holds no ".txt" paper. Directories are listed through `env`.
+// in the order of their names as a person reads them (PaperFiles::sortFrom). A ".txt" entry of
+// a directory that is not a regular file or a link to one (a folder, a broken or looping link)
+// is left out wherever it is listed, with a line for the teacher in `skipped`. Throws PaperError
+// for a directory that cannot be listed or holds no ".txt" paper. Directories are listed through
+// `env`.
 PaperFiles paperFiles(const std::vector<std::string>& arguments, std::vector<std::string>& skipped,
                       platform::Env& env = platform::Env::real());
 

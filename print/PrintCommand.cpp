@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The name of -o that stands for the standard output, as for other command-line tools.
+const char* const kStandardOutput = "-";
+
 struct Command {
   std::vector<std::string> papers;
   std::string output;
@@ -44,10 +47,12 @@ void describe(CLI::App& app, Command& command) {
       "把 mathpaper 出的试卷文件排成可以打印的 A4 试卷（每份试卷一页），需要时附上参考答案："
       "写成 HTML 网页（默认，用浏览器打开再打印）、可以修改的 Word 文档（.docx，答案是公式），"
       "或 PDF（由本机的 Chromium、Chrome 或 Edge 浏览器生成）。");
-  app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹")->required();
+  app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹；可以写多个")
+      ->required();
   app.add_option("-o,--output", command.output,
                  "要写的文件（不写时：第一份试卷的名字，扩展名按格式改为 .html、.docx 或 "
-                 ".pdf）；不写 --format 时，以 .html、.docx 或 .pdf 结尾的名字也定下格式")
+                 ".pdf）；不写 --format 时，以 .html、.docx 或 .pdf 结尾的名字也定下格式；"
+                 "写 - 时写到标准输出（不能与 --open 同用）")
       ->type_name("文件");
   app.add_option("--format", command.format,
                  "html：网页（默认）；docx：Word 文档；pdf：由浏览器把网页印成的 PDF")
@@ -88,10 +93,9 @@ std::optional<Format> formatAsked(const Command& command, std::string& conflict)
   return named;
 }
 
-// Whether everything written to the standard output since `check` began has reached it; a
-// message on `err` when not, with the system's reason where it gave one.
-bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
-  const platform::Status written = check.flush();
+// Whether the standard output took what was written to it, as `written` says; a message on
+// `err` when not, with the system's reason where it gave one.
+bool delivered(const platform::Status& written, std::ostream& err) {
   if (written.ok()) {
     return true;
   }
@@ -100,18 +104,24 @@ bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
   return false;
 }
 
+// Whether everything written to the standard output since `check` began has reached it; a
+// message on `err` when not.
+bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
+  return delivered(check.flush(), err);
+}
+
 // Asks `desktop` to open the written file; false with a message on `err` when it would not.
-bool opened(const fs::path& file, Format format, std::ostream& err, platform::Desktop& desktop) {
+bool opened(const fs::path& file, std::ostream& err, platform::Desktop& desktop) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(file, ec);
-  const std::string refused = desktop.openPage(ec ? file : absolute);
-  if (refused.empty()) {
+  const platform::Opening opening = desktop.openPage(ec ? file : absolute);
+  if (opening.opened()) {
     return true;
   }
-  err << "mathpaper-print: "
-      << escapedForTerminal(file.string() + ": 已写好，但没有" +
-                            (format == Format::kHtml ? "在浏览器中" : "") + "打开：" + refused)
-      << std::endl;
+  for (const std::string& line : notOpenedLines(file, opening)) {
+    err << "mathpaper-print: " << line << "\n";
+  }
+  err.flush();
   return false;
 }
 
@@ -168,37 +178,76 @@ fs::path writtenTo(const Command& command, const fs::path& output, const Documen
   return output;
 }
 
+// What writes the document in `format`. A PDF is printed from the HTML page first, into `pdf`,
+// which the maker then copies and which must outlive it.
+DocumentMaker documentIn(Format format, const Writing& writing, std::unique_ptr<PdfPrint>& pdf) {
+  if (format != Format::kPdf) {
+    return documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter);
+  }
+  pdf = std::make_unique<PdfPrint>();
+  pdf->writePage(documentOf(writing, htmlWriter));
+  writing.progress.printing();
+  pdf->print();
+  return [&printed = *pdf](ByteSink& sink) { printed.copyTo(sink); };
+}
+
 // Writes the document in `format` to `output` as the command says, and returns the name it
 // took. A PDF is printed from the HTML page before anything is written at `output`.
 fs::path writtenIn(Format format, const Command& command, const Writing& writing,
                    const fs::path& output) {
-  if (format != Format::kPdf) {
-    return writtenTo(command, output,
-                     documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter));
-  }
-  if (!command.open) {
+  if (format == Format::kPdf && !command.open) {
     checkWritable(output, command.force);  // before the browser's work, not after it
   }
-  PdfPrint pdf;
-  pdf.writePage(documentOf(writing, htmlWriter));
-  writing.progress.printing();
-  pdf.print();
-  return writtenTo(command, output, [&pdf](ByteSink& sink) { pdf.copyTo(sink); });
+  std::unique_ptr<PdfPrint> pdf;
+  return writtenTo(command, output, documentIn(format, writing, pdf));
+}
+
+// Writes the document in `format` to `out`, the standard output, as it is laid out; false with
+// a message on `err` when the standard output did not take it all. A paper found bad on the way
+// ends the write with what was written so far, as a pipe has it, and the status tells.
+bool writtenOut(Format format, const Writing& writing, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<PdfPrint> pdf;
+  const DocumentMaker make = documentIn(format, writing, pdf);
+  StreamSink sink(out);
+  try {
+    make(sink);
+    sink.flush();
+  } catch (const SinkFailure& failure) {
+    return delivered(failure.reason(), err);
+  }
+  return true;
+}
+
+// The notes gathered while the document was written, on `err`.
+void tell(const std::vector<std::string>& notes, std::ostream& err) {
+  for (const std::string& note : notes) {
+    err << "mathpaper-print: " << escapedForTerminal(note) << "\n";
+  }
 }
 
 int print(Command& command, Format format, std::ostream& out, std::ostream& err, bool errIsTerminal,
           platform::Desktop& desktop) {
   std::vector<std::string> skipped;
   const PaperFiles files = paperFiles(command.papers, skipped);
-  for (const std::string& line : skipped) {
-    err << "mathpaper-print: " << escapedForTerminal(line) << "\n";
-  }
+  tell(skipped, err);
   Progress progress(errIsTerminal ? &err : nullptr, files.size());
   // The first paper is read before anything else: it names and titles the document, and the
   // papers are checked before the output is. The others are read as the document is written,
   // so that no number of papers costs memory.
   const Paper first = Paper::read(files[0]);
   progress.read(1);
+  command.sheet.sheets = !command.keyOnly;
+  command.sheet.keys = command.answers || command.keyOnly;
+  command.sheet.schoolSigns = !command.ascii;
+  command.sheet.level = levelNamed(command.level);
+  std::vector<std::string> notes;
+  const Writing writing{first, files, command.sheet, progress, notes};
+  if (command.output == kStandardOutput) {
+    const bool written = writtenOut(format, writing, out, err);
+    progress.end();
+    tell(notes, err);
+    return written ? kPrintDone : kPrintFault;
+  }
   const bool chosen = !command.output.empty();
   // The arguments are UTF-8 on every system; a plain conversion would read them in the ANSI
   // code page on Windows.
@@ -208,25 +257,26 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
     output.replace_extension(extensionOf(format));
   }
   checkOutputTarget(output, files, chosen, format);
-  command.sheet.sheets = !command.keyOnly;
-  command.sheet.keys = command.answers || command.keyOnly;
-  command.sheet.schoolSigns = !command.ascii;
-  command.sheet.level = levelNamed(command.level);
-  std::vector<std::string> notes;
-  output = writtenIn(format, command, {first, files, command.sheet, progress, notes}, output);
+  output = writtenIn(format, command, writing, output);
   progress.end();
-  for (const std::string& note : notes) {
-    err << "mathpaper-print: " << escapedForTerminal(note) << "\n";
-  }
+  tell(notes, err);
   const platform::StreamWriteCheck check(out);
-  out << output.string() << "\n";
+  // The name may come from a folder, whatever bytes it holds: a terminal shows it, never obeys it.
+  out << escapedForTerminal(output.string()) << "\n";
   if (!delivered(check, err)) {
     return kPrintFault;
   }
-  return !command.open || opened(output, format, err, desktop) ? kPrintDone : kPrintFault;
+  return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
 }
 
 }  // namespace
+
+std::vector<std::string> notOpenedLines(const fs::path& file, const platform::Opening& opening) {
+  const Format format = formatOfFile(file).value_or(Format::kHtml);
+  return {nounOf(format) + "已写好，但没能" + (format == Format::kHtml ? "在浏览器中" : "") +
+              "打开它：" + reasonText(opening) + "。",
+          "请在文件夹里双击这个文件打开它：" + escapedForTerminal(file.u8string())};
+}
 
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal) {
@@ -246,6 +296,11 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
       const platform::StreamWriteCheck check(out);
       const int status = app.exit(e, out, err) == 0 ? kPrintDone : kPrintUsage;
       return delivered(check, err) ? status : kPrintFault;
+    }
+    if (command.open && command.output == kStandardOutput) {
+      err << usageMessage(
+          "-o - 把文档写到标准输出，不能和 --open 同用：请在 -o 后写文件名，或去掉 --open");
+      return kPrintUsage;
     }
     std::string conflict;
     const std::optional<Format> format = formatAsked(command, conflict);

@@ -1,6 +1,7 @@
 #ifndef MATHPAPER_PRINT_PRINTCOMMAND_H_
 #define MATHPAPER_PRINT_PRINTCOMMAND_H_
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,5 +24,11 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
 // The same, with the page of --open opened through `desktop`, which must outlive the call.
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal, platform::Desktop& desktop);
+
+// What a teacher is told when the written `file` did not open, as `opening` says: that it was
+// written, why it did not open, in Chinese, and how to open it, naming it. Two lines, without
+// line ends.
+std::vector<std::string> notOpenedLines(const std::filesystem::path& file,
+                                        const platform::Opening& opening);
 
 #endif  // MATHPAPER_PRINT_PRINTCOMMAND_H_

@@ -10,7 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "platform/Status.h"
+
 namespace platform {
+
+// How a request to open a file with its default program came out: opened, or why not, in terms
+// a message can put in words, with the system's own number for it.
+struct Opening {
+  enum class Kind {
+    kOpened,
+    kOpenerNotStarted,  // the program that opens files (`opener`) could not be started: `reason`
+    kNoProgram,         // no program is set to open this kind of file, or one it needs is missing
+    kFileNotFound,      // the system found no such file, or no folder on its path
+    kAccessDenied,      // the system refused to open it
+    kOutOfResources,    // the system ran out of memory or resources
+    kBusy,              // the program was busy or did not answer, or the file is in use
+    kBadProgram,        // the program set for this kind of file cannot be run
+    kFailed,            // the opener ran and reported another failure
+  };
+
+  Kind kind = Kind::kOpened;
+  // The program started to open the file ("xdg-open"); empty where the system itself opens it.
+  std::string opener;
+  // The system's number for the outcome: the opener's exit status (or the signal that ended
+  // it, as 128 + its number), ShellExecute's error number; 0 where there is none.
+  long long code = 0;
+  // Why the opener could not be started, for kOpenerNotStarted.
+  Status reason;
+
+  bool opened() const { return kind == Kind::kOpened; }
+};
 
 class Desktop {
  public:
@@ -33,9 +62,9 @@ class Desktop {
   virtual void showNote(const std::string& title, const std::string& message) = 0;
 
   // Asks the system to open the file `page` with the default program for its kind (a page in
-  // the default browser, a Word document in Word or WPS), without a shell between. Returns an
-  // empty string once the request was taken, otherwise why it was not (UTF-8).
-  virtual std::string openPage(const std::filesystem::path& page) = 0;
+  // the default browser, a Word document in Word or WPS), without a shell between. Returns
+  // kOpened once the request was taken, otherwise why it was not.
+  virtual Opening openPage(const std::filesystem::path& page) = 0;
 };
 
 // Whether the system made a console window for this program alone, as Windows does for a

@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <system_error>
 
 #include "platform/Desktop.h"
 
@@ -30,27 +30,46 @@ class PosixDesktop : public Desktop {
     showError(title, message);
   }
 
-  std::string openPage(const std::filesystem::path& page) override {
-    std::string program = "xdg-open";
+  Opening openPage(const std::filesystem::path& page) override {
+    Opening opening;
+    opening.opener = "xdg-open";
+    std::string program = opening.opener;
     std::string argument = page.string();
     std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int spawned =
         posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (spawned != 0) {
-      return "无法启动 xdg-open：" + std::string(std::strerror(spawned));
+      opening.kind = Opening::Kind::kOpenerNotStarted;
+      opening.reason = Status::fromErrorCode(std::error_code(spawned, std::generic_category()));
+      return opening;
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
       if (errno != EINTR) {
-        return "xdg-open 的结果不明：" + std::string(std::strerror(errno));
+        opening.kind = Opening::Kind::kFailed;
+        return opening;
       }
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      return "xdg-open 未能打开它（状态 " +
-             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "）";
+    opening.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    opening.kind = kindOfExit(opening.code);
+    return opening;
+  }
+
+ private:
+  // What xdg-open's exit status says: 2 no such file, 3 a tool it needs is missing (no program
+  // for the kind of file), 1 and 4 the action failed.
+  static Opening::Kind kindOfExit(long long code) {
+    switch (code) {
+      case 0:
+        return Opening::Kind::kOpened;
+      case 2:
+        return Opening::Kind::kFileNotFound;
+      case 3:
+        return Opening::Kind::kNoProgram;
+      default:
+        return Opening::Kind::kFailed;
     }
-    return "";
   }
 };
 

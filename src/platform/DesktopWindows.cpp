@@ -138,14 +138,46 @@ class WindowsDesktop : public Desktop {
                 MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
   }
 
-  std::string openPage(const std::filesystem::path& page) override {
+  Opening openPage(const std::filesystem::path& page) override {
     // The shell starts whatever the user chose for .html; nothing goes through cmd.
     const auto started = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", shellName(page).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    Opening opening;
     if (started > 32) {
-      return "";
+      return opening;
     }
-    return "系统没有打开它（错误 " + std::to_string(started) + "）";
+    opening.code = started;
+    opening.kind = kindOfShellError(started);
+    return opening;
+  }
+
+ private:
+  // What an error number of ShellExecute says. It returns numbers of its own (SE_ERR_*) and
+  // some of the system's, which have no text of the system's that fits them.
+  static Opening::Kind kindOfShellError(INT_PTR error) {
+    switch (error) {
+      case SE_ERR_NOASSOC:
+      case SE_ERR_ASSOCINCOMPLETE:
+        return Opening::Kind::kNoProgram;
+      case SE_ERR_FNF:
+      case SE_ERR_PNF:
+        return Opening::Kind::kFileNotFound;
+      case SE_ERR_ACCESSDENIED:
+        return Opening::Kind::kAccessDenied;
+      case 0:
+      case SE_ERR_OOM:
+        return Opening::Kind::kOutOfResources;
+      case SE_ERR_SHARE:
+      case SE_ERR_DDEBUSY:
+      case SE_ERR_DDEFAIL:
+      case SE_ERR_DDETIMEOUT:
+        return Opening::Kind::kBusy;
+      case ERROR_BAD_FORMAT:
+      case SE_ERR_DLLNOTFOUND:
+        return Opening::Kind::kBadProgram;
+      default:
+        return Opening::Kind::kFailed;
+    }
   }
 };
 

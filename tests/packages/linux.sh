@@ -32,7 +32,7 @@ tar -xzf "$tgz" -C "$scratch"
 expect_only_files "$scratch/mathpaper-$version-Linux" "${installed_files[@]}"
 
 echo "== the .deb"
-dpkg-deb --field "$deb" Package Version Section Maintainer Depends Description
+dpkg-deb --field "$deb" Package Version Section Maintainer Depends Recommends Description
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail_now "$deb is not version $version"
 dpkg-deb --field "$deb" Depends | grep -q libc6 ||
   fail_now "$deb depends on no shared library: was dpkg-shlibdeps run?"
@@ -42,6 +42,8 @@ dpkg-deb --field "$deb" Depends | grep -q libgcrypt20 || fail_now "$deb does not
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/changelog.gz | gzip -d >"$scratch/changelog"
 [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
   fail_now "the packaged changelog's newest version is not $version"
+# mathpaper-print --open opens the document through xdg-open.
+dpkg-deb --field "$deb" Recommends | grep -qw xdg-utils || fail_now "$deb does not recommend xdg-utils"
 lintian --fail-on error,warning "$deb"
 # No contact in the copyright file that receives no mail.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/copyright >"$scratch/copyright"
@@ -94,6 +96,9 @@ for program in mathpaper mathpaper-print; do
   while IFS= read -r heading; do
     grep -qxF "$heading" "$scratch/manual" || fail_now "man -l shows no section $heading of $manual"
   done < <(sed -n 's/^\.SH //p' "$scratch/$program.1" | tr -d '"')
+  # Each option is described once: no item of the list of options is there twice.
+  repeated=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$scratch/$program.1" | sort | uniq -d)
+  [ -z "$repeated" ] || fail_now "$manual describes more than once: $repeated"
   tail -n 1 "$scratch/manual" | grep -qF "mathpaper $version" ||
     fail_now "the footer of $manual does not name mathpaper $version"
 done

@@ -35,13 +35,13 @@ class RecordingDesktop : public platform::Desktop {
   void showNote(const std::string& title, const std::string& message) override {
     notes.push_back(title + "|" + message);
   }
-  std::string openPage(const fs::path& page) override {
+  platform::Opening openPage(const fs::path& page) override {
     opened.push_back(page);
     return refusal;
   }
 
   std::vector<fs::path> chosen;
-  std::string refusal;
+  platform::Opening refusal;
   std::vector<fs::path> askedIn;
   std::vector<std::string> errors;
   std::vector<std::string> notes;
@@ -168,14 +168,22 @@ TEST_F(LauncherTest, ShowsABadPaperWithItsFileAndLineAndWritesNothing) {
   EXPECT_EQ(names(), (std::set<std::string>{"一.txt", "错的.txt"}));
 }
 
-TEST_F(LauncherTest, ShowsWhyThePageCouldNotBeOpenedAndKeepsIt) {
+// A page written but not opened is told once: written, why it did not open in the system's
+// terms put in words, and how to open it, with its full path; never "没有打印".
+TEST_F(LauncherTest, ShowsOnceThatThePageIsWrittenWhyItDidNotOpenAndHowToOpenIt) {
   const fs::path dropped = paper("一.txt", test_support::paperFileText(kPrimary));
-  desktop_.refusal = "没有浏览器";
+  desktop_.refusal.kind = platform::Opening::Kind::kNoProgram;
+  desktop_.refusal.code = 31;
   EXPECT_EQ(runLauncher({dropped.u8string()}, "unused", desktop_), 1);
   ASSERT_EQ(desktop_.errors.size(), 1U);
-  EXPECT_NE(desktop_.errors.front().find("一.html"), std::string::npos) << desktop_.errors.front();
-  EXPECT_NE(desktop_.errors.front().find("没有浏览器"), std::string::npos);
-  EXPECT_NE(readFile(papers() / fs::u8path("一.html")).find("<!DOCTYPE html>"), std::string::npos);
+  const fs::path page = papers() / fs::u8path("一.html");
+  EXPECT_EQ(desktop_.errors.front(),
+            std::string(kLauncherTitle) +
+                "|网页已写好，但没能在浏览器中打开它：系统里没有设定打开这类文件的程序（错误 "
+                "31）。\n请在文件夹里双击这个文件打开它：" +
+                page.u8string() + "\n");
+  EXPECT_TRUE(desktop_.notes.empty());
+  EXPECT_NE(readFile(page).find("<!DOCTYPE html>"), std::string::npos);
 }
 
 }  // namespace

@@ -402,8 +402,8 @@ TEST(PaperTest, TakesTheTxtFilesOfADirectoryInNameOrder) {
   std::vector<std::string> skipped;
   const auto files = paperFiles({(dir / "papers").string(), (dir / "one.txt").string()}, skipped);
   ASSERT_EQ(files.size(), 3U);
-  EXPECT_EQ(files[0].filename(), "2025-10-1-8-0-0.txt");
-  EXPECT_EQ(files[1].filename(), "2025-9-28-8-0-0.txt");
+  EXPECT_EQ(files[0].filename(), "2025-9-28-8-0-0.txt");  // 9 before 10, as a person reads
+  EXPECT_EQ(files[1].filename(), "2025-10-1-8-0-0.txt");
   EXPECT_EQ(files[2], dir / "one.txt");
   ASSERT_EQ(skipped.size(), 1U);
   EXPECT_NE(skipped[0].find("sub.txt：是文件夹"), std::string::npos) << skipped[0];

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OutputFile.h"
@@ -42,6 +44,33 @@ std::string valueOf(const std::vector<std::string>& arguments, const std::string
       [&option](const std::string& argument) { return argument.rfind(option, 0) == 0; });
   return found == arguments.end() ? std::string() : found->substr(option.size());
 }
+
+// Sets the environment variable `name` to `value` until the object goes, then puts back what it
+// was, so that the tests after it in the same process see the environment they started with.
+class ScopedVariable {
+ public:
+  ScopedVariable(std::string name, const std::string& value) : name_(std::move(name)) {
+    const char* previous = std::getenv(name_.c_str());
+    if (previous != nullptr) {
+      previous_ = previous;
+    }
+    setenv(name_.c_str(), value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (previous_) {
+      setenv(name_.c_str(), previous_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const std::string name_;
+  std::optional<std::string> previous_;
+};
 
 class PdfTest : public ::testing::Test {
  protected:
@@ -132,14 +161,26 @@ TEST_F(PdfTest, ChecksTheOutputBeforeTheBrowserPrints) {
   EXPECT_EQ(readFile(dir_ / "old.pdf").rfind("%PDF-", 0), 0U);
 }
 
+// -o -: the PDF that the browser printed, copied to the standard output, and no file left.
+TEST_F(PdfTest, CopiesThePrintedPdfToStandardOutputForADashAsOutput) {
+  ASSERT_EQ(print({"--format", "pdf", "-o", "b.pdf", "a.txt"}).status, 0);
+  const ProcessOutcome outcome = print({"--format", "pdf", "-o", "-", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, readFile(dir_ / "b.pdf"));
+  EXPECT_EQ(outcome.output.rfind("%PDF-1.4\n", 0), 0U);
+  EXPECT_FALSE(fs::exists(fs::path(valueOf(browserArguments(), "--print-to-pdf=")).parent_path()));
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.pdf", "bin", "stand-in-arguments.txt",
+                                              "stand-in-page.html"}));
+}
+
 // A browser that hangs is ended at the deadline, here a short one, and the run fails with a
 // message saying so.
 TEST(PdfPrintTest, EndsABrowserThatPassesTheDeadline) {
   const ScratchTree dir = print_test::scratch();
   fs::create_directories(dir / "bin");
   fs::copy_file(STAND_IN_PROGRAM, dir / "bin/chromium");
-  setenv("PATH", (dir / "bin").c_str(), 1);
-  setenv("MATHPAPER_STAND_IN", "sleep", 1);
+  const ScopedVariable path("PATH", (dir / "bin").string());
+  const ScopedVariable standIn("MATHPAPER_STAND_IN", "sleep");
   const test_support::ScopedWorkingDirectory here(dir.root());
   PdfPrint pdf(std::chrono::milliseconds(500));
   pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -168,15 +171,43 @@ TEST(PortableProgramTest, NamesTheSystemsReasonWhenThePageCannotBeWritten) {
   EXPECT_EQ(entries(dir), 1U);
 }
 
-TEST(PortableProgramTest, PrintsADirectoryOfPapersInNameOrder) {
+// A folder's papers as a teacher reads their names: the times and the _N of papers made in one
+// second by their numbers, so that 9 comes before 10 and _2 before _10; the rest by code point.
+TEST(PortableProgramTest, PrintsADirectoryOfPapersInTheOrderAPersonReadsTheirNames) {
+  const std::vector<std::string> expected = {
+      "2025-9-28-8-0-0",
+      "2025-10-1-8-0-0",
+      "2025-10-1-8-0-0_2",
+      "2025-10-1-8-0-0_10",
+      "2025-10-1-8-0-0_11",
+      "2025-10-1-8-0-9",
+      "2025-10-1-8-0-10",
+      "2025-10-1-18-0-0",
+      "B",
+      "a",
+      "a_01",
+      "a_1",
+      "a_1b",
+      "张三",
+  };
   const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "zhangsan");
-  writeFile(dir / "zhangsan/2025-9-28-8-0-0.txt", paperFileText(kHigh));
-  writeFile(dir / "zhangsan/2025-10-1-8-0-0.txt", paperFileText(kPrimary));
+  // Made in another order than the expected one, and than the order of their bytes.
+  std::vector<std::string> made = expected;
+  std::reverse(made.begin(), made.end());
+  for (const std::string& name : made) {
+    writeFile(dir / std::filesystem::u8path("zhangsan/" + name + ".txt"), paperFileText(kPrimary));
+  }
   const auto outcome = runPrint(dir, {"zhangsan"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::string html = readFile(dir / "zhangsan/2025-10-1-8-0-0.html");
-  EXPECT_LT(html.find("小学数学试卷"), html.find("高中数学试卷"));
+  const std::string html = readFile(dir / "zhangsan/2025-9-28-8-0-0.html");
+  std::vector<std::string> printed;
+  const std::string source = "<p class=\"source\">";
+  for (auto at = html.find(source); at != std::string::npos; at = html.find(source, at + 1)) {
+    const auto from = at + source.size();
+    printed.push_back(html.substr(from, html.find(".txt", from) - from));
+  }
+  EXPECT_EQ(printed, expected);
 }
 
 TEST(PortableProgramTest, FollowsTheUsualConventionsForHelpVersionAndBadOptions) {
@@ -298,6 +329,19 @@ TEST(PortableProgramTest, QuotesOnlyAShortEscapedExcerptOfAHostilePaper) {
   }
 }
 
+// A page named after a paper found in a folder shows that name on standard output as a
+// terminal cannot act on it: its control characters escaped, as on standard error.
+TEST(ProgramTest, EscapesTheControlCharactersOfAPageNameFoundInAFolder) {
+  const ScratchTree dir = print_test::scratch();
+  std::filesystem::create_directory(dir / "e");
+  writeFile(dir / "e/\x1b]0;pwned\x07\x1b[2Ja.txt", paperFileText(kPrimary));
+  const auto outcome = runPrint(dir, {"e"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, "e/\\x1b]0;pwned\\x07\\x1b[2Ja.html\n");
+  EXPECT_NE(readFile(dir / "e/\x1b]0;pwned\x07\x1b[2Ja.html").find("<!DOCTYPE html>"),
+            std::string::npos);
+}
+
 TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
   const ScratchTree dir = print_test::scratch();
   std::filesystem::create_directory(dir / "papers");
@@ -314,11 +358,32 @@ TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
   EXPECT_NE(readFile(dir / "out.html").find("m.txt"), std::string::npos);
 }
 
+// -o -, as for other command-line tools: the document on the standard output, the same bytes as
+// in a file, and no file written; not with --open, which has no file to open.
+TEST(PortableProgramTest, WritesTheDocumentToStandardOutputForADashAsOutput) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  for (const std::string format : {"html", "docx"}) {
+    const std::string file = "file." + format;
+    ASSERT_EQ(runPrint(dir, {"--answers", "--format", format, "-o", file, "a.txt"}).status, 0);
+    const auto outcome = runPrint(dir, {"--answers", "--format", format, "-o", "-", "a.txt"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, readFile(dir / file)) << format;
+    EXPECT_EQ(outcome.errors, "") << format;
+  }
+  const auto refused = runPrint(dir, {"--open", "-o", "-", "a.txt"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.errors.find("不能和 --open 同用"), std::string::npos) << refused.errors;
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(test_support::entryNames(dir.root()),
+            (std::set<std::string>{"a.txt", "file.html", "file.docx"}));
+}
+
 TEST(PortableProgramTest, FailsWhenStandardOutputCannotBeWritten) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
-  for (const char* arguments : {"a.txt", "--help", "--version"}) {
-    ProcessRequest request = printSpec(dir, {arguments});
+  for (const char* arguments : {"a.txt", "--help", "--version", "-o - a.txt"}) {
+    ProcessRequest request = printSpec(dir, words(arguments));
     request.outputFile = "/dev/full";
     const auto outcome = test_support::runProcess(request);
     EXPECT_EQ(outcome.status, 1) << arguments;
@@ -351,6 +416,49 @@ TEST(PortableProgramTest, SpeaksChineseInHelpAndInEveryCommandLineError) {
       EXPECT_TRUE(line.empty() || chinese) << line;
     }
   }
+}
+
+// How many columns a terminal gives `line`, as the C library counts them in a UTF-8 locale.
+int terminalColumns(const std::string& line) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::wstring wide(line.size() + 1, L'\0');
+  const std::size_t length = std::mbstowcs(wide.data(), line.c_str(), wide.size());
+  const int columns = length == static_cast<std::size_t>(-1) ? -1 : wcswidth(wide.data(), length);
+  std::setlocale(LC_CTYPE, before.c_str());
+  return columns;
+}
+
+// --help as a Chinese manual sets it: the usage line in its words, and below the headings each
+// description starting in one column of the terminal and no line past 80 columns, as the C
+// library counts the width of Chinese, not by its bytes.
+TEST(PortableProgramTest, SetsTheHelpInColumnsAsATerminalShowsChinese) {
+  const ScratchTree dir = print_test::scratch();
+  const auto outcome = runPrint(dir, {"--help"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_NE(outcome.output.find("\n用法：mathpaper-print [选项]... 试卷...\n"), std::string::npos)
+      << outcome.output;
+  for (const char* wordForWord : {"文字", "必填", "不能同用", ":"}) {
+    EXPECT_EQ(outcome.output.find(wordForWord), std::string::npos) << wordForWord;
+  }
+  std::set<int> descriptionColumns;
+  std::size_t items = 0;
+  std::istringstream lines(outcome.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(terminalColumns(line), 80) << line;
+    if (line.rfind("  ", 0) != 0) {
+      continue;
+    }
+    // The description starts after the name's last run of two spaces or more, or the
+    // continuation of one after the indent.
+    const auto text = line.find_first_not_of(' ');
+    const auto gap = line.find("  ", text);
+    const auto description = gap == std::string::npos ? text : line.find_first_not_of(' ', gap);
+    items += gap != std::string::npos ? 1 : 0;
+    descriptionColumns.insert(terminalColumns(line.substr(0, description)));
+  }
+  EXPECT_EQ(items, 12U) << outcome.output;  // the papers and eleven options
+  EXPECT_EQ(descriptionColumns.size(), 1U) << outcome.output;
 }
 
 // The command line script(1) hands to its shell: mathpaper-print and `arguments`, each in single
