@@ -266,19 +266,21 @@ std::string paragraph(const std::string& style, const std::string& content,
          "</w:p>";
 }
 
+// The start of a run in the character style `style`, or in the paragraph's without one.
+std::string runStart(const char* style) {
+  return style == nullptr ? std::string("<w:r>")
+                          : std::string("<w:r><w:rPr><w:rStyle w:val=\"") + style + "\"/></w:rPr>";
+}
+
 std::string textRun(const std::string& text, const char* style = nullptr) {
-  std::string out = "<w:r>";
-  if (style != nullptr) {
-    out += std::string("<w:rPr><w:rStyle w:val=\"") + style + "\"/></w:rPr>";
-  }
-  return out + "<w:t xml:space=\"preserve\">" + xmlText(text) + "</w:t></w:r>";
+  return runStart(style) + "<w:t xml:space=\"preserve\">" + xmlText(text) + "</w:t></w:r>";
 }
 
 // A number of an answer as a run of text in the character style Answer, its minus sign a
 // hyphen that no line breaks after, so that a negative number never loses its sign to the line
 // before it.
 std::string numberRun(const std::string& number, const char* style = "Answer") {
-  std::string out = std::string("<w:r><w:rPr><w:rStyle w:val=\"") + style + "\"/></w:rPr>";
+  std::string out = runStart(style);
   for (std::size_t start = 0;;) {
     const auto minus = number.find('-', start);
     const std::string part = number.substr(start, minus - start);
@@ -294,11 +296,7 @@ std::string numberRun(const std::string& number, const char* style = "Answer") {
 }
 
 std::string tabRun(const char* style = nullptr) {
-  std::string out = "<w:r>";
-  if (style != nullptr) {
-    out += std::string("<w:rPr><w:rStyle w:val=\"") + style + "\"/></w:rPr>";
-  }
-  return out + "<w:tab/></w:r>";
+  return runStart(style) + "<w:tab/></w:r>";
 }
 
 // `text` cut to what fits `widthMm` at `pt`, ending in "…" where it was cut, as the HTML page
