@@ -4,6 +4,18 @@
 #include <cstddef>
 #include <string_view>
 
+std::size_t raisedAt(std::string_view text, char& plain) {
+  static const std::array<std::string_view, 11> kRaised = {"⁰", "¹", "²", "³", "⁴", "⁵",
+                                                           "⁶", "⁷", "⁸", "⁹", "⁻"};
+  for (std::size_t which = 0; which < kRaised.size(); ++which) {
+    if (text.substr(0, kRaised.at(which).size()) == kRaised.at(which)) {
+      plain = which == 10 ? '-' : static_cast<char>('0' + which);
+      return kRaised.at(which).size();
+    }
+  }
+  return 0;
+}
+
 namespace {
 
 // The mantissa and the exponent of a decimal as Decimal writes it, "9.5 × 10⁻⁴" or "0.0050".
@@ -14,20 +26,12 @@ void splitDecimal(const std::string& text, AnswerParts& parts) {
   if (at == std::string::npos) {
     return;
   }
-  static const std::array<std::string_view, 11> kRaised = {"⁰", "¹", "²", "³", "⁴", "⁵",
-                                                           "⁶", "⁷", "⁸", "⁹", "⁻"};
   std::string_view rest = std::string_view(text).substr(at + power.size());
-  while (!rest.empty()) {
-    std::size_t which = 0;
-    while (which < kRaised.size() &&
-           rest.substr(0, kRaised.at(which).size()) != kRaised.at(which)) {
-      ++which;
-    }
-    if (which == kRaised.size()) {
-      return;  // nothing else follows a power of ten
-    }
-    parts.exponent += which == 10 ? '-' : static_cast<char>('0' + which);
-    rest.remove_prefix(kRaised.at(which).size());
+  // Nothing else follows a power of ten.
+  char plain = 0;
+  for (std::size_t length = raisedAt(rest, plain); length > 0; length = raisedAt(rest, plain)) {
+    parts.exponent += plain;
+    rest.remove_prefix(length);
   }
 }
 

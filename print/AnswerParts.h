@@ -1,7 +1,9 @@
 #ifndef MATHPAPER_PRINT_ANSWERPARTS_H_
 #define MATHPAPER_PRINT_ANSWERPARTS_H_
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "Value.h"
 
@@ -29,5 +31,10 @@ struct AnswerParts {
 
 // The parts of `value`'s answer, with × and ÷ in a reason when `schoolSigns` holds.
 AnswerParts answerPartsOf(const Value& value, bool schoolSigns);
+
+// The length in bytes of the raised digit or minus (⁰ to ⁹, ⁻) that `text` starts with, as a
+// key's power of ten writes them, and in `plain` the digit or '-' it stands for; 0 where `text`
+// starts with none.
+std::size_t raisedAt(std::string_view text, char& plain);
 
 #endif  // MATHPAPER_PRINT_ANSWERPARTS_H_

@@ -1,12 +1,12 @@
 #include "HtmlWriter.h"
 
-#include <array>
 #include <cstddef>
-#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include "AnswerParts.h"
 #include "XmlText.h"
 
 namespace {
@@ -59,17 +59,12 @@ std::string escaped(const std::string& text) {
 // The exponents of "2.3 × 10⁻⁶" and "1.5 × 10¹²" as raised ordinary digits and minus: few
 // Chinese fonts draw ⁰, ⁴ to ⁹ and ⁻, and a font without them would print 10⁶ for 10⁻⁶.
 std::string raisedExponents(const std::string& html) {
-  static const std::array<const char*, 11> raised = {"⁰", "¹", "²", "³", "⁴", "⁵",
-                                                     "⁶", "⁷", "⁸", "⁹", "⁻"};
   std::string out;
   bool inExponent = false;
   for (std::size_t i = 0; i < html.size();) {
-    std::size_t which = 0;
-    while (which < raised.size() &&
-           html.compare(i, std::strlen(raised.at(which)), raised.at(which)) != 0) {
-      ++which;
-    }
-    if (which == raised.size()) {
+    char plain = 0;
+    const std::size_t length = raisedAt(std::string_view(html).substr(i), plain);
+    if (length == 0) {
       out += inExponent ? "</sup>" : "";
       inExponent = false;
       out += html[i++];
@@ -77,8 +72,8 @@ std::string raisedExponents(const std::string& html) {
     }
     out += inExponent ? "" : "<sup>";
     inExponent = true;
-    out += which == 10 ? '-' : static_cast<char>('0' + which);
-    i += std::strlen(raised.at(which));
+    out += plain;
+    i += length;
   }
   return out + (inExponent ? "</sup>" : "");
 }
