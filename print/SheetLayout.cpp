@@ -190,7 +190,7 @@ struct Measured {
 // A long question wraps before an operator, never after it, and its last operator and term stay
 // on one line with the blank or the answer.
 Measured measuredCell(const Question& q, std::size_t number, const SheetOptions& options,
-                      bool answer) {
+                      bool answer, bool stackedFractions) {
   // Terms and operators alternate, one blank between each two. The blank before an operator is
   // a place to wrap, the one after it is not.
   const std::string expression = q.expression(options.schoolSigns);
@@ -226,8 +226,7 @@ Measured measuredCell(const Question& q, std::size_t number, const SheetOptions&
   cell.approximate = v.hasValue() && !v.exact();
   runs.back().em += textEm(cell.approximate ? " " : " = ");
   const std::optional<Rational> exact = v.exact();
-  const bool stacked =
-      options.stackedFractions && exact && boost::multiprecision::denominator(*exact) != 1;
+  const bool stacked = stackedFractions && exact && boost::multiprecision::denominator(*exact) != 1;
   addAnswer(v.answerText(options.schoolSigns),
             stacked ? std::optional<Run>(fractionRun(*exact)) : std::nullopt, cell, runs);
   return measured;
@@ -330,7 +329,8 @@ Fit fitOf(const std::vector<Measured>& cells, std::size_t rows, double shareMm) 
 // in rows whose heights are given in mm. A sheet shares the height of the columns among its
 // rows, for room to work; a key's rows are those of a full sheet. A row whose question needs
 // more takes it from the others.
-PageLayout layout(const Paper& paper, const SheetOptions& options, bool key) {
+PageLayout layout(const Paper& paper, const SheetOptions& options, bool key,
+                  bool stackedFractions) {
   PageLayout page;
   page.key = key;
   page.title = titleOf(paper, options) + (key ? " 参考答案" : "");
@@ -341,9 +341,10 @@ PageLayout layout(const Paper& paper, const SheetOptions& options, bool key) {
   const std::size_t rows = (paper.questions().size() + 1) / 2;
   std::vector<Measured> measured;
   measured.reserve(paper.questions().size());
-  std::transform(
-      paper.questions().begin(), paper.questions().end(), std::back_inserter(measured),
-      [&](const Question& q) { return measuredCell(q, measured.size() + 1, options, key); });
+  std::transform(paper.questions().begin(), paper.questions().end(), std::back_inserter(measured),
+                 [&](const Question& q) {
+                   return measuredCell(q, measured.size() + 1, options, key, stackedFractions);
+                 });
   Fit fit = fitOf(
       measured, rows,
       key ? kKeyRowMm : std::min(kMostSheetRowMm, sheet::kListMm / static_cast<double>(rows)));
@@ -358,11 +359,11 @@ PageLayout layout(const Paper& paper, const SheetOptions& options, bool key) {
 }  // namespace
 
 PageLayout sheetLayout(const Paper& paper, const SheetOptions& options) {
-  return layout(paper, options, false);
+  return layout(paper, options, false, false);
 }
 
-PageLayout keyLayout(const Paper& paper, const SheetOptions& options) {
-  return layout(paper, options, true);
+PageLayout keyLayout(const Paper& paper, const SheetOptions& options, bool stackedFractions) {
+  return layout(paper, options, true, stackedFractions);
 }
 
 std::string documentTitle(const Paper* first, const SheetOptions& options) {

@@ -22,10 +22,6 @@ struct SheetOptions {
   std::string title;
   // Replaces the level found in the questions.
   std::optional<Level> level;
-  // Whether a key's fractions stand stacked, numerator over denominator, in a line of their own
-  // height (a Word document's equations), rather than in the line as text (the HTML page). The
-  // writer decides (SheetWriter::stacksFractions).
-  bool stackedFractions = false;
 };
 
 // The page as every writer draws it, in mm and pt, never in a font's line heights: whatever
@@ -133,9 +129,11 @@ struct PageLayout {
 // The layout of the sheet of `paper`, or of its key, which refers to `paper`'s questions: the
 // paper must outlive it. A question or answer too long for its row wraps inside its cell, and its
 // row takes the room it needs from the others; when the page is still too short, all its
-// questions take a smaller size, and past that the longest ones alone.
+// questions take a smaller size, and past that the longest ones alone. A key's fractions stand
+// stacked when `stackedFractions` holds, numerator over denominator, in a line of their own
+// height (a Word document's equations), and otherwise in the line as text (the HTML page).
 PageLayout sheetLayout(const Paper& paper, const SheetOptions& options);
-PageLayout keyLayout(const Paper& paper, const SheetOptions& options);
+PageLayout keyLayout(const Paper& paper, const SheetOptions& options, bool stackedFractions);
 
 // The widest `text` is in the usual fonts, in em: what the layout measures a line by.
 double textEm(const std::string& text);

@@ -6,13 +6,11 @@
 #include "HtmlWriter.h"
 
 void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options) {
-  SheetOptions forWriter = options;
-  forWriter.stackedFractions = writer.stacksFractions();
   if (options.sheets) {
-    writer.page(sheetLayout(paper, forWriter));
+    writer.page(sheetLayout(paper, options));
   }
   if (options.keys) {
-    writer.page(keyLayout(paper, forWriter));
+    writer.page(keyLayout(paper, options, writer.stacksFractions()));
   }
 }
 

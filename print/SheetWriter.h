@@ -20,7 +20,7 @@ class SheetWriter {
   // Ends the document; nothing may follow.
   virtual void end() = 0;
 
-  // Whether it sets a key's fractions stacked (SheetOptions::stackedFractions).
+  // Whether it sets a key's fractions stacked (keyLayout).
   virtual bool stacksFractions() const { return false; }
 };
 

@@ -341,7 +341,7 @@ std::string equation(const std::string& math) {
 // key: a whole number, a decimal with its power of ten raised (the character style Exponent),
 // the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks the missing
 // side) and a reason (无解…). LibreOffice sets every equation in 12 pt whatever the style, which
-// the layout allows for (SheetOptions::stackedFractions); text keeps to the styles' sizes.
+// the layout allows for (keyLayout's stackedFractions); text keeps to the styles' sizes.
 std::string answerXml(const AnswerParts& answer) {
   // Each relation stays on one line with the value after it.
   const auto relation = [](const std::string& sign) {
