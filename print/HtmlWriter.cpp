@@ -52,10 +52,6 @@ li { display: flex; align-items: baseline; overflow: hidden; }
 sup { font-size: 0.7em; line-height: 0; vertical-align: 0.4em; }
 )";
 
-std::string escaped(const std::string& text) {
-  return markupEscaped(text);
-}
-
 // The exponents of "2.3 × 10⁻⁶" and "1.5 × 10¹²" as raised ordinary digits and minus: few
 // Chinese fonts draw ⁰, ⁴ to ⁹ and ⁻, and a font without them would print 10⁶ for 10⁻⁶.
 std::string raisedExponents(const std::string& html) {
@@ -88,14 +84,14 @@ void writeCell(std::ostream& out, const Cell& cell) {
   out << "<span class=\"q\">";
   for (std::size_t i = 0; i < cell.pieces.size(); ++i) {
     out << (i == 0 ? "" : blankBefore(cell.pieces[i]))
-        << (i == cell.tail ? "<span class=\"tail\">" : "") << escaped(cell.pieces[i].text);
+        << (i == cell.tail ? "<span class=\"tail\">" : "") << markupEscaped(cell.pieces[i].text);
   }
   if (cell.answer.empty()) {
     out << " = <span class=\"blank\"></span>";
   } else {
     out << (cell.approximate ? " " : " = ") << "<span class=\"answer\">";
     for (std::size_t i = 0; i < cell.answer.size(); ++i) {
-      const std::string word = escaped(cell.answer[i].text);
+      const std::string word = markupEscaped(cell.answer[i].text);
       out << (i == 0 ? "" : blankBefore(cell.answer[i]))
           << (cell.reason ? word : raisedExponents(word));
     }
@@ -108,8 +104,8 @@ void writeCell(std::ostream& out, const Cell& cell) {
 // long title takes a smaller size, and past the smallest ends in "…".
 void writeHeading(std::ostream& out, const PageLayout& page) {
   out << "<h1" << (page.titleStep > 0 ? " class=\"t" + std::to_string(page.titleStep) + "\"" : "")
-      << ">" << escaped(page.title) << "</h1>\n<p class=\"source\">" << escaped(page.fileName)
-      << " · 共 " << page.questionCount << " 题</p>\n";
+      << ">" << markupEscaped(page.title) << "</h1>\n<p class=\"source\">"
+      << markupEscaped(page.fileName) << " · 共 " << page.questionCount << " 题</p>\n";
 }
 
 // The questions in two columns in a grid whose rows have the layout's heights.
@@ -135,7 +131,7 @@ class HtmlWriter : public SheetWriter {
   void begin(const std::string& title) override {
     sink_.write(
         "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
-    sink_.write(escaped(title));
+    sink_.write(markupEscaped(title));
     sink_.write("</title>\n<style>");
     sink_.write(kStyle);
     sink_.write("</style>\n</head>\n<body>\n");
