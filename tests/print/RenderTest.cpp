@@ -631,8 +631,8 @@ class WordRenderTest : public FontFixture {
   }
 };
 
-// What of `answer` a key shows whatever way the reader sets its mathematics: each number in it,
-// without its sign, which a formula sets as a minus of its own.
+// What of `value`'s answer a key shows whatever way the reader sets its mathematics: each number in
+// it, without its sign, which a formula sets as a minus of its own.
 std::vector<std::string> numbersOf(const Value& value) {
   const std::string text = plainExponents(value.answerText());
   if (text.rfind("无解", 0) == 0) {
