@@ -187,7 +187,3 @@ fs::path writeUnderFreeName(const fs::path& path, const DocumentMaker& make) {
   taken.replace_filename(written.path.filename());
   return taken;
 }
-
-fs::path writeUnderFreeName(const fs::path& path, const std::string& content) {
-  return writeUnderFreeName(path, writing(content));
-}

@@ -38,18 +38,17 @@ using DocumentMaker = std::function<void(ByteSink& sink)>;
 // The temporary it is written into is removed on a failure and when the program is interrupted.
 // Throws OutputError, or what `make` threw, leaving no temporary file behind.
 void writeWholeFile(const std::filesystem::path& path, const DocumentMaker& make, bool replace);
+// The same for a document held whole in `content`.
+void writeWholeFile(const std::filesystem::path& path, const std::string& content, bool replace);
 
 // Throws the OutputError of writeWholeFile for a file at `path` that it would keep, so that a
 // long work can be spared before it begins.
 void checkWritable(const std::filesystem::path& path, bool replace);
-void writeWholeFile(const std::filesystem::path& path, const std::string& content, bool replace);
 
 // Writes the document as writeWholeFile does, without replacing, at `path` or, where something
 // stands there, at the first free of <stem>_2<extension>, <stem>_3<extension>... beside it, as
 // the papers are numbered. Returns the name taken; throws as writeWholeFile does.
 std::filesystem::path writeUnderFreeName(const std::filesystem::path& path,
                                          const DocumentMaker& make);
-std::filesystem::path writeUnderFreeName(const std::filesystem::path& path,
-                                         const std::string& content);
 
 #endif  // MATHPAPER_PRINT_OUTPUTFILE_H_

@@ -21,8 +21,9 @@ std::optional<std::string> utf8FromGbk(std::string_view bytes) {
     return std::nullopt;
   }
   const std::unique_ptr<void, IconvClose> descriptor(opened);
-  // A GBK character of one or two bytes is at most three bytes of UTF-8.
-  std::string out(bytes.size() * 3 / 2 + 4, '\0');
+  // A GBK character of one or two bytes is at most three bytes of UTF-8, as the single byte 80
+  // is (the euro sign, E2 82 AC).
+  std::string out(bytes.size() * 3, '\0');
   std::string in(bytes);
   char* inAt = in.data();
   std::size_t inLeft = in.size();

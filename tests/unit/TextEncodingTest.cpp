@@ -24,11 +24,12 @@ TEST(TextEncodingTest, ReadsGbkByTheSameTableOnEverySystem) {
        "1.√16 + sin30° = ?"},
       {"\xD0\xA1\xD1\xA7 \xB3\xF5\xD6\xD0 \xB8\xDF\xD6\xD0", "小学 初中 高中"},
       {"\xA1\xA4", "·"},
-      {"\xD0", std::nullopt},               // cut off
-      {"\xD0\x0A", std::nullopt},           // no trail byte
-      {"\xAA\xA1", std::nullopt},           // the user's area: private use on Windows
-      {"\xA2\xA0", std::nullopt},           // unassigned
-      {"3\xA2\xA0 + 4 = ?", std::nullopt},  // anywhere in the text
+      {std::string(8, '\x80'), "€€€€€€€€"},  // one byte, three of UTF-8
+      {"\xD0", std::nullopt},                // cut off
+      {"\xD0\x0A", std::nullopt},            // no trail byte
+      {"\xAA\xA1", std::nullopt},            // the user's area: private use on Windows
+      {"\xA2\xA0", std::nullopt},            // unassigned
+      {"3\xA2\xA0 + 4 = ?", std::nullopt},   // anywhere in the text
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::utf8FromGbk(c.bytes), c.text) << testing::PrintToString(c.bytes);
