@@ -385,15 +385,14 @@ void UsersFileCheck::checkAccounts() {
 }
 
 void UsersFileCheck::checkHashFields() {
-  // Each name's lines, and the distinct hash fields that a login as it may have to hash.
+  // Each name's lines with a hash field that no line of the name above holds: the distinct
+  // fields that a login as it may have to hash.
+  std::set<std::pair<std::string, std::string>> seen;  // name and hash field
   std::map<std::string, std::vector<std::size_t>> linesOfName;
-  std::map<std::string, std::set<std::string>> hashesOfName;
   for (const Account& account : accounts) {
-    if (accounts::PasswordHash::parse(account.password)) {
-      const auto [fields, _] = hashesOfName.try_emplace(account.name);
-      if (fields->second.insert(account.password).second) {
-        linesOfName[account.name].push_back(account.line);
-      }
+    if (accounts::PasswordHash::parse(account.password) &&
+        seen.emplace(account.name, account.password).second) {
+      linesOfName[account.name].push_back(account.line);
     }
   }
   for (const auto& [name, lines] : linesOfName) {
