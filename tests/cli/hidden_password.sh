@@ -8,7 +8,8 @@ program=$1
 scratch=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../support/tmux-pane.sh
 source "$(dirname "$0")/../support/tmux-pane.sh"
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+at_exit tmux_ kill-server
+at_exit rm -rf "$scratch"
 command -v tmux >/dev/null || skip_test "tmux is not installed"
 
 # Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts.

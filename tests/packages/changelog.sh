@@ -13,7 +13,7 @@ if ! command -v dpkg-parsechangelog >/dev/null; then
   skip_test "dpkg-parsechangelog is missing (Debian: dpkg-dev)"
 fi
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 
 # Writes the changelog of $1 (the text of a CHANGELOG.md) for version 2.1.0 to $scratch/out;
 # its messages go to $scratch/messages, and its status is the script's.

@@ -19,7 +19,7 @@ tgz=$build/mathpaper-$version-Linux.tar.gz
 [ -f "$deb" ] || fail_now "$deb was not built"
 [ -f "$tgz" ] || fail_now "$tgz was not built"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 
 echo "== the installed files and the .tar.gz"
 installed_files=(bin/mathpaper bin/mathpaper-print
@@ -66,7 +66,7 @@ done
 echo "== the installed .deb: a session, a printed paper, --version and the manual pages"
 [ "$(id -u)" -eq 0 ] || fail_now "installing the .deb needs root"
 dpkg -i "$deb" >/dev/null
-trap 'dpkg -r mathpaper >/dev/null; rm -rf "$scratch"' EXIT
+at_exit dpkg -r mathpaper
 mkdir "$scratch/work"
 cp /usr/share/doc/mathpaper/users.txt "$scratch/work/"
 printf '1\n张三 123\n10\n-1\n0\n' >"$scratch/input"

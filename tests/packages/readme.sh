@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 source tests/packages/checks.sh
 repo=$PWD
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 
 # The fenced block that follows the README line containing $1, without its fences; the lines
 # continued with "\" are joined.

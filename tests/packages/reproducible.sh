@@ -19,7 +19,7 @@ done
 commit=$(git rev-parse --short HEAD)
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 git clone --quiet --no-hardlinks "$PWD" "$scratch/clone"
 git -C "$scratch/clone" checkout --quiet "$(git rev-parse HEAD)"
 echo "== the packages built again in $scratch/clone"

@@ -5,6 +5,8 @@
 #   fail_later MESSAGE...  counts a failure, with the message, and goes on to the next check
 #   finish_checks [LINE]   ends the script: status 1 when a failure was counted, else LINE and 0
 #   skip_test REASON...    ends the script with 77, which CTest counts as skipped, saying why
+#   at_exit COMMAND [ARG...]  runs the command when the script ends, in the order given (a
+#                          server stopped before its folder goes), output dropped, status ignored
 #   paper_fault FILE N crlf|lf  prints what keeps FILE from being a paper of N questions as the
 #                          program writes one, with CR LF or LF alone ending every line; nothing
 #                          when it is one
@@ -35,6 +37,22 @@ finish_checks() {
 skip_test() {
   echo "SKIPPED: $*"
   exit 77
+}
+
+# The clean-ups run without set -e: under it a command that fails in an EXIT trap becomes the
+# script's status, so a clean-up that finds nothing to clean (a tmux server that ended with its
+# last pane) would fail a test whose checks all passed.
+exit_commands=()
+at_exit() {
+  exit_commands+=("$(printf '%q ' "$@")")
+  trap run_exit_commands EXIT
+}
+run_exit_commands() {
+  set +e
+  local command
+  for command in "${exit_commands[@]}"; do
+    eval "$command" >/dev/null 2>&1
+  done
 }
 
 paper_fault() {

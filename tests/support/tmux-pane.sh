@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Shell helpers of the tests that drive a program in a real terminal, a tmux pane: typing with
 # send-keys, reading the screen with capture-pane, and the checks of what it shows. Source it
-# after setting `scratch` to the test's scratch folder; `trap 'tmux_ kill-server 2>/dev/null;
-# ...' EXIT` ends the last server. It brings the tests' preamble (shell-checks.sh) with it.
+# after setting `scratch` to the test's scratch folder; `at_exit tmux_ kill-server` ends
+# the last server. It brings the tests' preamble (shell-checks.sh) with it.
 
 # shellcheck source-path=SCRIPTDIR source=shell-checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/shell-checks.sh"

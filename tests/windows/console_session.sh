@@ -13,7 +13,8 @@ program=$2
 scratch=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../support/tmux-pane.sh
 source "$(dirname "$0")/../support/tmux-pane.sh"
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+at_exit tmux_ kill-server
+at_exit rm -rf "$scratch"
 for tool in tmux wine; do
   command -v "$tool" >/dev/null || skip_test "$tool is not installed"
 done

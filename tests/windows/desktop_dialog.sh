@@ -16,7 +16,9 @@ scratch=$(mktemp -d)
 # Xvfb writes the number of the display it took once it takes connections.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.err" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+at_exit kill "$xvfb"
+at_exit wait "$xvfb"
+at_exit rm -rf "$scratch"
 for _ in $(seq 1 100); do
   [ -s "$scratch/display" ] && break
   sleep 0.1

@@ -17,7 +17,8 @@ console_program=$4
 
 scratch=$(mktemp -d)
 socket=mathpaper-print-drop-$$
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+at_exit tmux -L "$socket" kill-server
+at_exit rm -rf "$scratch"
 
 # The subsystem field of the PE optional header: 2 is a GUI program, which gets no console.
 pe_offset=$(od -An -tu4 -j 60 -N 4 "$launcher" | tr -d ' ')

@@ -11,7 +11,7 @@ wine_run=$1
 program=$2
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 
 "$wine_run" reg delete 'HKCR\.docx' /f >/dev/null 2>&1 || true
 printf '1.37 + 4 = ?\n\n' >"$scratch/a.txt"

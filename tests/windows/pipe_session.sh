@@ -19,7 +19,7 @@ fi
 export TZ=$zone
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 
 stamp_of() { date -d "@$1" +%Y-%-m-%-d-%-H-%-M-%-S; }
 

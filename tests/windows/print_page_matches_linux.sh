@@ -13,7 +13,7 @@ wine_run=$2
 windows_program=$3
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 
 # One paper of each level and one with the cases that have no plain answer.
 make_papers() {
