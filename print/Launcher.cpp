@@ -114,7 +114,7 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   const std::string notes = err.str().empty() ? "" : "请留意：\n" + messageOf(err.str());
   const platform::Opening opening = desktop.openPage(deferred.page());
   if (!opening.opened()) {
-    desktop.showError(kLauncherTitle, joined(notOpenedLines(deferred.page(), opening)) +
+    desktop.showError(kLauncherTitle, joined(notOpenedLines(deferred.page(), formatOfFile(deferred.page()).value_or(Format::kHtml), opening)) +
                                           (notes.empty() ? "" : "\n" + notes));
     return kPrintFault;
   }

@@ -151,7 +151,7 @@ std::string kindOf(std::filesystem::file_type type) {
     case Type::socket:
       return "是套接字";
     default:
-      return "不是普通文件";
+      return "是一种特殊的文件";
   }
 }
 

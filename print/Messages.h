@@ -35,7 +35,7 @@ std::string excerpt(std::string_view text);
 std::string withExcerpts(std::string_view message);
 
 // What stands at a name that is no regular file, as a teacher would say it: "是文件夹",
-// "是一个链接", "是管道（FIFO）", "是设备", "是套接字", and "不是普通文件" for anything else.
+// "是一个链接", "是管道（FIFO）", "是设备", "是套接字", and "是一种特殊的文件" for anything else.
 std::string kindOf(std::filesystem::file_type type);
 
 // Why the system refused, in Chinese: a few words for each common kind of failure, and for the

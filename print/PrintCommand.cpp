@@ -110,15 +110,16 @@ bool delivered(const platform::StreamWriteCheck& check, std::ostream& err) {
   return delivered(check.flush(), err);
 }
 
-// Asks `desktop` to open the written file; false with a message on `err` when it would not.
-bool opened(const fs::path& file, std::ostream& err, platform::Desktop& desktop) {
+// Asks `desktop` to open the written file, a document of `format`; false with a message on `err`
+// when it would not.
+bool opened(const fs::path& file, Format format, std::ostream& err, platform::Desktop& desktop) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(file, ec);
   const platform::Opening opening = desktop.openPage(ec ? file : absolute);
   if (opening.opened()) {
     return true;
   }
-  for (const std::string& line : notOpenedLines(file, opening)) {
+  for (const std::string& line : notOpenedLines(file, format, opening)) {
     err << "mathpaper-print: " << line << "\n";
   }
   err.flush();
@@ -266,13 +267,13 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   if (!delivered(check, err)) {
     return kPrintFault;
   }
-  return !command.open || opened(output, err, desktop) ? kPrintDone : kPrintFault;
+  return !command.open || opened(output, format, err, desktop) ? kPrintDone : kPrintFault;
 }
 
 }  // namespace
 
-std::vector<std::string> notOpenedLines(const fs::path& file, const platform::Opening& opening) {
-  const Format format = formatOfFile(file).value_or(Format::kHtml);
+std::vector<std::string> notOpenedLines(const fs::path& file, Format format,
+                                        const platform::Opening& opening) {
   return {nounOf(format) + "已写好，但没能" + (format == Format::kHtml ? "在浏览器中" : "") +
               "打开它：" + reasonText(opening) + "。",
           "请在文件夹里双击这个文件打开它：" + escapedForTerminal(file.u8string())};

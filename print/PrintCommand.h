@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Format.h"
 #include "platform/Desktop.h"
 
 // Exit statuses of mathpaper-print: 0 written (or help or version shown), 1 a paper or the
@@ -25,10 +26,10 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal, platform::Desktop& desktop);
 
-// What a teacher is told when the written `file` did not open, as `opening` says: that it was
-// written, why it did not open, in Chinese, and how to open it, naming it. Two lines, without
-// line ends.
-std::vector<std::string> notOpenedLines(const std::filesystem::path& file,
+// What a teacher is told when the written `file`, a document of `format`, did not open, as
+// `opening` says: that it was written, why it did not open, in Chinese, and how to open it,
+// naming it. Two lines, without line ends.
+std::vector<std::string> notOpenedLines(const std::filesystem::path& file, Format format,
                                         const platform::Opening& opening);
 
 #endif  // MATHPAPER_PRINT_PRINTCOMMAND_H_
