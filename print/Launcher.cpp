@@ -114,7 +114,8 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   const std::string notes = err.str().empty() ? "" : "请留意：\n" + messageOf(err.str());
   const platform::Opening opening = desktop.openPage(deferred.page());
   if (!opening.opened()) {
-    desktop.showError(kLauncherTitle, joined(notOpenedLines(deferred.page(), formatOfFile(deferred.page()).value_or(Format::kHtml), opening)) +
+    const Format format = formatOfFile(deferred.page()).value_or(Format::kHtml);
+    desktop.showError(kLauncherTitle, joined(notOpenedLines(deferred.page(), format, opening)) +
                                           (notes.empty() ? "" : "\n" + notes));
     return kPrintFault;
   }

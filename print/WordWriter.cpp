@@ -192,6 +192,19 @@ std::string blanksTabs() {
   return tabs + "</w:tabs>";
 }
 
+// A question's paragraph: its number, a tab to where its text starts after the number's room,
+// and the text's further lines indented to that start. Number and text on one line keep one
+// baseline, however tall a fraction makes the line. The tab stop goes before the paragraph's
+// spacing, the indent after it, as the schema orders them.
+std::string textStartTab() {
+  const std::string start = std::to_string(twips(sheet::kNumberMm));
+  return "<w:tabs>" + element("w:tab", {{"w:val", "left"}, {"w:pos", start}}) + "</w:tabs>";
+}
+std::string textStartIndent() {
+  const std::string start = std::to_string(twips(sheet::kNumberMm));
+  return element("w:ind", {{"w:left", start}, {"w:hanging", start}});
+}
+
 std::string styles() {
   std::string out = std::string(kXmlDeclaration) + "<w:styles xmlns:w=\"" + kW + "\">";
   out += "<w:docDefaults><w:rPrDefault><w:rPr>" + size(sheet::kFontSteps[0].pt) +
@@ -246,10 +259,12 @@ std::string styles() {
   for (std::size_t s = 0; s < sheet::kFontSteps.size(); ++s) {
     const sheet::FontStep& step = sheet::kFontSteps[s];
     out += paragraphStyle(questionStyle(s), "题目 " + pointsName(step.pt),
-                          lineSpacing(step.lineMm, "exact"), size(step.pt));
+                          textStartTab() + lineSpacing(step.lineMm, "exact") + textStartIndent(),
+                          size(step.pt));
     // Fractions and roots stand taller than a line of text: a key's line grows with them.
     out += paragraphStyle(keyStyle(s), "答案 " + pointsName(step.pt),
-                          lineSpacing(step.lineMm, "atLeast"), size(step.pt));
+                          textStartTab() + lineSpacing(step.lineMm, "atLeast") + textStartIndent(),
+                          size(step.pt));
   }
   out += paragraphStyle("Tiny", "空段", lineSpacing(0.35, "exact"), size(1));
   out += characterStyle("QuestionNumber", "题号", "<w:b/><w:bCs/>");
@@ -465,50 +480,49 @@ class WordWriter : public SheetWriter {
   static constexpr double kBottomMarginMm = 8;
 
   // The two columns of questions as a table of rows at least as high as the layout's, each a
-  // number and a text cell for each column, with a gap between the columns.
+  // cell for each column, with a gap between the columns.
   static std::string table(const PageLayout& page) {
-    const long number = twips(sheet::kNumberMm);
-    const long text = twips(sheet::kTextMm);
+    const long cell = twips(sheet::kNumberMm + sheet::kTextMm);
     const long gap = twips(sheet::kColumnGapMm);
     std::string grid;
-    for (const long column : {number, text, gap, number, text}) {
+    for (const long column : {cell, gap, cell}) {
       grid += element("w:gridCol", {{"w:w", std::to_string(column)}});
     }
     std::string out =
         "<w:tbl>" +
-        element("w:tblPr", {},
-                element("w:tblStyle", {{"w:val", "QuestionTable"}}) +
-                    element("w:tblW", {{"w:w", std::to_string(2 * (number + text) + gap)},
-                                       {"w:type", "dxa"}}) +
-                    element("w:tblLayout", {{"w:type", "fixed"}}) +
-                    element("w:tblLook", {{"w:val", "0000"}})) +
+        element(
+            "w:tblPr", {},
+            element("w:tblStyle", {{"w:val", "QuestionTable"}}) +
+                element("w:tblW", {{"w:w", std::to_string(2 * cell + gap)}, {"w:type", "dxa"}}) +
+                element("w:tblLayout", {{"w:type", "fixed"}}) +
+                element("w:tblLook", {{"w:val", "0000"}})) +
         element("w:tblGrid", {}, grid);
     const std::size_t rows = page.rowsMm.size();
     for (std::size_t r = 0; r < rows; ++r) {
       const std::string height = element(
           "w:trHeight", {{"w:val", std::to_string(twips(page.rowsMm[r]))}, {"w:hRule", "atLeast"}});
       out += element("w:tr", {},
-                     element("w:trPr", {}, "<w:cantSplit/>" + height) +
-                         question(page, r, number, text) + cellXml(gap, emptyParagraph()) +
-                         question(page, r + rows, number, text));
+                     element("w:trPr", {}, "<w:cantSplit/>" + height) + question(page, r, cell) +
+                         cellXml(gap, emptyParagraph()) + question(page, r + rows, cell));
     }
     return out + "</w:tbl>";
   }
 
-  // The number and text cells of the page's question `i`, empty ones where there is none.
-  static std::string question(const PageLayout& page, std::size_t i, long number, long text) {
+  // The cell of the page's question `i`, its number before its text; an empty one where there
+  // is none.
+  static std::string question(const PageLayout& page, std::size_t i, long width) {
     if (i >= page.cells.size()) {
-      return cellXml(number, emptyParagraph()) + cellXml(text, emptyParagraph());
+      return cellXml(width, emptyParagraph());
     }
     const Cell& cell = page.cells[i];
     const std::string style = page.key ? keyStyle(cell.step) : questionStyle(cell.step);
-    const std::string numbered =
-        paragraph(style, textRun(std::to_string(cell.number) + ".", "QuestionNumber"));
     const std::string content =
         page.key ? textRun(questionText(cell)) +
                        answerXml(answerPartsOf(cell.question->value(), page.schoolSigns))
                  : textRun(sheetCellText(cell));
-    return cellXml(number, numbered) + cellXml(text, paragraph(style, content));
+    return cellXml(width,
+                   paragraph(style, textRun(std::to_string(cell.number) + ".", "QuestionNumber") +
+                                        tabRun() + content));
   }
 
   ZipWriter zip_;

@@ -87,8 +87,8 @@ TEST(PandocTest, ReadsEveryQuestionAndTheKeysFractionsAsLatexFractions) {
   }
 }
 
-// python-docx finds every question of every sheet as the text of a cell, numbered in two
-// columns down the first and then the second, the key's numbers beside them.
+// python-docx finds every question of every sheet as the text of a cell, its number and a tab
+// before it, numbered in two columns down the first and then the second, the key's too.
 TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsTableCell) {
   const ScratchTree dir = print_test::scratch();
   const auto cells = [&dir](const std::string& file) {
@@ -112,19 +112,22 @@ TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsTableCell) {
   for (std::string line; std::getline(in, line);) {
     lines.push_back(line);
   }
-  // Each row: number, question, gap, number, question; each table ends with "--".
-  const std::vector<std::string> sheet = {
-      "1.", "37 + 4 = _________",        "", "3.", "5 ÷ (3 - 3) = _________",
-      "2.", "12 × (7 + 30) = _________", "", "",   "",
-      "--"};
+  // Each row: question, gap, question; each table ends with "--".
+  const std::vector<std::string> sheet = {"1.\t37 + 4 = _________",
+                                          "",
+                                          "3.\t5 ÷ (3 - 3) = _________",
+                                          "2.\t12 × (7 + 30) = _________",
+                                          "",
+                                          "",
+                                          "--"};
   ASSERT_GE(lines.size(), sheet.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + sheet.size()), sheet);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "--"), 4);
-  for (const char* question :
-       {"1 + 1 = _________", "3 + 3 = _________", "4 + 4 = _________", "5 + 5 = _________"}) {
+  for (const char* question : {"1.\t1 + 1 = _________", "3.\t3 + 3 = _________",
+                               "4.\t4 + 4 = _________", "5.\t5 + 5 = _________"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), question), lines.end()) << question;
   }
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "37 + 4 = 41"), lines.end()) << read.output;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "1.\t37 + 4 = 41"), lines.end()) << read.output;
 }
 
 }  // namespace

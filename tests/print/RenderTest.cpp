@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <future>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -574,6 +576,25 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
   }
 }
 
+// A word of a PDF page and its box, in points from the page's top left corner.
+struct Word {
+  std::string text;
+  double left, top, right, bottom;
+};
+
+// The word that starts nearest after `number` on its line, or null when there is none.
+const Word* nextOnTheLine(const Word& number, const std::vector<Word>& words) {
+  const Word* next = nullptr;
+  for (const Word& w : words) {
+    const bool after = w.left > number.right && w.left < number.right + 40;
+    const bool level = w.top < number.bottom && w.bottom > number.top;
+    if (after && level && (next == nullptr || w.left < next->left)) {
+      next = &w;
+    }
+  }
+  return next;
+}
+
 // The Word document laid out by LibreOffice Writer, as a teacher's Writer or a print shop lays it
 // out, converted to PDF by one LibreOffice for both documents.
 class WordRenderTest : public FontFixture {
@@ -621,6 +642,22 @@ class WordRenderTest : public FontFixture {
       }
     }
     return fonts;
+  }
+
+  // The words pdftotext finds on `page` of `pdf`, with their boxes.
+  std::vector<Word> wordsOn(int page, const std::string& pdf) const {
+    const std::string boxes = run(dir_, {"pdftotext", "-bbox", "-f", std::to_string(page), "-l",
+                                         std::to_string(page), pdf, "-"})
+                                  .output;
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto at = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         at != std::sregex_iterator(); ++at) {
+      const std::smatch& m = *at;
+      words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return words;
   }
 
   // The number of pages of `pdf`.
@@ -693,6 +730,30 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
     }
     EXPECT_EQ(missingOnSheet, "") << "sheet " << p + 1 << ":\n" << sheet;
     EXPECT_EQ(missingOnKey, "") << "key " << p + 1 << ":\n" << key;
+  }
+}
+
+// Each question's number stands on the line of its text, on the sheets and on the keys, however
+// tall a fraction in the answer makes that line.
+TEST_P(WordRenderTest, SetsEachQuestionsNumberOnTheBaselineOfItsText) {
+  ASSERT_NO_FATAL_FAILURE(convert("sheets"));
+  static const std::regex questionNumber("[0-9]+\\.");
+  for (int page = 1; page <= static_cast<int>(pageCount()); ++page) {
+    const std::vector<Word> words = wordsOn(page, "sheets.pdf");
+    int numbers = 0;
+    std::string misplaced;
+    for (const Word& number : words) {
+      if (!std::regex_match(number.text, questionNumber)) {
+        continue;
+      }
+      ++numbers;
+      const Word* text = nextOnTheLine(number, words);
+      if (text == nullptr || std::abs(text->bottom - number.bottom) > 1.5) {
+        misplaced += number.text + (text == nullptr ? " alone" : " beside " + text->text) + "\n";
+      }
+    }
+    EXPECT_GE(numbers, 10) << "page " << page;
+    EXPECT_EQ(misplaced, "") << "page " << page;
   }
 }
 
