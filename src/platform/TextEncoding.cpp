@@ -1,6 +1,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/ConsoleText.h"
 
@@ -53,11 +54,11 @@ bool hasGbkShape(std::string_view text) {
 }
 
 bool looksLikeUtf16WithoutMark(std::string_view bytes) {
-  std::size_t oddZeros = 0;
-  for (std::size_t i = 1; i < bytes.size(); i += 2) {
-    oddZeros += bytes[i] == '\0' ? 1 : 0;
+  std::array<std::size_t, 2> zeros{};  // at even offsets, at odd ones
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    zeros[i % 2] += bytes[i] == '\0' ? 1 : 0;
   }
-  return oddZeros > 0 && oddZeros * 4 >= bytes.size();
+  return zeros[1] > 0 && zeros[1] * 4 >= bytes.size() && zeros[0] * 8 < zeros[1];
 }
 
 std::string utf8FromUtf16(std::string_view bytes, bool bigEndian, bool* whole) {

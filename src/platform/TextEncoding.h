@@ -20,7 +20,8 @@ bool isUtf8(std::string_view text);
 bool hasGbkShape(std::string_view text);
 
 // True when `bytes` look like UTF-16 little endian without its mark, as mostly ASCII text is
-// there: at least a quarter of the bytes are zeros at odd offsets.
+// there: at least a quarter of the bytes are zeros at odd offsets, and hardly any at even ones
+// (a program or a picture has zeros at both).
 bool looksLikeUtf16WithoutMark(std::string_view bytes);
 
 // The UTF-8 of the UTF-16 `bytes` in the byte order `bigEndian` tells, a leading mark (FF FE or

@@ -114,6 +114,13 @@ TEST(PaperTest, RefusesWhatNoEncodingReadsAndTheMarkOfALostCharacter) {
       {utf16(u"1.3 + 4 = ?\xDC00", true), "p.txt: ", "UTF-16（记事本中叫“Unicode big endian”）"},
       {utf16(u"1.3 + 4 = ?\r\n", false).substr(2), "p.txt: ", "没有 BOM 的 UTF-16"},
       {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\x89\xFF", 22), "p.txt: ", "不是文字"},
+      // The start of a Windows program, its DOS header and stub.
+      {std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0@\0\0\0\0\0\0\0",
+                   32) +
+           std::string(28, '\0') +
+           std::string("\x80\0\0\0\x0E\x1F\xBA\x0E\0\xB4\x09\xCD!\xB8\x01L\xCD!", 18) +
+           "This program cannot be run in DOS mode.\r\r\n$" + std::string(7, '\0'),
+       "p.txt: ", "不是文字"},
       {"1.3 + 4 = ?\x80\n", "p.txt: ", "看起来是别的编码"},
   };
   for (const Case& c : cases) {

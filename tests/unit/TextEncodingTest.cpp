@@ -48,6 +48,14 @@ TEST(TextEncodingTest, TellsTheShapesOfNotepadsEncodings) {
   EXPECT_FALSE(platform::hasGbkShape("\xFF\xFE"));
   EXPECT_TRUE(platform::looksLikeUtf16WithoutMark(std::string("1\0.\0", 4)));
   EXPECT_FALSE(platform::looksLikeUtf16WithoutMark(std::string("1.3 + 4\0 = ?", 12)));
+  // The ELF header of a Linux program: zeros at even offsets as at odd ones.
+  const std::string program(
+      "\x7F"
+      "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0`\x10\0\0\0\0\0\0"
+      "@\0\0\0\0\0\0\0\xE8"
+      "5\0\0\0\0\0\0\0\0\0\0@\08\0\x0D\0@\0\x1F\0\x1E\0",
+      64);
+  EXPECT_FALSE(platform::looksLikeUtf16WithoutMark(program));
 }
 
 TEST(TextEncodingTest, ReadsUtf16InEitherByteOrderAndTellsAWholeOne) {
