@@ -14,7 +14,7 @@
 #include "TimeStamp.h"
 #include "papers/Levels.h"
 #include "papers/PaperLines.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace fs = std::filesystem;
 

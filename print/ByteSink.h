@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Platform.h"
+#include "platform/Env.h"
 #include "platform/Status.h"
 #include "platform/StreamWriteCheck.h"
 

@@ -7,7 +7,7 @@
 #include "Messages.h"
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "Level.h"
 #include "Question.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 // A file or directory that cannot be printed; what() names the file, the line when there is
 // one, and what is wrong, as in "a.txt:3: 题号应为 2". Quoted input in it is a short escaped

@@ -9,7 +9,7 @@
 
 #include "Messages.h"
 #include "platform/Browser.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 #include "platform/Process.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "QuestionGenerator.h"
 #include "papers/QuestionSet.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 // The local time by `env`'s clock as year-month-day-hour-minute-second, each in plain decimal
 // without leading zeros, as in 2025-9-28-13-17-27: the stem of the name of each paper file,

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "platform/Env.h"
 #include "platform/Status.h"
 
 namespace platform {

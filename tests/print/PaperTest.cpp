@@ -18,7 +18,7 @@
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 #include "papers/Levels.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace {
 

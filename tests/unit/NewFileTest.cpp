@@ -11,7 +11,7 @@
 #include "ScratchTree.h"
 #include "gtest/gtest.h"
 #include "platform/NewFile.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace {
 

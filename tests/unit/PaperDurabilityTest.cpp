@@ -17,7 +17,7 @@
 #include "ScratchTree.h"
 #include "StringUtil.h"
 #include "gtest/gtest.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "StringUtil.h"
 #include "TimeStamp.h"
 #include "gtest/gtest.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 #include <system_error>
 

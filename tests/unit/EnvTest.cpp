@@ -15,7 +15,7 @@
 #include "FileUtil.h"
 #include "ScratchTree.h"
 #include "gtest/gtest.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 #include "platform/StreamWriteCheck.h"
 
 namespace {
@@ -23,14 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = platform::Status::Kind;
 
-class PlatformTest : public testing::Test {
+class EnvTest : public testing::Test {
  protected:
   platform::Env& env = platform::Env::real();
   const test_support::ScratchTree tree;
   const fs::path dir = tree.work();
 };
 
-TEST_F(PlatformTest, CreatedFileHoldsExactlyTheBytesWritten) {
+TEST_F(EnvTest, CreatedFileHoldsExactlyTheBytesWritten) {
   std::unique_ptr<platform::WritableFile> file;
   ASSERT_TRUE(env.createNewFile(dir / "a.txt", file).ok());
   ASSERT_TRUE(file);
@@ -43,7 +43,7 @@ TEST_F(PlatformTest, CreatedFileHoldsExactlyTheBytesWritten) {
   EXPECT_EQ(test_support::readFile(dir / "a.txt"), bytes);
 }
 
-TEST_F(PlatformTest, CreateRefusesEveryNameInUseAndLeavesItAlone) {
+TEST_F(EnvTest, CreateRefusesEveryNameInUseAndLeavesItAlone) {
   test_support::writeFile(dir / "file.txt", "earlier");
   fs::create_directory(dir / "directory.txt");
   std::error_code ec;
@@ -60,7 +60,7 @@ TEST_F(PlatformTest, CreateRefusesEveryNameInUseAndLeavesItAlone) {
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
-TEST_F(PlatformTest, CreateFailsWhereNoFileCanBeAndSaysWhy) {
+TEST_F(EnvTest, CreateFailsWhereNoFileCanBeAndSaysWhy) {
   std::unique_ptr<platform::WritableFile> file;
   const platform::Status created = env.createNewFile(dir / "missing" / "a.txt", file);
   EXPECT_EQ(created.kind(), Kind::kNotFound) << created.message();
@@ -69,14 +69,14 @@ TEST_F(PlatformTest, CreateFailsWhereNoFileCanBeAndSaysWhy) {
   EXPECT_FALSE(file);
 }
 
-TEST_F(PlatformTest, PublishMovesTheFileToAFreeName) {
+TEST_F(EnvTest, PublishMovesTheFileToAFreeName) {
   test_support::writeFile(dir / "a.tmp", "paper");
   EXPECT_TRUE(env.publish(dir / "a.tmp", dir / "a.txt").ok());
   EXPECT_FALSE(fs::exists(dir / "a.tmp"));
   EXPECT_EQ(test_support::readFile(dir / "a.txt"), "paper");
 }
 
-TEST_F(PlatformTest, PublishNeverReplacesAFile) {
+TEST_F(EnvTest, PublishNeverReplacesAFile) {
   test_support::writeFile(dir / "a.tmp", "new");
   test_support::writeFile(dir / "a.txt", "earlier");
   EXPECT_EQ(env.publish(dir / "a.tmp", dir / "a.txt").kind(), Kind::kTaken);
@@ -84,7 +84,7 @@ TEST_F(PlatformTest, PublishNeverReplacesAFile) {
   EXPECT_EQ(test_support::readFile(dir / "a.txt"), "earlier");
 }
 
-TEST_F(PlatformTest, ReplaceMovesOverAFileButNotOverADirectory) {
+TEST_F(EnvTest, ReplaceMovesOverAFileButNotOverADirectory) {
   test_support::writeFile(dir / "a.tmp", "new");
   test_support::writeFile(dir / "a.html", "earlier");
   EXPECT_TRUE(env.replaceFile(dir / "a.tmp", dir / "a.html").ok());
@@ -98,7 +98,7 @@ TEST_F(PlatformTest, ReplaceMovesOverAFileButNotOverADirectory) {
   EXPECT_EQ(test_support::readFile(dir / "b.tmp"), "new");
 }
 
-TEST_F(PlatformTest, SyncsADirectoryAndRemovesAFileOnce) {
+TEST_F(EnvTest, SyncsADirectoryAndRemovesAFileOnce) {
   test_support::writeFile(dir / "a.txt", "x");
   EXPECT_TRUE(env.syncDirectory(dir).ok());
   EXPECT_TRUE(env.removeFile(dir / "a.txt").ok());
@@ -106,7 +106,7 @@ TEST_F(PlatformTest, SyncsADirectoryAndRemovesAFileOnce) {
   EXPECT_EQ(env.removeFile(dir / "a.txt").kind(), Kind::kNotFound);
 }
 
-TEST_F(PlatformTest, ReadsAWholeFileOfAnyNameByteForByte) {
+TEST_F(EnvTest, ReadsAWholeFileOfAnyNameByteForByte) {
   // Longer than any one read, with every byte value and both line ends.
   std::string bytes;
   for (int i = 0; i < 300000; ++i) {
@@ -124,7 +124,7 @@ TEST_F(PlatformTest, ReadsAWholeFileOfAnyNameByteForByte) {
   EXPECT_EQ(read, "");
 }
 
-TEST_F(PlatformTest, ReadsAtMostTheBytesAsked) {
+TEST_F(EnvTest, ReadsAtMostTheBytesAsked) {
   test_support::writeFile(dir / "a.txt", "0123456789");
   const std::vector<std::pair<std::size_t, std::string>> cases = {
       {0, ""}, {4, "0123"}, {10, "0123456789"}, {11, "0123456789"}};
@@ -135,7 +135,7 @@ TEST_F(PlatformTest, ReadsAtMostTheBytesAsked) {
   }
 }
 
-TEST_F(PlatformTest, ReadingSaysWhyAFileCannotBeRead) {
+TEST_F(EnvTest, ReadingSaysWhyAFileCannotBeRead) {
   std::string read = "left over";
   const platform::Status missing = env.readFile(dir / "missing.txt", read);
   EXPECT_EQ(missing.kind(), Kind::kNotFound) << missing.message();
@@ -152,7 +152,7 @@ TEST_F(PlatformTest, ReadingSaysWhyAFileCannotBeRead) {
   EXPECT_EQ(read, "");
 }
 
-TEST_F(PlatformTest, TellsWhatStandsAtAName) {
+TEST_F(EnvTest, TellsWhatStandsAtAName) {
   test_support::writeFile(dir / "file.txt", "x");
   fs::create_directory(dir / "folder");
   std::error_code noLinks;
@@ -191,7 +191,7 @@ TEST_F(PlatformTest, TellsWhatStandsAtAName) {
   }
 }
 
-TEST_F(PlatformTest, ListsTheEntriesOfADirectory) {
+TEST_F(EnvTest, ListsTheEntriesOfADirectory) {
   test_support::writeFile(dir / "a.txt", "x");
   test_support::writeFile(dir / fs::u8path("笔记.txt"), "x");
   fs::create_directory(dir / "sub");
@@ -211,7 +211,7 @@ TEST_F(PlatformTest, ListsTheEntriesOfADirectory) {
   }
 }
 
-TEST_F(PlatformTest, MakesAndRemovesADirectoryWhereNothingStands) {
+TEST_F(EnvTest, MakesAndRemovesADirectoryWhereNothingStands) {
   EXPECT_TRUE(env.makeDirectory(dir / "new").ok());
   EXPECT_TRUE(fs::is_directory(dir / "new"));
   test_support::writeFile(dir / "file", "x");

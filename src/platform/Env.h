@@ -1,5 +1,5 @@
-#ifndef MATHPAPER_PLATFORM_PLATFORM_H_
-#define MATHPAPER_PLATFORM_PLATFORM_H_
+#ifndef MATHPAPER_PLATFORM_ENV_H_
+#define MATHPAPER_PLATFORM_ENV_H_
 
 // The file system and the clock as both programs reach them for their papers. Env::real() is the
 // implementation of the platform the program was built for. The papers and the printed pages
@@ -180,4 +180,4 @@ std::string_view textLineEnd();
 
 }  // namespace platform
 
-#endif  // MATHPAPER_PLATFORM_PLATFORM_H_
+#endif  // MATHPAPER_PLATFORM_ENV_H_

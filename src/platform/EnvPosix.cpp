@@ -13,7 +13,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/FolderName.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 
 namespace platform {
 namespace {
@@ -142,7 +142,7 @@ Status readToEnd(int fd, std::string& bytes, std::size_t most) {
   return {};
 }
 
-class PosixEnv : public Env {
+class EnvPosix : public Env {
  public:
   Status createNewFile(const std::filesystem::path& path,
                        std::unique_ptr<WritableFile>& file) override {
@@ -238,7 +238,7 @@ class PosixEnv : public Env {
 }  // namespace
 
 Env& Env::real() {
-  static PosixEnv env;
+  static EnvPosix env;
   return env;
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/FolderName.h"
-#include "platform/Platform.h"
+#include "platform/Env.h"
 #include "platform/SystemErrorWindows.h"
 
 namespace platform {
@@ -151,7 +151,7 @@ Status readToEnd(HANDLE handle, std::string& bytes, std::size_t most) {
   return {};
 }
 
-class WindowsEnv : public Env {
+class EnvWindows : public Env {
  public:
   Status createNewFile(const std::filesystem::path& path,
                        std::unique_ptr<WritableFile>& file) override {
@@ -250,7 +250,7 @@ std::wstring utf16Of(const std::string& text) {
 }
 
 Env& Env::real() {
-  static WindowsEnv env;
+  static EnvWindows env;
   return env;
 }
 
