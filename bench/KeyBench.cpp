@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "BenchFixtures.h"
-#include "ByteSink.h"
 #include "HighGenerator.h"
-#include "HtmlWriter.h"
 #include "MiddleGenerator.h"
-#include "Paper.h"
 #include "PrimaryGenerator.h"
-#include "SheetWriter.h"
-#include "WordWriter.h"
+#include "paperfiles/Paper.h"
+#include "sheets/ByteSink.h"
+#include "sheets/HtmlWriter.h"
+#include "sheets/SheetWriter.h"
+#include "sheets/WordWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "Paper.h"
-#include "SheetWriter.h"
+#include "paperfiles/Paper.h"
+#include "papers/Levels.h"
+#include "sheets/SheetWriter.h"
 
 namespace {
 
@@ -533,14 +534,18 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
   return {};
 }
 
+std::string levelWordOf(Level level) {
+  return std::string(papers::levelWord(static_cast<std::size_t>(level)));
+}
+
 }  // namespace
 
 std::string evaluationMismatch(const Question& question, const Evaluation& expected) {
   const Value& value = question.value();
   const std::string what = "“" + question.text() + "”: ";
   if (question.level() != expected.level) {
-    return what + "level " + levelName(question.level()) + ", expected " +
-           levelName(expected.level);
+    return what + "level " + levelWordOf(question.level()) + ", expected " +
+           levelWordOf(expected.level);
   }
   if (value.undecided()) {
     return what + "undecided: " + value.answerText();

@@ -12,8 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "Level.h"
-#include "Question.h"
+#include "answers/Question.h"
 
 // The `size` bytes at `data` as a paper file: read, and when they are a paper, solved and laid
 // out with keys. A refusal must be a PaperError with one short printable line; anything else

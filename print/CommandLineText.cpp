@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Messages.h"
+#include "messages/Messages.h"
+#include "messages/Utf8.h"
 #include "papers/Levels.h"
 
 namespace {

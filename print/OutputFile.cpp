@@ -4,10 +4,10 @@
 #include <system_error>
 #include <utility>
 
-#include "Messages.h"
+#include "messages/Messages.h"
+#include "platform/Env.h"
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"
-#include "platform/Env.h"
 
 namespace {
 

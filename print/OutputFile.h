@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "ByteSink.h"
 #include "platform/Status.h"
+#include "sheets/ByteSink.h"
 
 // An output file that could not be written, or was not replaced; what() names it and says why,
 // in the system's words where the system refused.

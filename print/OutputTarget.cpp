@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Messages.h"
 #include "OutputFile.h"
+#include "messages/Messages.h"
 
 namespace {
 

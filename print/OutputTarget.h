@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "Format.h"
-#include "Paper.h"
+#include "paperfiles/PaperFiles.h"
+#include "sheets/Format.h"
 
 // Throws OutputError when the page must not be written at `output`: a name that is one of the
 // `papers` (also through a link, a hard link or another spelling of the path), that is not a

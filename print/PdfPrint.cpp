@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Messages.h"
+#include "messages/Messages.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"

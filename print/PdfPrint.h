@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ByteSink.h"
 #include "OutputFile.h"
+#include "sheets/ByteSink.h"
 
 // Why no PDF was made, in Chinese, with what to do instead.
 class PdfError : public std::runtime_error {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Format.h"
 #include "platform/Desktop.h"
+#include "sheets/Format.h"
 
 // Exit statuses of mathpaper-print: 0 written (or help or version shown), 1 a paper or the
 // output is at fault, 2 the command line is wrong.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AnswerParts.h"
 #include "PrintTestSupport.h"
-#include "Question.h"
+#include "answers/AnswerParts.h"
+#include "answers/Question.h"
 #include "gtest/gtest.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
-#include "Question.h"
-#include "Token.h"
-#include "Value.h"
+#include "answers/Question.h"
+#include "answers/Token.h"
+#include "answers/Value.h"
 #include "gtest/gtest.h"
 
 namespace {

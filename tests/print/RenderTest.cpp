@@ -18,11 +18,11 @@
 
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
-#include "Paper.h"
 #include "PaperFormat.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
+#include "paperfiles/Paper.h"
 
 namespace {
 

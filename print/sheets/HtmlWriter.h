@@ -1,0 +1,15 @@
+#ifndef MATHPAPER_PRINT_SHEETS_HTMLWRITER_H_
+#define MATHPAPER_PRINT_SHEETS_HTMLWRITER_H_
+
+#include <memory>
+
+#include "sheets/ByteSink.h"
+#include "sheets/SheetWriter.h"
+
+// One self-contained HTML document, UTF-8 with its CSS inline and nothing to load, that prints
+// every page on A4 portrait sheets, one page per sheet or key in any Chinese font, with its
+// margins inside the page and none left for a browser's header and footer. Writes into `sink`,
+// which must outlive the writer.
+std::unique_ptr<SheetWriter> htmlWriter(ByteSink& sink);
+
+#endif  // MATHPAPER_PRINT_SHEETS_HTMLWRITER_H_
