@@ -33,6 +33,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using print::paperfiles::Paper;
+using print::sheets::ByteSink;
+using print::sheets::htmlWriter;
+using print::sheets::renderSheets;
+using print::sheets::SheetOptions;
+using print::sheets::SheetWriter;
+using print::sheets::wordWriter;
+using print::sheets::writePaper;
+
 constexpr std::size_t kPapers = 1000;
 constexpr std::size_t kPerPaper = 30;
 constexpr unsigned kSeed = 20261223;

@@ -14,6 +14,14 @@
 
 namespace {
 
+using print::answers::Level;
+using print::answers::Question;
+using print::answers::Value;
+using print::paperfiles::kMostQuestions;
+using print::paperfiles::Paper;
+using print::paperfiles::PaperError;
+using print::sheets::renderSheets;
+using print::sheets::SheetOptions;
 using Real = Evaluation::Real;
 using Rational = boost::multiprecision::cpp_rational;
 

@@ -9,6 +9,13 @@
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"
 
+namespace print {
+
+using messages::reasonText;
+using sheets::ByteSink;
+using sheets::FileSink;
+using sheets::SinkFailure;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,3 +194,5 @@ fs::path writeUnderFreeName(const fs::path& path, const DocumentMaker& make) {
   taken.replace_filename(written.path.filename());
   return taken;
 }
+
+}  // namespace print

@@ -12,6 +12,13 @@
 #include "platform/Env.h"
 #include "platform/Process.h"
 
+namespace print {
+
+using messages::reasonText;
+using sheets::ByteSink;
+using sheets::FileSink;
+using sheets::SinkFailure;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,3 +167,5 @@ std::string fileUrl(const fs::path& path) {
   }
   return url;
 }
+
+}  // namespace print

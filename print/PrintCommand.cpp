@@ -24,6 +24,31 @@
 #include "sheets/SheetWriter.h"
 #include "sheets/WordWriter.h"
 
+namespace print {
+
+using answers::Level;
+using answers::Value;
+using messages::escapedForTerminal;
+using messages::reasonText;
+using paperfiles::Paper;
+using paperfiles::PaperFiles;
+using paperfiles::paperFiles;
+using sheets::ByteSink;
+using sheets::documentTitle;
+using sheets::extensionOf;
+using sheets::Format;
+using sheets::formatNamed;
+using sheets::formatNames;
+using sheets::formatOfFile;
+using sheets::htmlWriter;
+using sheets::nounOf;
+using sheets::SheetOptions;
+using sheets::SheetWriter;
+using sheets::SinkFailure;
+using sheets::StreamSink;
+using sheets::wordWriter;
+using sheets::writePaper;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -330,3 +355,5 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
   }
   return kPrintFault;
 }
+
+}  // namespace print

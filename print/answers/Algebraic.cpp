@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace print::answers {
+
 namespace {
 
 constexpr int kTurn = 360;
@@ -427,3 +429,5 @@ std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor) const {
   }
   return ratio;
 }
+
+}  // namespace print::answers

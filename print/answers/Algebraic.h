@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace print::answers {
+
 using Rational = boost::multiprecision::cpp_rational;
 using Integer = boost::multiprecision::cpp_int;
 
@@ -97,5 +99,7 @@ class Algebraic {
   // Sorted; those from the trial-division limit on are the rough parts.
   std::vector<Integer> generators_;
 };
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_ALGEBRAIC_H_

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace print::answers {
+
 std::size_t raisedAt(std::string_view text, char& plain) {
   static const std::array<std::string_view, 11> kRaised = {"⁰", "¹", "²", "³", "⁴", "⁵",
                                                            "⁶", "⁷", "⁸", "⁹", "⁻"};
@@ -63,3 +65,5 @@ AnswerParts answerPartsOf(const Value& value, bool schoolSigns) {
   splitDecimal(answer.decimal.text, parts);
   return parts;
 }
+
+}  // namespace print::answers

@@ -7,6 +7,8 @@
 
 #include "answers/Value.h"
 
+namespace print::answers {
+
 // The parts of an answer as a key shows it (Value::keyAnswer), for a writer that sets them as
 // mathematics rather than as a line of text: a whole number, or a fraction, each with the
 // decimal the key gives it, or a reason in place of a value (无解, 无法确定).
@@ -36,5 +38,7 @@ AnswerParts answerPartsOf(const Value& value, bool schoolSigns);
 // key's power of ten writes them, and in `plain` the digit or '-' it stands for; 0 where `text`
 // starts with none.
 std::size_t raisedAt(std::string_view text, char& plain);
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_ANSWERPARTS_H_

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace print::answers {
+
 namespace {
 
 using boost::multiprecision::abs;
@@ -231,3 +233,5 @@ Ball CosineTable::cosine(int degrees) const {
   }
   return at(360 - degrees);
 }
+
+}  // namespace print::answers

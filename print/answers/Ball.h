@@ -7,6 +7,8 @@
 
 #include "answers/Algebraic.h"
 
+namespace print::answers {
+
 // A real number known within a ball of fixed-point numbers: it lies in
 // [(mid - rad)·2^-p, (mid + rad)·2^-p], p being the precision in bits. Every operation rounds
 // its result's midpoint and widens its radius by all that the rounding and the operands' own
@@ -69,5 +71,7 @@ class CosineTable {
   int precision_;
   std::vector<Ball> quadrant_;  // cos 0° to cos 90°
 };
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_BALL_H_

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace print::answers {
+
 namespace {
 
 using boost::multiprecision::cpp_int;
@@ -115,3 +117,5 @@ Decimal decimalOf(const Rational& value, int places) {
   }
   return decimal;
 }
+
+}  // namespace print::answers

@@ -5,6 +5,8 @@
 
 #include "answers/Algebraic.h"
 
+namespace print::answers {
+
 // A decimal as a key shows it, and whether it is the value itself or only near it.
 struct Decimal {
   std::string text;
@@ -17,5 +19,7 @@ struct Decimal {
 // of ten (9.5 × 10⁻⁴). Final zeros only where the decimal is rounded (0.0050, but 0.5 and
 // 1 × 10⁻¹⁶ for the values themselves).
 Decimal decimalOf(const Rational& value, int places);
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_DECIMAL_H_

@@ -8,6 +8,8 @@
 
 #include "answers/Decimal.h"
 
+namespace print::answers {
+
 namespace {
 
 using Bound = Expression::Bound;
@@ -510,3 +512,5 @@ Ball magnitudeOf(const Expression& e, Work& work) {
   });
   return *found;
 }
+
+}  // namespace print::answers

@@ -11,6 +11,8 @@
 #include "answers/Algebraic.h"
 #include "answers/Ball.h"
 
+namespace print::answers {
+
 // What the answer of one question may cost, counted in products of 64-bit words, so that the
 // same question stops at the same point on every machine. Owns the tables of cosines and roots
 // that the evaluations of the question share.
@@ -116,5 +118,7 @@ std::optional<Rational> rationalValue(const Expression::Node& e, Work& work);
 std::string irrationalDecimal(const Expression& e, int places, Work& work);
 // The value within a ball that does not hold 0 unless the value is 0.
 Ball magnitudeOf(const Expression& e, Work& work);
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_EXPRESSION_H_

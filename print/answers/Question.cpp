@@ -8,6 +8,8 @@
 #include "answers/Expression.h"
 #include "answers/Token.h"
 
+namespace print::answers {
+
 namespace {
 
 // The most √ before, or ² after, one term.
@@ -248,3 +250,5 @@ Question::Question(const std::string& text) : text_(text) {
 std::string Question::expression(bool schoolSigns) const {
   return schoolSigns ? withSchoolSigns(expression_) : expression_;
 }
+
+}  // namespace print::answers

@@ -6,6 +6,8 @@
 #include "answers/Value.h"
 #include "papers/Levels.h"
 
+namespace print::answers {
+
 // The school level of a question or a paper, ordered so that the highest one of a paper wins:
 // numbered by the levels' places in the one list of levels (papers/Levels.h), whose words name
 // them.
@@ -43,5 +45,7 @@ class Question {
   Level level_ = Level::Primary;
   Value value_;
 };
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_QUESTION_H_

@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+namespace print::answers {
+
 namespace {
 
 struct Spelling {
@@ -103,3 +105,5 @@ std::vector<Token> tokenize(const std::string& expression) {
   }
   return tokens;
 }
+
+}  // namespace print::answers

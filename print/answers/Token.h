@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace print::answers {
+
 // The most a question may hold, so that a hostile file cannot make the reader recurse or
 // compute without bound. A teacher's question is far inside them.
 constexpr std::size_t kMostDigits = 9;
@@ -41,5 +43,7 @@ struct Token {
 // character that is none of them, a number of more than nine digits or with a leading zero, or
 // more than 64 numbers or 1024 pieces.
 std::vector<Token> tokenize(const std::string& expression);
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_TOKEN_H_

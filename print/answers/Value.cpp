@@ -11,6 +11,8 @@
 
 #include "answers/Expression.h"
 
+namespace print::answers {
+
 namespace {
 
 using boost::multiprecision::cpp_int;
@@ -774,3 +776,5 @@ std::string withSchoolSigns(const std::string& text) {
   }
   return signs;
 }
+
+}  // namespace print::answers

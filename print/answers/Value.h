@@ -11,6 +11,8 @@
 #include "answers/Algebraic.h"
 #include "answers/Decimal.h"
 
+namespace print::answers {
+
 class Conjugates;
 class Expression;
 class Work;
@@ -179,5 +181,7 @@ class Conjugates {
 
 // `text` with × and ÷ for * and /.
 std::string withSchoolSigns(const std::string& text);
+
+}  // namespace print::answers
 
 #endif  // MATHPAPER_PRINT_ANSWERS_VALUE_H_

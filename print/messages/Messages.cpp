@@ -5,6 +5,8 @@
 
 #include "messages/Utf8.h"
 
+namespace print::messages {
+
 namespace {
 
 std::string hexEscape(unsigned char byte) {
@@ -213,3 +215,5 @@ std::string reasonText(const platform::Opening& opening) {
   }
   return "无法启动 " + opener + "：" + reasonText(opening.reason);
 }
+
+}  // namespace print::messages

@@ -9,6 +9,8 @@
 #include "platform/Desktop.h"
 #include "platform/Status.h"
 
+namespace print::messages {
+
 // How the messages of mathpaper-print show what came from outside (a file's bytes, a name) and
 // why the system refused something, so that a teacher's terminal only ever receives printable
 // UTF-8 and a reason in Chinese.
@@ -42,5 +44,7 @@ std::string reasonText(const std::error_code& error);
 // Why the system did not open a file, as `opening` says, in Chinese: a few words for each kind,
 // with the system's number for it (an exit status, an error number) in parentheses.
 std::string reasonText(const platform::Opening& opening);
+
+}  // namespace print::messages
 
 #endif  // MATHPAPER_PRINT_MESSAGES_MESSAGES_H_

@@ -1,5 +1,7 @@
 #include "messages/Utf8.h"
 
+namespace print::messages {
+
 std::size_t utf8SequenceAt(std::string_view text, char32_t& codePoint) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
@@ -36,3 +38,5 @@ std::size_t utf8SequenceAt(std::string_view text, char32_t& codePoint) {
   const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
   return codePoint < least || surrogate || codePoint > 0x10FFFF ? 0 : length;
 }
+
+}  // namespace print::messages

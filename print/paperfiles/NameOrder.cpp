@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace print::paperfiles {
+
 namespace {
 
 using Name = std::filesystem::path::string_type;
@@ -99,3 +101,5 @@ bool readsBefore(const Name& a, const Name& b) {
   const int asRead = compareAsRead(a, b);
   return asRead != 0 ? asRead < 0 : codePointsBefore(a, b);
 }
+
+}  // namespace print::paperfiles

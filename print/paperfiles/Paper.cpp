@@ -10,6 +10,8 @@
 #include "platform/Gbk.h"
 #include "platform/TextEncoding.h"
 
+namespace print::paperfiles {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,7 +50,7 @@ std::string refusalOf(const fs::path& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (ec) {
-    return "无法打开：" + reasonText(ec);
+    return "无法打开：" + messages::reasonText(ec);
   }
   if (status.type() != fs::file_type::regular) {
     return notAPaper(status.type());
@@ -144,7 +146,7 @@ std::string lineFault(std::string_view line) {
   const char* const control = std::find_if(
       line.data(), end, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
   if (control != end) {
-    return "这一行有控制字符 " + escapedForTerminal(std::string(1, *control)) +
+    return "这一行有控制字符 " + messages::escapedForTerminal(std::string(1, *control)) +
            "：试卷里只有文字、数字和空格";
   }
   return {};
@@ -158,20 +160,21 @@ PaperError::PaperError(const fs::path& path, const std::string& what)
 std::string notAPaper(fs::file_type type) {
   switch (type) {
     case fs::file_type::directory:
-      return kindOf(type) + "，不是试卷文件";
+      return messages::kindOf(type) + "，不是试卷文件";
     case fs::file_type::fifo:
     case fs::file_type::character:
     case fs::file_type::block:
     case fs::file_type::socket:
-      return kindOf(type) + "，不是试卷文件，没有读它";
+      return messages::kindOf(type) + "，不是试卷文件，没有读它";
     default:
-      return kindOf(type) + "，没有读它";
+      return messages::kindOf(type) + "，没有读它";
   }
 }
 
-Paper::Paper(fs::path path, std::vector<Question> questions, std::vector<std::size_t> lines)
+Paper::Paper(fs::path path, std::vector<answers::Question> questions,
+             std::vector<std::size_t> lines)
     : path_(std::move(path)), questions_(std::move(questions)), lines_(std::move(lines)) {
-  for (const Question& q : questions_) {
+  for (const answers::Question& q : questions_) {
     level_ = std::max(level_, q.level());
   }
 }
@@ -192,7 +195,7 @@ Paper Paper::readWith(platform::Env& env, const fs::path& path) {
     failFile(path, "读取失败");
   }
   if (!read.ok()) {
-    failFile(path, "无法打开：" + reasonText(read));
+    failFile(path, "无法打开：" + messages::reasonText(read));
   }
   if (content.size() > kMostPaperBytes) {
     failFile(path, "文件太大，不是试卷（试卷文件不超过 1 MiB）");
@@ -219,7 +222,7 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
     content.remove_suffix(1);
   }
   papers::PaperLines lines(content);
-  std::vector<Question> questions;
+  std::vector<answers::Question> questions;
   std::vector<std::size_t> numbers;
   std::string_view line;
   while (lines.next(line)) {
@@ -233,7 +236,8 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
     }
     const std::size_t n = numberOf(line);
     if (n == 0) {
-      fail(path, lineNumber, "这一行“" + excerpt(line) + "”既不是“题号.题目”，也不是空行");
+      fail(path, lineNumber,
+           "这一行“" + messages::excerpt(line) + "”既不是“题号.题目”，也不是空行");
     }
     if (n != questions.size() + 1) {
       fail(path, lineNumber,
@@ -254,7 +258,7 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
       numbers.push_back(lineNumber);
     } catch (const std::invalid_argument& e) {
       fail(path, lineNumber,
-           "第 " + std::to_string(n) + " 题不是试卷的题目：" + withExcerpts(e.what()));
+           "第 " + std::to_string(n) + " 题不是试卷的题目：" + messages::withExcerpts(e.what()));
     }
   }
   if (questions.empty()) {
@@ -262,3 +266,5 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
   }
   return {path, std::move(questions), std::move(numbers)};
 }
+
+}  // namespace print::paperfiles

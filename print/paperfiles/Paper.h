@@ -10,6 +10,8 @@
 #include "answers/Question.h"
 #include "platform/Env.h"
 
+namespace print::paperfiles {
+
 // A file or directory that cannot be printed; what() names the file, the line when there is
 // one, and what is wrong, as in "a.txt:3: 题号应为 2". Quoted input in it is a short escaped
 // excerpt.
@@ -52,22 +54,24 @@ class Paper {
   static Paper parse(const std::filesystem::path& path, std::string_view bytes);
 
   const std::filesystem::path& path() const { return path_; }
-  const std::vector<Question>& questions() const { return questions_; }
+  const std::vector<answers::Question>& questions() const { return questions_; }
   // The line of the file that each question stands on, counted from 1.
   const std::vector<std::size_t>& lines() const { return lines_; }
   // The highest level of its questions.
-  Level level() const { return level_; }
+  answers::Level level() const { return level_; }
 
  private:
-  Paper(std::filesystem::path path, std::vector<Question> questions,
+  Paper(std::filesystem::path path, std::vector<answers::Question> questions,
         std::vector<std::size_t> lines);
   // The same for the paper's text, as UTF-8.
   static Paper parseText(const std::filesystem::path& path, std::string_view content);
 
   std::filesystem::path path_;
-  std::vector<Question> questions_;
+  std::vector<answers::Question> questions_;
   std::vector<std::size_t> lines_;
-  Level level_ = Level::Primary;
+  answers::Level level_ = answers::Level::Primary;
 };
+
+}  // namespace print::paperfiles
 
 #endif  // MATHPAPER_PRINT_PAPERFILES_PAPER_H_

@@ -8,6 +8,8 @@
 #include "paperfiles/NameOrder.h"
 #include "paperfiles/Paper.h"
 
+namespace print::paperfiles {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,7 +21,7 @@ std::string skipReason(const fs::path& path) {
   if (ec) {
     std::error_code linkError;
     const bool link = fs::is_symlink(fs::symlink_status(path, linkError));
-    return (link ? "链接打不开：" : "无法打开：") + reasonText(ec);
+    return (link ? "链接打不开：" : "无法打开：") + messages::reasonText(ec);
   }
   if (target.type() != fs::file_type::regular) {
     return notAPaper(target.type());
@@ -44,7 +46,7 @@ void addPapersIn(const fs::path& directory, PaperFiles& files, std::vector<std::
     }
   });
   if (!listed.ok()) {
-    throw PaperError(directory, "无法列出目录：" + reasonText(listed));
+    throw PaperError(directory, "无法列出目录：" + messages::reasonText(listed));
   }
   if (files.size() == first) {
     throw PaperError(directory, "目录里没有 .txt 试卷");
@@ -72,3 +74,5 @@ PaperFiles paperFiles(const std::vector<std::string>& arguments, std::vector<std
   }
   return files;
 }
+
+}  // namespace print::paperfiles

@@ -8,6 +8,8 @@
 
 #include "platform/Env.h"
 
+namespace print::paperfiles {
+
 // A list of paper files, kept as compactly as a list of names can be: each as the system's own
 // string of its path, a few dozen bytes, so that a folder of 100,000 papers costs a few MB.
 class PaperFiles {
@@ -35,5 +37,7 @@ class PaperFiles {
 // `env`.
 PaperFiles paperFiles(const std::vector<std::string>& arguments, std::vector<std::string>& skipped,
                       platform::Env& env = platform::Env::real());
+
+}  // namespace print::paperfiles
 
 #endif  // MATHPAPER_PRINT_PAPERFILES_PAPERFILES_H_

@@ -1,5 +1,7 @@
 #include "sheets/ByteSink.h"
 
+namespace print::sheets {
+
 void FileSink::write(std::string_view bytes) {
   if (block_.size() + bytes.size() > kBlockBytes) {
     flush();
@@ -38,3 +40,5 @@ void StreamSink::flush() {
     throw SinkFailure(flushed);
   }
 }
+
+}  // namespace print::sheets

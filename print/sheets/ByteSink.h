@@ -11,6 +11,8 @@
 #include "platform/Status.h"
 #include "platform/StreamWriteCheck.h"
 
+namespace print::sheets {
+
 // Where a writer puts the bytes of a document, in order, as it lays the document out, so that
 // no document is ever held whole in memory.
 class ByteSink {
@@ -75,5 +77,7 @@ class StreamSink : public ByteSink {
   std::ostream& stream_;
   const platform::StreamWriteCheck check_;
 };
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_BYTESINK_H_

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+namespace print::sheets {
+
 namespace {
 
 struct Named {
@@ -54,3 +56,5 @@ std::string extensionOf(Format format) {
 std::string nounOf(Format format) {
   return named(format).noun;
 }
+
+}  // namespace print::sheets

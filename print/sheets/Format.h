@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace print::sheets {
+
 // What mathpaper-print writes: an HTML page, a Word document, or a PDF printed from the page.
 enum class Format { kHtml, kDocx, kPdf };
 
@@ -20,5 +22,7 @@ std::optional<Format> formatOfFile(const std::filesystem::path& file);
 std::string extensionOf(Format format);
 // What a teacher calls a file of the format in a message: 网页, Word 文档, PDF.
 std::string nounOf(Format format);
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_FORMAT_H_

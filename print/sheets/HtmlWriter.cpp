@@ -9,6 +9,8 @@
 #include "answers/AnswerParts.h"
 #include "sheets/XmlText.h"
 
+namespace print::sheets {
+
 namespace {
 
 // The page box is the whole A4 sheet, with no page margin: a browser prints its header and
@@ -59,7 +61,7 @@ std::string raisedExponents(const std::string& html) {
   bool inExponent = false;
   for (std::size_t i = 0; i < html.size();) {
     char plain = 0;
-    const std::size_t length = raisedAt(std::string_view(html).substr(i), plain);
+    const std::size_t length = answers::raisedAt(std::string_view(html).substr(i), plain);
     if (length == 0) {
       out += inExponent ? "</sup>" : "";
       inExponent = false;
@@ -164,3 +166,5 @@ class HtmlWriter : public SheetWriter {
 std::unique_ptr<SheetWriter> htmlWriter(ByteSink& sink) {
   return std::make_unique<HtmlWriter>(sink);
 }
+
+}  // namespace print::sheets

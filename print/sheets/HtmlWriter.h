@@ -6,10 +6,14 @@
 #include "sheets/ByteSink.h"
 #include "sheets/SheetWriter.h"
 
+namespace print::sheets {
+
 // One self-contained HTML document, UTF-8 with its CSS inline and nothing to load, that prints
 // every page on A4 portrait sheets, one page per sheet or key in any Chinese font, with its
 // margins inside the page and none left for a browser's header and footer. Writes into `sink`,
 // which must outlive the writer.
 std::unique_ptr<SheetWriter> htmlWriter(ByteSink& sink);
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_HTMLWRITER_H_

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace print::sheets {
+
 namespace {
 
 using sheet::kFontSteps;
@@ -107,7 +109,7 @@ double neededMm(const std::vector<Run>& runs, std::size_t s) {
 constexpr double kFractionPt = 12;
 constexpr double kFractionMm = 11;
 
-Run fractionRun(const Rational& value) {
+Run fractionRun(const answers::Rational& value) {
   const std::size_t digits = std::max(boost::multiprecision::numerator(value).str().size(),
                                       boost::multiprecision::denominator(value).str().size());
   Run run;
@@ -189,7 +191,7 @@ struct Measured {
 
 // A long question wraps before an operator, never after it, and its last operator and term stay
 // on one line with the blank or the answer.
-Measured measuredCell(const Question& q, std::size_t number, const SheetOptions& options,
+Measured measuredCell(const answers::Question& q, std::size_t number, const SheetOptions& options,
                       bool answer, bool stackedFractions) {
   // Terms and operators alternate, one blank between each two. The blank before an operator is
   // a place to wrap, the one after it is not.
@@ -222,21 +224,21 @@ Measured measuredCell(const Question& q, std::size_t number, const SheetOptions&
     runs.back().mm += sheet::kBlankMm;
     return measured;
   }
-  const Value& v = q.value();
+  const answers::Value& v = q.value();
   cell.approximate = v.hasValue() && !v.exact();
   runs.back().em += textEm(cell.approximate ? " " : " = ");
-  const std::optional<Rational> exact = v.exact();
+  const std::optional<answers::Rational> exact = v.exact();
   const bool stacked = stackedFractions && exact && boost::multiprecision::denominator(*exact) != 1;
   addAnswer(v.answerText(options.schoolSigns),
             stacked ? std::optional<Run>(fractionRun(*exact)) : std::nullopt, cell, runs);
   return measured;
 }
 
-std::string titleOf(const Paper& paper, const SheetOptions& options) {
+std::string titleOf(const paperfiles::Paper& paper, const SheetOptions& options) {
   if (!options.title.empty()) {
     return options.title;
   }
-  const Level level = options.level.value_or(paper.level());
+  const answers::Level level = options.level.value_or(paper.level());
   return std::string(papers::levelWord(static_cast<std::size_t>(level))) + "数学试卷";
 }
 
@@ -330,7 +332,7 @@ Fit fitOf(const std::vector<Measured>& cells, std::size_t rows, double shareMm) 
 // in rows whose heights are given in mm. A sheet shares the height of the columns among its
 // rows, for room to work; a key's rows are those of a full sheet. A row whose question needs
 // more takes it from the others.
-PageLayout layout(const Paper& paper, const SheetOptions& options, bool key,
+PageLayout layout(const paperfiles::Paper& paper, const SheetOptions& options, bool key,
                   bool stackedFractions) {
   PageLayout page;
   page.key = key;
@@ -343,7 +345,7 @@ PageLayout layout(const Paper& paper, const SheetOptions& options, bool key,
   std::vector<Measured> measured;
   measured.reserve(paper.questions().size());
   std::transform(paper.questions().begin(), paper.questions().end(), std::back_inserter(measured),
-                 [&](const Question& q) {
+                 [&](const answers::Question& q) {
                    return measuredCell(q, measured.size() + 1, options, key, stackedFractions);
                  });
   Fit fit = fitOf(
@@ -359,14 +361,17 @@ PageLayout layout(const Paper& paper, const SheetOptions& options, bool key,
 
 }  // namespace
 
-PageLayout sheetLayout(const Paper& paper, const SheetOptions& options) {
+PageLayout sheetLayout(const paperfiles::Paper& paper, const SheetOptions& options) {
   return layout(paper, options, false, false);
 }
 
-PageLayout keyLayout(const Paper& paper, const SheetOptions& options, bool stackedFractions) {
+PageLayout keyLayout(const paperfiles::Paper& paper, const SheetOptions& options,
+                     bool stackedFractions) {
   return layout(paper, options, true, stackedFractions);
 }
 
-std::string documentTitle(const Paper* first, const SheetOptions& options) {
+std::string documentTitle(const paperfiles::Paper* first, const SheetOptions& options) {
   return first == nullptr ? std::string("数学试卷") : titleOf(*first, options);
 }
+
+}  // namespace print::sheets

@@ -9,6 +9,8 @@
 
 #include "paperfiles/Paper.h"
 
+namespace print::sheets {
+
 // What goes on the printed pages.
 struct SheetOptions {
   // The sheet of each paper, for the class.
@@ -20,7 +22,7 @@ struct SheetOptions {
   // Replaces the title line ("初中数学试卷") when not empty.
   std::string title;
   // Replaces the level found in the questions.
-  std::optional<Level> level;
+  std::optional<answers::Level> level;
 };
 
 // The page as every writer draws it, in mm and pt, never in a font's line heights: whatever
@@ -92,7 +94,7 @@ struct Cell {
   // The size of its text, an index into sheet::kFontSteps.
   std::size_t step = 0;
   // The paper's question, which must outlive the layout.
-  const Question* question = nullptr;
+  const answers::Question* question = nullptr;
   // The question before its "=", as the key writes it (Question::expression): its terms and
   // operators, one blank between each two.
   std::vector<Piece> pieces;
@@ -131,13 +133,16 @@ struct PageLayout {
 // questions take a smaller size, and past that the longest ones alone. A key's fractions stand
 // stacked when `stackedFractions` holds, numerator over denominator, in a line of their own
 // height (a Word document's equations), and otherwise in the line as text (the HTML page).
-PageLayout sheetLayout(const Paper& paper, const SheetOptions& options);
-PageLayout keyLayout(const Paper& paper, const SheetOptions& options, bool stackedFractions);
+PageLayout sheetLayout(const paperfiles::Paper& paper, const SheetOptions& options);
+PageLayout keyLayout(const paperfiles::Paper& paper, const SheetOptions& options,
+                     bool stackedFractions);
 
 // The widest `text` is in the usual fonts, in em: what the layout measures a line by.
 double textEm(const std::string& text);
 
 // The title of the whole document: that of the sheet of `first`, or "数学试卷" without a paper.
-std::string documentTitle(const Paper* first, const SheetOptions& options);
+std::string documentTitle(const paperfiles::Paper* first, const SheetOptions& options);
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_SHEETLAYOUT_H_

@@ -5,7 +5,9 @@
 #include "sheets/ByteSink.h"
 #include "sheets/HtmlWriter.h"
 
-void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options) {
+namespace print::sheets {
+
+void writePaper(SheetWriter& writer, const paperfiles::Paper& paper, const SheetOptions& options) {
   if (options.sheets) {
     writer.page(sheetLayout(paper, options));
   }
@@ -14,14 +16,17 @@ void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& opt
   }
 }
 
-std::string renderSheets(const std::vector<Paper>& papers, const SheetOptions& options) {
+std::string renderSheets(const std::vector<paperfiles::Paper>& papers,
+                         const SheetOptions& options) {
   std::string page;
   StringSink sink(page);
   const std::unique_ptr<SheetWriter> writer = htmlWriter(sink);
   writer->begin(documentTitle(papers.empty() ? nullptr : &papers.front(), options));
-  for (const Paper& paper : papers) {
+  for (const paperfiles::Paper& paper : papers) {
     writePaper(*writer, paper, options);
   }
   writer->end();
   return page;
 }
+
+}  // namespace print::sheets

@@ -7,6 +7,8 @@
 #include "paperfiles/Paper.h"
 #include "sheets/SheetLayout.h"
 
+namespace print::sheets {
+
 // A document of sheets and keys in one format, written into a sink page by page as the pages
 // are laid out, so that its size never costs memory.
 class SheetWriter {
@@ -26,10 +28,12 @@ class SheetWriter {
 
 // Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
 // sets them, and adds them to it.
-void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options);
+void writePaper(SheetWriter& writer, const paperfiles::Paper& paper, const SheetOptions& options);
 
 // The HTML document of `papers` (see HtmlWriter.h), held in memory: for tests and benchmarks of
 // a few papers.
-std::string renderSheets(const std::vector<Paper>& papers, const SheetOptions& options);
+std::string renderSheets(const std::vector<paperfiles::Paper>& papers, const SheetOptions& options);
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_SHEETWRITER_H_

@@ -12,6 +12,8 @@
 #include "sheets/XmlText.h"
 #include "sheets/ZipWriter.h"
 
+namespace print::sheets {
+
 namespace {
 
 constexpr double kTwipsPerMm = 1440 / 25.4;
@@ -357,7 +359,7 @@ std::string equation(const std::string& math) {
 // the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks the missing
 // side) and a reason (无解…). LibreOffice sets every equation in 12 pt whatever the style, which
 // the layout allows for (keyLayout's stackedFractions); text keeps to the styles' sizes.
-std::string answerXml(const AnswerParts& answer) {
+std::string answerXml(const answers::AnswerParts& answer) {
   // Each relation stays on one line with the value after it.
   const auto relation = [](const std::string& sign) {
     return textRun(std::string(kNoBreak) + sign + kNoBreak);
@@ -518,7 +520,7 @@ class WordWriter : public SheetWriter {
     const std::string style = page.key ? keyStyle(cell.step) : questionStyle(cell.step);
     const std::string content =
         page.key ? textRun(questionText(cell)) +
-                       answerXml(answerPartsOf(cell.question->value(), page.schoolSigns))
+                       answerXml(answers::answerPartsOf(cell.question->value(), page.schoolSigns))
                  : textRun(sheetCellText(cell));
     return cellXml(width,
                    paragraph(style, textRun(std::to_string(cell.number) + ".", "QuestionNumber") +
@@ -535,3 +537,5 @@ class WordWriter : public SheetWriter {
 std::unique_ptr<SheetWriter> wordWriter(ByteSink& sink) {
   return std::make_unique<WordWriter>(sink);
 }
+
+}  // namespace print::sheets

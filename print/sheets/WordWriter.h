@@ -6,6 +6,8 @@
 #include "sheets/ByteSink.h"
 #include "sheets/SheetWriter.h"
 
+namespace print::sheets {
+
 // A Word document (Office Open XML, .docx) of the pages, as a teacher edits it further in Word
 // or WPS: A4 portrait, each sheet and each key on a page of its own as on the HTML page, the
 // questions as plain text (× ÷ √ ² °) in the cells of a table of two columns, the key's answers
@@ -16,5 +18,7 @@
 // Roman. The same pages give the same bytes on every system: no dates, fixed times in the
 // archive. Writes into `sink`, which must outlive the writer.
 std::unique_ptr<SheetWriter> wordWriter(ByteSink& sink);
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_WORDWRITER_H_

@@ -4,6 +4,8 @@
 
 #include "messages/Utf8.h"
 
+namespace print::sheets {
+
 namespace {
 
 bool allowedInXml(char32_t c) {
@@ -44,7 +46,7 @@ std::string xmlText(std::string_view text) {
   out.reserve(text.size());
   while (!text.empty()) {
     char32_t c = 0;
-    const std::size_t length = utf8SequenceAt(text, c);
+    const std::size_t length = messages::utf8SequenceAt(text, c);
     if (length == 0 || !allowedInXml(c)) {
       out += "\xEF\xBF\xBD";
       text.remove_prefix(length == 0 ? 1 : length);
@@ -55,3 +57,5 @@ std::string xmlText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace print::sheets

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace print::sheets {
+
 // `text` with &, <, > and " escaped, the characters that markup gives a meaning of its own, and
 // every other byte as it is.
 std::string markupEscaped(std::string_view text);
@@ -13,5 +15,7 @@ std::string markupEscaped(std::string_view text);
 // characters but tab, line feed and carriage return; U+FFFE, U+FFFF) as U+FFFD, so that no title
 // or file name can make the document unreadable.
 std::string xmlText(std::string_view text);
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_XMLTEXT_H_

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace print::sheets {
+
 namespace {
 
 // The zip format's own numbers (PKWARE's APPNOTE): record signatures, version 2.0 (deflate),
@@ -222,3 +224,5 @@ void ZipWriter::finish() {
   end.u32(out_->written() - start).u32(start).u16(0);
   out_->write(end.bytes());
 }
+
+}  // namespace print::sheets

@@ -9,6 +9,8 @@
 
 #include "sheets/ByteSink.h"
 
+namespace print::sheets {
+
 // A zip archive, the container of an Office Open XML document, written into a sink as it is
 // made. Every entry is deflated by zlib at one level with a fixed time stamp, so that the same
 // entries give the same bytes wherever the same zlib runs. An entry known whole is written with
@@ -51,5 +53,7 @@ class ZipWriter {
   std::unique_ptr<Deflating> open_;
   std::vector<Entry> entries_;
 };
+
+}  // namespace print::sheets
 
 #endif  // MATHPAPER_PRINT_SHEETS_ZIPWRITER_H_

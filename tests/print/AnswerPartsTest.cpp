@@ -13,6 +13,10 @@
 
 namespace {
 
+using print::answers::AnswerParts;
+using print::answers::answerPartsOf;
+using print::answers::Question;
+
 // The parts put back together as the key's line writes them.
 std::string lineOf(const AnswerParts& parts) {
   if (!parts.reason.empty()) {

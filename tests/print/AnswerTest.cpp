@@ -14,6 +14,18 @@
 
 namespace {
 
+using print::answers::Conjugates;
+using print::answers::Decimal;
+using print::answers::decimalOf;
+using print::answers::Integer;
+using print::answers::kDeepestParentheses;
+using print::answers::KeyAnswer;
+using print::answers::kMostTerms;
+using print::answers::Level;
+using print::answers::Question;
+using print::answers::Rational;
+using print::answers::Value;
+
 struct Known {
   const char* question;
   const char* answer;

@@ -22,6 +22,16 @@
 
 namespace {
 
+using print::OutputError;
+using print::writeWholeFile;
+using print::answers::Level;
+using print::answers::Question;
+using print::messages::escapedForTerminal;
+using print::messages::reasonText;
+using print::paperfiles::kMostPaperBytes;
+using print::paperfiles::Paper;
+using print::paperfiles::PaperError;
+using print::paperfiles::paperFiles;
 using print_test::readFile;
 using print_test::ScratchTree;
 using print_test::writeFile;

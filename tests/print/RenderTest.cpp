@@ -26,6 +26,10 @@
 
 namespace {
 
+using print::answers::Level;
+using print::answers::Question;
+using print::answers::Value;
+using print::paperfiles::Paper;
 using print_test::ProcessOutcome;
 using print_test::ProcessRequest;
 using print_test::run;
