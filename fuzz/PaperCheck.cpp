@@ -10,7 +10,7 @@
 
 #include "paperfiles/Paper.h"
 #include "papers/Levels.h"
-#include "sheets/SheetWriter.h"
+#include "sheets/HtmlWriter.h"
 
 namespace {
 

@@ -167,4 +167,17 @@ std::unique_ptr<SheetWriter> htmlWriter(ByteSink& sink) {
   return std::make_unique<HtmlWriter>(sink);
 }
 
+std::string renderSheets(const std::vector<paperfiles::Paper>& papers,
+                         const SheetOptions& options) {
+  std::string page;
+  StringSink sink(page);
+  const std::unique_ptr<SheetWriter> writer = htmlWriter(sink);
+  writer->begin(documentTitle(papers.empty() ? nullptr : &papers.front(), options));
+  for (const paperfiles::Paper& paper : papers) {
+    writePaper(*writer, paper, options);
+  }
+  writer->end();
+  return page;
+}
+
 }  // namespace print::sheets

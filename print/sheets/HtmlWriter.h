@@ -2,6 +2,8 @@
 #define MATHPAPER_PRINT_SHEETS_HTMLWRITER_H_
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "sheets/ByteSink.h"
 #include "sheets/SheetWriter.h"
@@ -13,6 +15,9 @@ namespace print::sheets {
 // margins inside the page and none left for a browser's header and footer. Writes into `sink`,
 // which must outlive the writer.
 std::unique_ptr<SheetWriter> htmlWriter(ByteSink& sink);
+
+// The HTML document of `papers`, held in memory: for tests and benchmarks of a few papers.
+std::string renderSheets(const std::vector<paperfiles::Paper>& papers, const SheetOptions& options);
 
 }  // namespace print::sheets
 

@@ -2,7 +2,6 @@
 #define MATHPAPER_PRINT_SHEETS_SHEETWRITER_H_
 
 #include <string>
-#include <vector>
 
 #include "paperfiles/Paper.h"
 #include "sheets/SheetLayout.h"
@@ -29,10 +28,6 @@ class SheetWriter {
 // Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
 // sets them, and adds them to it.
 void writePaper(SheetWriter& writer, const paperfiles::Paper& paper, const SheetOptions& options);
-
-// The HTML document of `papers` (see HtmlWriter.h), held in memory: for tests and benchmarks of
-// a few papers.
-std::string renderSheets(const std::vector<paperfiles::Paper>& papers, const SheetOptions& options);
 
 }  // namespace print::sheets
 
