@@ -1,8 +1,8 @@
-#include "papers/TextLine.h"
+#include "platform/InputLine.h"
 
-namespace papers {
+namespace platform {
 
-bool readTextLine(std::istream& in, std::string& line) {
+bool readInputLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) {
     return false;
   }
@@ -13,4 +13,4 @@ bool readTextLine(std::istream& in, std::string& line) {
   return true;
 }
 
-}  // namespace papers
+}  // namespace platform

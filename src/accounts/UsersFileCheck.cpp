@@ -1,4 +1,4 @@
-#include "options/UsersFileCheck.h"
+#include "accounts/UsersFileCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -13,16 +13,16 @@
 #include <system_error>
 #include <utility>
 
-#include "Application.h"
-#include "PaperManager.h"
+#include "accounts/AccountFolder.h"
+#include "accounts/AccountLine.h"
 #include "accounts/PasswordHash.h"
 #include "papers/Levels.h"
-#include "papers/TextLine.h"
 #include "platform/ConsoleText.h"
 #include "platform/Gbk.h"
+#include "platform/InputLine.h"
 #include "platform/TextEncoding.h"
 
-namespace options {
+namespace accounts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,9 +35,9 @@ const char* const kNoBreakSpace = "\xC2\xA0";          // U+00A0
 // numbers.
 constexpr std::array<std::string_view, papers::kLevelCount> kGbkLevelWords = [] {
   std::array<std::string_view, papers::kLevelCount> words{};
-  words[Primary] = "\xD0\xA1\xD1\xA7";  // 小学
-  words[Middle] = "\xB3\xF5\xD6\xD0";   // 初中
-  words[High] = "\xB8\xDF\xD6\xD0";     // 高中
+  words[papers::levelNumber("primary")] = "\xD0\xA1\xD1\xA7";  // 小学
+  words[papers::levelNumber("middle")] = "\xB3\xF5\xD6\xD0";   // 初中
+  words[papers::levelNumber("high")] = "\xB8\xDF\xD6\xD0";     // 高中
   return words;
 }();
 static_assert(papers::everyLevelHas(kGbkLevelWords), "the GBK of every level's word");
@@ -186,7 +186,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
     // No line logs in, whatever it holds; the count is of the lines the teacher sees.
     std::istringstream in(platform::utf8FromUtf16(bytes, encoding == Encoding::kUtf16BigEndian));
     std::string line;
-    while (papers::readTextLine(in, line)) {
+    while (platform::readInputLine(in, line)) {
       ++lineCount;
     }
     return;
@@ -194,7 +194,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   startsWithMark = bytes.rfind(kByteOrderMark, 0) == 0;
   std::istringstream in(bytes);
   std::string line;
-  while (papers::readTextLine(in, line)) {
+  while (platform::readInputLine(in, line)) {
     checkLine(++lineCount, line);
   }
   if (lineCount == 0) {
@@ -203,7 +203,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   checkAccounts();
   checkHashFields();
   const auto plain = std::count_if(accounts.begin(), accounts.end(), [](const Account& account) {
-    return !accounts::PasswordHash::isHashField(account.password);
+    return !PasswordHash::isHashField(account.password);
   });
   if (plain > 0) {
     add(0, false,
@@ -255,13 +255,13 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
       add(number, true, "含有不是 UTF-8 的字节：用这些字写的学段、账号和密码都对不上。");
     }
     add(number, true,
-        "分成 " + std::to_string(split(line, ' ').size()) +
+        "分成 " + std::to_string(splitFields(line, ' ').size()) +
             " 项，应为 3 项：学段 账号 密码，各用一个空格分开。这一行不是账号，无法登录。");
     return;
   }
   checkTypedBytes(number, *account);
-  if (accounts::PasswordHash::isHashField(account->password)) {
-    if (!accounts::PasswordHash::parse(account->password)) {
+  if (PasswordHash::isHashField(account->password)) {
+    if (!PasswordHash::parse(account->password)) {
       add(number, true,
           std::string("密码项以 $argon2id$ 开头，却不是程序认得的哈希（格式不对或参数超出范围）："
                       "这个账号无法登录。请") +
@@ -300,7 +300,7 @@ void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& acco
     add(number, true,
         "学段是 GBK（ANSI）编码的“" + gbkLevel +
             "”，程序认不出：账号能登录，但学段是“未知”，不能出题。" + kNotepadFix);
-  } else if (gbkLevel.empty() && account.level == Unknown) {
+  } else if (gbkLevel.empty() && !papers::levelNumberOfWord(account.levelWord)) {
     const bool wordTypable = typable(account.levelWord);
     add(number, true,
         "学段" + shown(account.levelWord) +
@@ -390,7 +390,7 @@ void UsersFileCheck::checkHashFields() {
   std::set<std::pair<std::string, std::string>> seen;  // name and hash field
   std::map<std::string, std::vector<std::size_t>> linesOfName;
   for (const Account& account : accounts) {
-    if (accounts::PasswordHash::parse(account.password) &&
+    if (PasswordHash::parse(account.password) &&
         seen.emplace(account.name, account.password).second) {
       linesOfName[account.name].push_back(account.line);
     }
@@ -501,4 +501,4 @@ int UsersFileCheck::run(const fs::path& path, const std::string& shownName, std:
   return check.clean() ? 0 : 1;
 }
 
-}  // namespace options
+}  // namespace accounts

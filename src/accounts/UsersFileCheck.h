@@ -1,5 +1,5 @@
-#ifndef MATHPAPER_OPTIONS_USERSFILECHECK_H_
-#define MATHPAPER_OPTIONS_USERSFILECHECK_H_
+#ifndef MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
+#define MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
 
 #include <cstddef>
 #include <filesystem>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-struct AccountLine;
+namespace accounts {
 
-namespace options {
+struct AccountLine;
 
 // mathpaper --check-users: what stands in the way of the accounts of an account file. It reads
 // each line as a login does (parseAccountLine) and tells in Chinese, with the line's number, what
@@ -71,6 +71,6 @@ class UsersFileCheck {
   bool inGbk = false;  // the file is GBK text, not UTF-8
 };
 
-}  // namespace options
+}  // namespace accounts
 
-#endif  // MATHPAPER_OPTIONS_USERSFILECHECK_H_
+#endif  // MATHPAPER_ACCOUNTS_USERSFILECHECK_H_
