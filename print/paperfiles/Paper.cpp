@@ -203,6 +203,30 @@ Paper Paper::readWith(platform::Env& env, const fs::path& path) {
   return parse(path, content);
 }
 
+std::optional<answers::Level> Paper::levelOfFile(const fs::path& path) {
+  if (!refusalOf(path).empty()) {
+    return std::nullopt;
+  }
+  std::string content;
+  if (!platform::Env::real().readFile(path, content, kMostPaperBytes + 1).ok() ||
+      content.size() > kMostPaperBytes) {
+    return std::nullopt;
+  }
+  try {
+    const std::string text = paperText(path, content).text;
+    for (const char* angle : {"sin", "cos", "tan"}) {
+      if (text.find(angle) != std::string::npos) {
+        return answers::Level::High;
+      }
+    }
+    const bool middle =
+        text.find("²") != std::string::npos || text.find("√") != std::string::npos;
+    return middle ? answers::Level::Middle : answers::Level::Primary;
+  } catch (const PaperError&) {
+    return std::nullopt;
+  }
+}
+
 Paper Paper::parse(const fs::path& path, std::string_view bytes) {
   const PaperText text = paperText(path, bytes);
   if (!text.fromGbk) {

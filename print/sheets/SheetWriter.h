@@ -1,6 +1,7 @@
 #ifndef MATHPAPER_PRINT_SHEETS_SHEETWRITER_H_
 #define MATHPAPER_PRINT_SHEETS_SHEETWRITER_H_
 
+#include <cstddef>
 #include <string>
 
 #include "paperfiles/Paper.h"
@@ -25,9 +26,10 @@ class SheetWriter {
   virtual bool stacksFractions() const { return false; }
 };
 
-// Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
-// sets them, and adds them to it.
-void writePaper(SheetWriter& writer, const paperfiles::Paper& paper, const SheetOptions& options);
+// Lays out the pages of `paper` that `options` ask for, for each version its sheet and then its
+// key, as `writer` sets them, and adds them to it. Returns how many pages it added.
+std::size_t writePaper(SheetWriter& writer, const paperfiles::Paper& paper,
+                       const SheetOptions& options);
 
 }  // namespace print::sheets
 
