@@ -8,8 +8,11 @@
                             archive ("entry NAME"), then facts of the document:
                             "run-formatting TAG" for each run property that is no style,
                             "paragraph-without-style", "style ID TYPE SIZE LINE RULE" for each
-                            style, "fonts ASCII EASTASIA" and "east-asian-language LANG" of the
-                            style Normal
+                            style, "gallery ID" for each style of the quick-style gallery,
+                            "fonts ASCII EASTASIA" and "east-asian-language LANG" of the style
+                            Normal, "numbered STYLE" for each paragraph in a list, and
+                            "section COLUMNS HEADER FOOTER" for each section (distances in
+                            twentieths of a point)
 """
 import sys
 import zipfile
@@ -48,8 +51,17 @@ def parts(path):
             if child.tag != W + "rStyle":
                 print("run-formatting " + child.tag.replace(W, ""))
     for paragraph in document.iter(W + "p"):
-        if paragraph.find(W + "pPr/" + W + "pStyle") is None:
+        style = paragraph.find(W + "pPr/" + W + "pStyle")
+        if style is None:
             print("paragraph-without-style")
+        elif paragraph.find(W + "pPr/" + W + "numPr") is not None:
+            print("numbered " + style.get(W + "val"))
+    for section in document.iter(W + "sectPr"):
+        columns = section.find(W + "cols")
+        margins = section.find(W + "pgMar")
+        print("section %s %s %s" % (
+            columns.get(W + "num", "1") if columns is not None else "1",
+            margins.get(W + "header"), margins.get(W + "footer")))
     for style in styles.iter(W + "style"):
         size = style.find(W + "rPr/" + W + "sz")
         spacing = style.find(W + "pPr/" + W + "spacing")
@@ -58,6 +70,8 @@ def parts(path):
             size.get(W + "val") if size is not None else "-",
             spacing.get(W + "line") if spacing is not None else "-",
             spacing.get(W + "lineRule") if spacing is not None else "-"))
+        if style.find(W + "qFormat") is not None:
+            print("gallery " + style.get(W + "styleId"))
         if style.get(W + "styleId") == "Normal":
             fonts = style.find(W + "rPr/" + W + "rFonts")
             language = style.find(W + "rPr/" + W + "lang")
