@@ -23,6 +23,7 @@
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 #include "paperfiles/Paper.h"
+#include "sheets/SheetLayout.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ struct FontCase {
   std::vector<std::string> files;
   // How the fonts are named in a PDF (pdffonts), after the subset's prefix.
   std::vector<std::string> pdfNames;
+  // Whether Chromium embeds a face of the case whole in a PDF, as a CID font.
+  bool embedsWhole = true;
 };
 
 const std::vector<std::string> kNoto = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -74,6 +77,10 @@ const std::string kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const std::string kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const std::string kUMing = "/usr/share/fonts/truetype/arphic/uming.ttc";
 const std::string kOpenSymbol = "/usr/share/fonts/truetype/libreoffice/opens___.ttf";
+// A Latin font, which every fontconfig has (fontconfig-config depends on fonts-dejavu-core or
+// another): fonts-wqy-zenhei and fonts-arphic-uming lack the minus sign U+2212, which the
+// browser then takes from it.
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The case's name, for the failure messages.
 void PrintTo(const FontCase& font, std::ostream* out) {
@@ -84,7 +91,7 @@ std::vector<FontCase> fontCases() {
   std::vector<std::string> all = kNoto;
   all.insert(all.end(), {kMicroHei, kZenHei, kUMing});
   const std::vector<std::string> noto = {"NotoSansCJK", "NotoSerifCJK"};
-  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto, noto},
+  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto, noto, false},
           {"WenQuanYiMicroHei", "fonts-wqy-microhei", {kMicroHei}, {"WenQuanYiMicroHei"}},
           {"WenQuanYiZenHei", "fonts-wqy-zenhei", {kZenHei}, {"WenQuanYiZenHei"}},
           {"ARPLUMing", "fonts-arphic-uming", {kUMing}, {"UMing"}},
@@ -271,11 +278,11 @@ std::string squeezed(const std::string& text) {
   return out;
 }
 
-// `answer` as the key prints it, its exponents raised ordinary digits (10⁻⁶ as 10-6), unless it
-// is a reason, which keeps the question's ².
+// `answer` as the key prints it, its exponents raised ordinary digits and minus signs (10⁻⁶ as
+// 10−6), every minus sign U+2212, unless it is a reason, which keeps the question's ².
 std::string plainExponents(const std::string& answer) {
   if (answer.rfind("无解", 0) == 0) {
-    return answer;
+    return print::sheets::withMinusSigns(answer);
   }
   const std::array<std::string, 11> raised = {"⁰", "¹", "²", "³", "⁴", "⁵",
                                               "⁶", "⁷", "⁸", "⁹", "⁻"};
@@ -285,7 +292,7 @@ std::string plainExponents(const std::string& answer) {
       out.replace(at, raised.at(d).size(), d == 10 ? "-" : std::to_string(d));
     }
   }
-  return out;
+  return print::sheets::withMinusSigns(out);
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -395,7 +402,41 @@ class FontFixture : public testing::TestWithParam<FontCase> {
     return "papers/" + std::string(1, static_cast<char>('a' + p)) + ".txt";
   }
 
-  std::size_t pageCount() const { return 2 * papers_.size(); }
+  // Where paper p's pages are in a document of all the papers with their keys, as the layout
+  // sets them (`stacked`: a key's fractions as a Word document stacks them): its sheet, then its
+  // key on one page or more. Counted from 1.
+  struct PaperPages {
+    int sheet;
+    int keys;
+  };
+  std::vector<PaperPages> pagesOfPapers(bool stacked) const {
+    print::sheets::SheetOptions options;
+    options.keys = true;
+    std::vector<PaperPages> pages;
+    int next = 1;
+    for (std::size_t p = 0; p < papers_.size(); ++p) {
+      const int count = static_cast<int>(
+          print::sheets::pagesOf(Paper::read(dir_ / paperName(p)), options, stacked));
+      pages.push_back({next, count - 1});
+      next += count;
+    }
+    return pages;
+  }
+  std::size_t pageCount(bool stacked = false) const {
+    std::size_t pages = 0;
+    for (const PaperPages& paper : pagesOfPapers(stacked)) {
+      pages += static_cast<std::size_t>(paper.keys) + 1;
+    }
+    return pages;
+  }
+  // The text of paper p's key, all its pages.
+  std::string keyText(const PaperPages& pages) const {
+    std::string text;
+    for (int k = 1; k <= pages.keys; ++k) {
+      text += columnsText(pages.sheet + k);
+    }
+    return text;
+  }
 
   // The text of `page` of `pdf`, its left column and then its right one, so that the two
   // columns do not interleave.
@@ -410,13 +451,13 @@ class FontFixture : public testing::TestWithParam<FontCase> {
     return squeezed(text);
   }
 
-  // Whether `pdf` has one A4 page for each sheet and each key.
-  void expectOneA4PageEach(const std::string& pdf) const {
+  // Whether `pdf` has one A4 page for each sheet and the layout's pages for each key.
+  void expectOneA4PageEach(const std::string& pdf, bool stacked = false) const {
     const auto info = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", pdf});
-    EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+    EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount(stacked)) + "\n"),
               std::string::npos)
         << info.output;
-    EXPECT_EQ(count(info.output, "pts (A4)"), pageCount()) << info.output;
+    EXPECT_EQ(count(info.output, "pts (A4)"), pageCount(stacked)) << info.output;
   }
 
   const ScratchTree dir_ = print_test::scratch();
@@ -433,7 +474,7 @@ class RenderTest : public FontFixture {
     if (!onPath("pdfinfo") || !onPath("pdftotext")) {
       GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
     }
-    prepare();
+    prepare({kDejaVu});
     if (IsSkipped() || HasFatalFailure()) {
       return;
     }
@@ -499,18 +540,30 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   const std::string text = run(dir_, {"pdftotext", "sheets.pdf", "-"}).output;
   EXPECT_EQ(text.find(':'), std::string::npos) << text;
   EXPECT_EQ(text.find("page.html"), std::string::npos) << text;
+  // The PDF's title names the papers' levels: they are of all three.
+  EXPECT_NE(run(dir_, {"pdfinfo", "sheets.pdf"}).output.find("Title:           数学试卷\n"),
+            std::string::npos);
+  // Its fonts embedded whole, as CID fonts, where the case has a face the browser so embeds:
+  // it embeds the CFF faces of Noto Sans CJK, and a bold it makes up, as Type 3 fonts, which a
+  // printer's preflight check rejects.
+  const std::string fonts = run(dir_, {"pdffonts", "sheets.pdf"}).output;
+  if (GetParam().embedsWhole) {
+    EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+  }
+  const std::vector<PaperPages> pages = pagesOfPapers(false);
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
-    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
-    const std::string key = columnsText(static_cast<int>(2 * p + 2));
+    const std::string sheet = columnsText(pages[p].sheet);
+    const std::string key = keyText(pages[p]);
     EXPECT_NE(sheet.find("姓名"), std::string::npos) << "sheet " << p + 1;
     EXPECT_EQ(sheet.find("参考答案"), std::string::npos) << "sheet " << p + 1;
     EXPECT_NE(key.find("参考答案"), std::string::npos) << "key " << p + 1;
     EXPECT_EQ(key.find("姓名"), std::string::npos) << "key " << p + 1;
     int number = 1;
     for (const Question& q : paper.questions()) {
-      const std::string numbered =
-          std::to_string(number++).append(".").append(squeezed(q.expression(true)));
+      const std::string numbered = std::to_string(number++).append(".").append(
+          print::sheets::withMinusSigns(squeezed(q.expression(true))));
       EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << numbered << "\n" << sheet;
       const std::string answer = plainExponents(squeezed(q.value().answerText()));
       const std::string keyed =
@@ -533,10 +586,17 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
   EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
       << info.output;
-  const auto largestInfo = run(dir_, {"pdfinfo", "-f", "1", "-l", "10", "largest.pdf"});
-  EXPECT_NE(largestInfo.output.find("Pages:           2\n"), std::string::npos)
+  // Its sheet on one page, and its key, at 9 pt or more, on the pages the layout gives it.
+  print::sheets::SheetOptions withKeys;
+  withKeys.keys = true;
+  const std::size_t largestPages =
+      print::sheets::pagesOf(Paper::read(dir_ / "largest/a.txt"), withKeys, false);
+  EXPECT_GT(largestPages, 2U);
+  const auto largestInfo = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", "largest.pdf"});
+  EXPECT_NE(largestInfo.output.find("Pages:           " + std::to_string(largestPages) + "\n"),
+            std::string::npos)
       << largestInfo.output;
-  EXPECT_EQ(count(largestInfo.output, "pts (A4)"), 2U) << largestInfo.output;
+  EXPECT_EQ(count(largestInfo.output, "pts (A4)"), largestPages) << largestInfo.output;
 
   // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
   const double margin = 10 / 25.4 * 72;
@@ -574,8 +634,8 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
   const std::string date = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) +
                            "/" + std::to_string(local.tm_year % 100);
   EXPECT_EQ(text.find(date), std::string::npos) << text;
-  for (std::size_t p = 0; p < papers_.size(); ++p) {
-    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
+  for (const PaperPages& pages : pagesOfPapers(false)) {
+    const std::string sheet = columnsText(pages.sheet);
     EXPECT_EQ(sheet.find('/'), std::string::npos) << sheet;
   }
 }
@@ -694,7 +754,7 @@ std::vector<std::string> numbersOf(const Value& value) {
 
 TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
   ASSERT_NO_FATAL_FAILURE(convert("sheets"));
-  expectOneA4PageEach("sheets.pdf");
+  expectOneA4PageEach("sheets.pdf", true);
   // The text in the case's fonts, the signs of the equations perhaps in LibreOffice's own.
   const FontCase& fontCase = GetParam();
   std::vector<std::string> names = fontCase.pdfNames;
@@ -708,10 +768,11 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
   EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const std::string& font) {
     return font.rfind("OpenSymbol", 0) != 0;
   })) << "no text in the case's font";
+  const std::vector<PaperPages> pages = pagesOfPapers(true);
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
-    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
-    const std::string key = columnsText(static_cast<int>(2 * p + 2));
+    const std::string sheet = columnsText(pages[p].sheet);
+    const std::string key = keyText(pages[p]);
     EXPECT_NE(sheet.find("姓名"), std::string::npos) << "sheet " << p + 1;
     EXPECT_NE(key.find("参考答案"), std::string::npos) << "key " << p + 1;
     // What is not on the page, listed once for the page.
@@ -720,7 +781,8 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
     int number = 1;
     for (const Question& q : paper.questions()) {
       const std::string numbered = std::to_string(number++).append(".");
-      const std::string question = numbered + squeezed(q.expression(true)) + "=";
+      const std::string question =
+          numbered + print::sheets::withMinusSigns(squeezed(q.expression(true))) + "=";
       if (sheet.find(question) == std::string::npos) {
         missingOnSheet += question + "\n";
       }
@@ -742,7 +804,7 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
 TEST_P(WordRenderTest, SetsEachQuestionsNumberOnTheBaselineOfItsText) {
   ASSERT_NO_FATAL_FAILURE(convert("sheets"));
   static const std::regex questionNumber("[0-9]+\\.");
-  for (int page = 1; page <= static_cast<int>(pageCount()); ++page) {
+  for (int page = 1; page <= static_cast<int>(pageCount(true)); ++page) {
     const std::vector<Word> words = wordsOn(page, "sheets.pdf");
     int numbers = 0;
     std::string misplaced;
@@ -774,8 +836,100 @@ TEST_P(WordRenderTest, WrapsTheLargestQuestionsInsideTheirCellsAndCutsNone) {
   const std::vector<std::string> largest = largestQuestions();
   for (std::size_t q = 0; q < largest.size(); ++q) {
     const std::string numbered =
-        std::to_string(q + 1) + "." + squeezed(Question(largest[q]).expression(true)) + "=";
+        std::to_string(q + 1) + "." +
+        print::sheets::withMinusSigns(squeezed(Question(largest[q]).expression(true))) + "=";
     EXPECT_NE(text.find(numbered), std::string::npos) << numbered;
+  }
+}
+
+// The edits a teacher makes in Word, made with python-docx and laid out by LibreOffice, each on
+// sheets of its own so that one layout tells them apart: a title of two lines and a heading
+// line on the full sheets, a question inserted after the 7th, a picture 30 mm high, and a
+// header and a footer on every page. Each sheet stays on its page, the numbers follow the
+// inserted question, the picture is drawn whole, and the header and footer stand within what
+// printers print.
+TEST_P(WordRenderTest, KeepsEachSheetOnItsPageWithATeachersEdits) {
+  const ProcessOutcome edited = run(
+      dir_, {READ_DOCX_SCRIPT, "edit", (dir_ / "sheets.docx").string(), (dir_ / "edited.docx").string()});
+  if (edited.status == 77) {
+    GTEST_SKIP() << edited.output;
+  }
+  ASSERT_EQ(edited.status, 0) << edited.output << edited.errors;
+  ASSERT_NO_FATAL_FAILURE(convert("edited"));
+  expectOneA4PageEach("edited.pdf", true);
+  const std::vector<PaperPages> pages = pagesOfPapers(true);
+  const std::string title =
+      "北京市海淀区第一百零一中学二〇二六至二〇二七学年度第一学期期中考试七年级数学试卷";
+  for (std::size_t p = 0; p < papers_.size(); ++p) {
+    const std::string sheet = columnsText(pages[p].sheet, "edited.pdf");
+    const Paper paper = Paper::read(dir_ / paperName(p));
+    if (p == 3 || p == 7 || p == 11) {
+      continue;  // the picture's, below
+    }
+    if (p % 2 == 0) {
+      EXPECT_NE(sheet.find(title), std::string::npos) << "sheet " << p + 1 << "\n" << sheet;
+      EXPECT_NE(sheet.find("一、计算题（每小题3分，共90分）"), std::string::npos)
+          << "sheet " << p + 1 << "\n" << sheet;
+      continue;
+    }
+    // The numbers 1 to N + 1 in their order, the inserted question the 8th.
+    std::size_t at = 0;
+    for (std::size_t n = 1; n <= paper.questions().size() + 1; ++n) {
+      at = sheet.find(std::to_string(n) + ".", at);
+      ASSERT_NE(at, std::string::npos) << "sheet " << p + 1 << ": no " << n << ".\n" << sheet;
+    }
+    EXPECT_NE(sheet.find("8.99+1=_"), std::string::npos) << "sheet " << p + 1 << "\n" << sheet;
+    EXPECT_NE(sheet.find("9." + print::sheets::withMinusSigns(squeezed(
+                                    paper.questions()[7].expression(true)))),
+              std::string::npos)
+        << "sheet " << p + 1 << "\n"
+        << sheet;
+  }
+  // The picture: rows of its red, drawn at 72 dpi, as many as 30 mm make.
+  for (const std::size_t p : {3, 7, 11}) {
+    const std::string base = (dir_ / ("picture-" + std::to_string(p))).string();
+    const std::string page = std::to_string(pages[p].sheet);
+    ASSERT_EQ(run(dir_, {"pdftoppm", "-r", "72", "-f", page, "-l", page, "-singlefile", "edited.pdf",
+                         base})
+                  .status,
+              0);
+    const std::string image = print_test::readFile(base + ".ppm");
+    std::istringstream header(image);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int most = 0;
+    header >> magic >> width >> height >> most;
+    ASSERT_EQ(magic, "P6");
+    const auto pixels = static_cast<std::size_t>(header.tellg()) + 1;
+    int redRows = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at = pixels + 3 * (static_cast<std::size_t>(y) * width + x);
+        const auto red = static_cast<unsigned char>(image[at]);
+        const auto green = static_cast<unsigned char>(image[at + 1]);
+        if (red > 200 && green < 60) {
+          ++redRows;
+          break;
+        }
+      }
+    }
+    EXPECT_GE(redRows, static_cast<int>(30 / 25.4 * 72 * 0.95)) << "sheet " << p + 1;
+  }
+  // The header and the footer on every page, at least 10 mm from the edge.
+  const double margin = 10 / 25.4 * 72 - 0.5;
+  for (int page = 1; page <= static_cast<int>(pageCount(true)); ++page) {
+    const std::vector<Word> words = wordsOn(page, "edited.pdf");
+    const auto find = [&words](const std::string& text) {
+      return std::find_if(words.begin(), words.end(),
+                          [&text](const Word& w) { return w.text == text; });
+    };
+    const auto header = find("北京市第一中学数学组");
+    const auto footer = find("第一学期期中考试");
+    ASSERT_NE(header, words.end()) << "page " << page;
+    ASSERT_NE(footer, words.end()) << "page " << page;
+    EXPECT_GE(header->top, margin) << "page " << page;
+    EXPECT_LE(footer->bottom, 842 - margin) << "page " << page;
   }
 }
 
