@@ -30,7 +30,7 @@ html, body { margin: 0; padding: 0; }
 html { font-family: "Microsoft YaHei", "PingFang SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei",
   "AR PL UMing CN", "Noto Sans CJK SC", "Source Han Sans SC", "DengXian", "SimSun", sans-serif;
   font-synthesis: none; color: #000; background: #fff; }
-.page { box-sizing: border-box; width: 210mm; height: 296mm; padding: 18mm 16mm 0;
+.page { box-sizing: border-box; width: 210mm; height: 296mm; padding: 20mm 16mm 0;
   overflow: hidden; }
 .page + .page { break-before: page; }
 h1 { height: 11mm; margin: 0; font-size: 18pt; line-height: 11mm; text-align: center;

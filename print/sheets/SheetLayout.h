@@ -52,11 +52,11 @@ namespace sheet {
 
 constexpr double kPageWidthMm = 210;
 constexpr double kPageHeightMm = 297;
-constexpr double kTopMarginMm = 18;
-constexpr double kBottomMarginMm = 18;
+constexpr double kTopMarginMm = 20;
+constexpr double kBottomMarginMm = 20;
 constexpr double kSideMarginMm = 16;
 // Where a header and a footer stand from the page's edge.
-constexpr double kHeaderMm = 10;
+constexpr double kHeaderMm = 12;
 // A title's line, on a title of one line and of two.
 constexpr double kTitleMm = 11;
 constexpr double kTwoLineTitleMm = 9;
