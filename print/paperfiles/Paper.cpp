@@ -219,8 +219,7 @@ std::optional<answers::Level> Paper::levelOfFile(const fs::path& path) {
         return answers::Level::High;
       }
     }
-    const bool middle =
-        text.find("²") != std::string::npos || text.find("√") != std::string::npos;
+    const bool middle = text.find("²") != std::string::npos || text.find("√") != std::string::npos;
     return middle ? answers::Level::Middle : answers::Level::Primary;
   } catch (const PaperError&) {
     return std::nullopt;

@@ -96,7 +96,9 @@ void writeAnswer(std::ostream& out, const Cell& cell, const PageLayout& page) {
   out << (cell.approximate ? " " : " =&nbsp;") << "<span class=\"answer\">";
   for (std::size_t i = 0; i < cell.answer.size(); ++i) {
     const std::string word = shown(cell.answer[i].text, page);
-    out << (i == 0 ? "" : cell.answer[i].wrapsBefore ? " " : "&nbsp;")
+    out << (i == 0                       ? ""
+            : cell.answer[i].wrapsBefore ? " "
+                                         : "&nbsp;")
         << (cell.reason ? word : raisedExponents(word, page));
   }
   out << "</span>";

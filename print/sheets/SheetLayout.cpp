@@ -341,7 +341,8 @@ std::optional<Fit> fitted(const Needs& needs, std::vector<std::size_t> steps, st
 std::optional<Fit> fitWithin(const Needs& needs, std::size_t rows, double shareMm, double listMm,
                              std::size_t lastStep) {
   for (std::size_t s = 0; s <= std::min(kSmallestPageStep, lastStep); ++s) {
-    if (auto fit = fitted(needs, std::vector<std::size_t>(needs.size(), s), rows, shareMm, listMm)) {
+    if (auto fit =
+            fitted(needs, std::vector<std::size_t>(needs.size(), s), rows, shareMm, listMm)) {
       return fit;
     }
   }
@@ -378,8 +379,8 @@ std::vector<Measured> measuredCells(const paperfiles::Paper& paper, const SheetO
                                     bool key, bool stackedFractions, std::size_t version) {
   std::vector<Measured> measured;
   for (const std::size_t q : questionOrder(paper, version)) {
-    measured.push_back(measuredCell(paper.questions()[q], measured.size() + 1, options, key,
-                                    stackedFractions));
+    measured.push_back(
+        measuredCell(paper.questions()[q], measured.size() + 1, options, key, stackedFractions));
   }
   return measured;
 }
@@ -411,8 +412,8 @@ PageLayout pageHead(const paperfiles::Paper& paper, const SheetOptions& options,
                     std::size_t version, bool continued) {
   PageLayout page;
   page.key = key;
-  page.title = titleOf(paper, options) + versionMark(options, version) +
-               (key ? " 参考答案" : "") + (continued ? "（续）" : "");
+  page.title = titleOf(paper, options) + versionMark(options, version) + (key ? " 参考答案" : "") +
+               (continued ? "（续）" : "");
   fitTitle(page);
   page.schoolSigns = options.schoolSigns;
   const std::string count = "共 " + std::to_string(paper.questions().size()) + " 题";
@@ -425,8 +426,8 @@ PageLayout pageHead(const paperfiles::Paper& paper, const SheetOptions& options,
     page.source = shown.year > 0 ? dateText(shown) + " · " + count : count;
   }
   if (options.points > 0 && !continued) {
-    const auto total = static_cast<long long>(options.points) *
-                       static_cast<long long>(paper.questions().size());
+    const auto total =
+        static_cast<long long>(options.points) * static_cast<long long>(paper.questions().size());
     page.heading = "一、计算题（每小题 " + std::to_string(options.points) + " 分，共 " +
                    std::to_string(total) + " 分）";
   }

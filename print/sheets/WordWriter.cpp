@@ -245,13 +245,13 @@ std::string styles() {
     for (std::size_t s = 0; s < sheet::kTitleSteps.size(); ++s) {
       const sheet::TitleStep& step = sheet::kTitleSteps[s];
       const double line = lines == 1 ? sheet::kTitleMm : sheet::kTwoLineTitleMm;
-      out += paragraphStyle(titleStyle(s, lines),
-                            std::string(lines == 1 ? "试卷标题" : "两行试卷标题") + titleNames[s],
-                            lineSpacing(line, "exact") + "<w:jc w:val=\"center\"/>",
-                            "<w:b/><w:bCs/><w:spacing w:val=\"" +
-                                std::to_string(twips(step.letterSpacingMm)) + "\"/>" +
-                                size(step.pt),
-                            s == 0 && lines == 1);
+      out +=
+          paragraphStyle(titleStyle(s, lines),
+                         std::string(lines == 1 ? "试卷标题" : "两行试卷标题") + titleNames[s],
+                         lineSpacing(line, "exact") + "<w:jc w:val=\"center\"/>",
+                         "<w:b/><w:bCs/><w:spacing w:val=\"" +
+                             std::to_string(twips(step.letterSpacingMm)) + "\"/>" + size(step.pt),
+                         s == 0 && lines == 1);
     }
   }
   out += paragraphStyle(
@@ -264,10 +264,10 @@ std::string styles() {
                             blanksTabs() +
                             lineSpacing(sheet::kBlanksLineMm, "exact", sheet::kBlanksGapMm),
                         size(sheet::kBlanksPt), false);
-  out += paragraphStyle("SectionHeading", "大题标题",
-                        "<w:keepNext/>" +
-                            lineSpacing(sheet::kHeadingMm, "atLeast", sheet::kHeadingGapMm),
-                        "<w:b/><w:bCs/>" + size(sheet::kHeadingPt), true);
+  out += paragraphStyle(
+      "SectionHeading", "大题标题",
+      "<w:keepNext/>" + lineSpacing(sheet::kHeadingMm, "atLeast", sheet::kHeadingGapMm),
+      "<w:b/><w:bCs/>" + size(sheet::kHeadingPt), true);
   // Questions and answers at least as high as the layout's lines, so that a picture or an
   // equation a teacher inserts takes the room it needs.
   for (std::size_t s = 0; s < sheet::kFontSteps.size(); ++s) {
@@ -379,9 +379,7 @@ class AnswerXml {
 
  private:
   // The relation, after a blank a line may break at, and held to the value after it.
-  static std::string relation(const std::string& sign) {
-    return textRun(" " + sign + kNoBreak);
-  }
+  static std::string relation(const std::string& sign) { return textRun(" " + sign + kNoBreak); }
 
   std::string decimal(const answers::AnswerParts& answer) const {
     if (answer.exponent.empty()) {
@@ -422,8 +420,8 @@ std::string sectionProperties(int columns, bool continuous) {
          length(sheet::kPageHeightMm) + "\"/><w:pgMar w:top=\"" + length(sheet::kTopMarginMm) +
          "\" w:right=\"" + length(sheet::kSideMarginMm) + "\" w:bottom=\"" +
          length(sheet::kBottomMarginMm) + "\" w:left=\"" + length(sheet::kSideMarginMm) +
-         "\" w:header=\"" + length(sheet::kHeaderMm) + "\" w:footer=\"" +
-         length(sheet::kHeaderMm) + "\" w:gutter=\"0\"/>" +
+         "\" w:header=\"" + length(sheet::kHeaderMm) + "\" w:footer=\"" + length(sheet::kHeaderMm) +
+         "\" w:gutter=\"0\"/>" +
          (columns > 1 ? "<w:cols w:num=\"" + std::to_string(columns) + "\" w:space=\"" +
                             length(sheet::kColumnGapMm) + "\"/>"
                       : "<w:cols w:space=\"425\"/>") +
@@ -461,9 +459,8 @@ class WordWriter : public SheetWriter {
   void page(const PageLayout& page) override {
     const AnswerXml signs(page.schoolSigns);
     const double width = sheet::kPageWidthMm - 2 * sheet::kSideMarginMm;
-    const std::string title =
-        fitted(page.title, sheet::kTitleSteps.at(page.titleStep).pt,
-               page.titleLines == 1 ? width : 1.8 * width);
+    const std::string title = fitted(page.title, sheet::kTitleSteps.at(page.titleStep).pt,
+                                     page.titleLines == 1 ? width : 1.8 * width);
     std::string out = paragraph(titleStyle(page.titleStep, page.titleLines), textRun(title),
                                 starts_.empty() ? "" : "<w:pageBreakBefore/>");
     out += paragraph("PaperSource", textRun(fitted(page.source, sheet::kSourcePt, width)));
@@ -499,8 +496,7 @@ class WordWriter : public SheetWriter {
   void end() override {
     // The body ends with the properties of its last section: one column after the last page's
     // questions, so that their columns too are balanced.
-    document_->write(paragraph("Tiny", "") + sectionProperties(1, true) +
-                     "</w:body></w:document>");
+    document_->write(paragraph("Tiny", "") + sectionProperties(1, true) + "</w:body></w:document>");
     writeNumbering(zip_.open("word/numbering.xml"), starts_);
     zip_.finish();
   }

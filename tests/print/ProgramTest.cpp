@@ -109,8 +109,7 @@ TEST(PortableProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) 
   EXPECT_EQ(count(html, "<section class=\"page key\">"), 1U);
   EXPECT_LT(html.find("page sheet"), html.find("page key"));
   EXPECT_NE(html.find("期中&lt;测验&gt; 参考答案"), std::string::npos);
-  EXPECT_NE(html.find("12 * (7 + 30) =&nbsp;<span class=\"answer\">444</span>"),
-            std::string::npos);
+  EXPECT_NE(html.find("12 * (7 + 30) =&nbsp;<span class=\"answer\">444</span>"), std::string::npos);
   // --ascii keeps the file's minus signs too.
   EXPECT_NE(html.find("无解（除数 (3 - 3) 等于 0）"), std::string::npos);
   EXPECT_EQ(html.find("\u2212"), std::string::npos);
@@ -198,11 +197,11 @@ TEST(PortableProgramTest, PrintsEachPaperAsTwoVersionsOfOneSetOfQuestionsWithThe
   // Each key's answers follow its own order: B's first question's answer is its own.
   const std::size_t bKey = html.find("（B卷） 参考答案");
   const int first = pages[3][0];
-  EXPECT_NE(html.find("<span class=\"q\">" + std::to_string(first) + " + " +
-                          std::to_string(100 * first) + " =&nbsp;<span class=\"answer\">" +
-                          std::to_string(101 * first) + "</span>",
-                      bKey),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("<span class=\"q\">" + std::to_string(first) + " + " + std::to_string(100 * first) +
+                    " =&nbsp;<span class=\"answer\">" + std::to_string(101 * first) + "</span>",
+                bKey),
+      std::string::npos);
   // The order is drawn from the questions alone, by arithmetic that every machine does alike
   // (FNV-1a of the questions' lines seeding SplitMix64, Fisher and Yates's shuffle): this order
   // was worked out for this paper by a Python script of those three, not by the program.
@@ -212,9 +211,8 @@ TEST(PortableProgramTest, PrintsEachPaperAsTwoVersionsOfOneSetOfQuestionsWithThe
 TEST(PortableProgramTest, RefusesPointsOrVersionsOutOfRange) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
-  for (const char* arguments :
-       {"--points 0 a.txt", "--points 101 a.txt", "--points x a.txt", "--versions 3 a.txt",
-        "--versions 0 a.txt"}) {
+  for (const char* arguments : {"--points 0 a.txt", "--points 101 a.txt", "--points x a.txt",
+                                "--versions 3 a.txt", "--versions 0 a.txt"}) {
     const auto outcome = runPrint(dir, words(arguments));
     EXPECT_EQ(outcome.status, 2) << arguments;
     EXPECT_NE(outcome.errors.find("后面只能写"), std::string::npos) << arguments << outcome.errors;

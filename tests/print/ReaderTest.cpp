@@ -99,10 +99,9 @@ TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsParagraphWithItsMinusSigns) {
   }
   writeFile(dir / "a.txt", paperFileText({"37 + 4 = ?", "2 - 1000 * 3 = ?", "1 / 1050 = ?",
                                           "85 / 3 + 2 - 41 = ?"}));
-  ASSERT_EQ(
-      print_test::run(dir, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "d.docx", "a.txt"})
-          .status,
-      0);
+  ASSERT_EQ(print_test::run(dir, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "d.docx", "a.txt"})
+                .status,
+            0);
   const ProcessOutcome read = paragraphs("d.docx");
   ASSERT_EQ(read.status, 0) << read.output << read.errors;
   std::vector<std::string> lines;
@@ -113,11 +112,14 @@ TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsParagraphWithItsMinusSigns) {
     }
   }
   // The fractions are equations, which python-docx does not read as text.
-  const std::vector<std::string> expected = {
-      "题目\t37 + 4 = _________",          "题目\t2 − 1000 × 3 = _________",
-      "题目\t1 ÷ 1050 = _________",        "题目\t85 ÷ 3 + 2 − 41 = _________",
-      "答案\t37 + 4 = 41",                 "答案\t2 − 1000 × 3 = −2998",
-      "答案\t1 ÷ 1050 =  ≈ 9.5 × 10−4",   "答案\t85 ÷ 3 + 2 − 41 =  ≈ −10.67"};
+  const std::vector<std::string> expected = {"题目\t37 + 4 = _________",
+                                             "题目\t2 − 1000 × 3 = _________",
+                                             "题目\t1 ÷ 1050 = _________",
+                                             "题目\t85 ÷ 3 + 2 − 41 = _________",
+                                             "答案\t37 + 4 = 41",
+                                             "答案\t2 − 1000 × 3 = −2998",
+                                             "答案\t1 ÷ 1050 =  ≈ 9.5 × 10−4",
+                                             "答案\t85 ÷ 3 + 2 − 41 =  ≈ −10.67"};
   EXPECT_EQ(lines, expected) << read.output;
 }
 

@@ -447,15 +447,14 @@ class FontFixture : public testing::TestWithParam<FontCase> {
     // The head of the page across its width, which LibreOffice may draw among the questions of
     // the second column, then the columns.
     const auto part = [&](const char* x, const char* y, const char* width, const char* height) {
-      return run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l",
-                        std::to_string(page), "-x", x, "-y", y, "-W", width, "-H", height, pdf, "-"})
+      return run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
+                        "-x", x, "-y", y, "-W", width, "-H", height, pdf, "-"})
           .output;
     };
-    const std::string text = laysOutLines_ ? part("0", "0", "595", "130") +
-                                                 part("0", "130", "297", "712") +
-                                                 part("298", "130", "297", "712")
-                                           : part("0", "0", "297", "842") +
-                                                 part("298", "0", "297", "842");
+    const std::string text = laysOutLines_
+                                 ? part("0", "0", "595", "130") + part("0", "130", "297", "712") +
+                                       part("298", "130", "297", "712")
+                                 : part("0", "0", "297", "842") + part("298", "0", "297", "842");
     return laysOutLines_ ? withoutMinus(squeezed(text)) : squeezed(text);
   }
 
@@ -475,10 +474,10 @@ class FontFixture : public testing::TestWithParam<FontCase> {
 
   // How many minus signs `page` of `pdf` shows, in any order.
   std::size_t minusSigns(int page, const std::string& pdf) const {
-    return count(run(dir_, {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page),
-                            pdf, "-"})
-                     .output,
-                 "\u2212");
+    return count(
+        run(dir_, {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"})
+            .output,
+        "\u2212");
   }
 
   // Whether `pdf` has one A4 page for each sheet and the layout's pages for each key.
@@ -884,7 +883,8 @@ TEST_P(WordRenderTest, WrapsTheLargestQuestionsInsideTheirCellsAndCutsNone) {
 // printers print.
 TEST_P(WordRenderTest, KeepsEachSheetOnItsPageWithATeachersEdits) {
   const ProcessOutcome edited = run(
-      dir_, {READ_DOCX_SCRIPT, "edit", (dir_ / "sheets.docx").string(), (dir_ / "edited.docx").string()});
+      dir_,
+      {READ_DOCX_SCRIPT, "edit", (dir_ / "sheets.docx").string(), (dir_ / "edited.docx").string()});
   if (edited.status == 77) {
     GTEST_SKIP() << edited.output;
   }
@@ -901,13 +901,14 @@ TEST_P(WordRenderTest, KeepsEachSheetOnItsPageWithATeachersEdits) {
       continue;  // the picture's, below
     }
     if (p % 2 == 0) {
-      const std::string whole = squeezed(
-          run(dir_, {"pdftotext", "-f", std::to_string(pages[p].sheet), "-l",
-                     std::to_string(pages[p].sheet), "edited.pdf", "-"})
-              .output);
+      const std::string whole =
+          squeezed(run(dir_, {"pdftotext", "-f", std::to_string(pages[p].sheet), "-l",
+                              std::to_string(pages[p].sheet), "edited.pdf", "-"})
+                       .output);
       EXPECT_NE(whole.find(title), std::string::npos) << "sheet " << p + 1 << "\n" << whole;
       EXPECT_NE(sheet.find("一、计算题（每小题3分，共90分）"), std::string::npos)
-          << "sheet " << p + 1 << "\n" << sheet;
+          << "sheet " << p + 1 << "\n"
+          << sheet;
       continue;
     }
     // The numbers 1 to N + 1 in their order, the inserted question the 8th.
@@ -925,8 +926,8 @@ TEST_P(WordRenderTest, KeepsEachSheetOnItsPageWithATeachersEdits) {
   for (const std::size_t p : {3, 7, 11}) {
     const std::string base = (dir_ / ("picture-" + std::to_string(p))).string();
     const std::string page = std::to_string(pages[p].sheet);
-    ASSERT_EQ(run(dir_, {"pdftoppm", "-r", "72", "-f", page, "-l", page, "-singlefile", "edited.pdf",
-                         base})
+    ASSERT_EQ(run(dir_, {"pdftoppm", "-r", "72", "-f", page, "-l", page, "-singlefile",
+                         "edited.pdf", base})
                   .status,
               0);
     const std::string image = print_test::readFile(base + ".ppm");

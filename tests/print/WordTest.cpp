@@ -172,7 +172,8 @@ TEST_F(PortableWordTest, KeepsEveryFontAndSizeInTheStyles) {
         "fonts Times New Roman 宋体", "east-asian-language zh-CN",
         "style Question0 paragraph 24 357 atLeast", "style Question4 paragraph 12 181 atLeast",
         "style KeyRow0 paragraph 24 357 atLeast", "style KeyRow2 paragraph 18 266 atLeast",
-        "style PaperTitle0 paragraph 36 624 exact", "style PaperTitle2Two paragraph 22 510 exact"}) {
+        "style PaperTitle0 paragraph 36 624 exact",
+        "style PaperTitle2Two paragraph 22 510 exact"}) {
     EXPECT_TRUE(has(fact)) << fact;
   }
   std::set<std::string> gallery;
@@ -199,8 +200,8 @@ TEST_F(PortableWordTest, KeepsEveryFontAndSizeInTheStyles) {
       EXPECT_GE(std::stoi(parts[3]), 567) << fact;
     }
   }
-  EXPECT_EQ(gallery, (std::set<std::string>{"Normal", "PaperTitle0", "SectionHeading",
-                                            "Question0", "KeyRow0"}));
+  EXPECT_EQ(gallery, (std::set<std::string>{"Normal", "PaperTitle0", "SectionHeading", "Question0",
+                                            "KeyRow0"}));
   EXPECT_EQ(numbered, 2 * (kPrimary.size() + kMiddle.size()));
   EXPECT_EQ(twoColumns, 4U);
 }
