@@ -269,15 +269,16 @@ std::string styles() {
       "<w:keepNext/>" + lineSpacing(sheet::kHeadingMm, "atLeast", sheet::kHeadingGapMm),
       "<w:b/><w:bCs/>" + size(sheet::kHeadingPt), true);
   // Questions and answers at least as high as the layout's lines, so that a picture or an
-  // equation a teacher inserts takes the room it needs.
+  // equation a teacher inserts takes the room it needs, and each whole in its column: where the
+  // columns are balanced, a word processor would otherwise split a question between the two,
+  // out of the reading order (LibreOffice then draws no equation of the part that moved).
   for (std::size_t s = 0; s < sheet::kFontSteps.size(); ++s) {
     const sheet::FontStep& step = sheet::kFontSteps[s];
     const std::string name = s == 0 ? "" : " " + pointsName(step.pt);
-    out += paragraphStyle(questionStyle(s), "题目" + name, lineSpacing(step.lineMm, "atLeast"),
-                          size(step.pt), s == 0);
+    const std::string pPr = "<w:keepLines/>" + lineSpacing(step.lineMm, "atLeast");
+    out += paragraphStyle(questionStyle(s), "题目" + name, pPr, size(step.pt), s == 0);
     if (s <= sheet::kSmallestKeyStep) {
-      out += paragraphStyle(keyStyle(s), "答案" + name, lineSpacing(step.lineMm, "atLeast"),
-                            size(step.pt), s == 0);
+      out += paragraphStyle(keyStyle(s), "答案" + name, pPr, size(step.pt), s == 0);
     }
   }
   out += paragraphStyle("Tiny", "空段", lineSpacing(0.35, "exact"), size(1), false);

@@ -442,8 +442,9 @@ class FontFixture : public testing::TestWithParam<FontCase> {
   // columns do not interleave. LibreOffice draws a sign that the case's font lacks (the minus
   // sign of fonts-wqy-zenhei and fonts-arphic-uming) in a font of its own after the rest of its
   // line, out of the text's order: on its pages (laysOutLines_) the minus signs are left out
-  // here, and counted by minusSigns.
-  std::string columnsText(int page, const std::string& pdf = "sheets.pdf") const {
+  // here, and counted by minusSigns. `head`: whether the page starts with a title, as every page
+  // of the layout does, and not a page on which LibreOffice continues a sheet too long for one.
+  std::string columnsText(int page, const std::string& pdf = "sheets.pdf", bool head = true) const {
     // The head of the page across its width, which LibreOffice may draw among the questions of
     // the second column, then the columns.
     const auto part = [&](const char* x, const char* y, const char* width, const char* height) {
@@ -451,10 +452,10 @@ class FontFixture : public testing::TestWithParam<FontCase> {
                         "-x", x, "-y", y, "-W", width, "-H", height, pdf, "-"})
           .output;
     };
-    const std::string text = laysOutLines_
-                                 ? part("0", "0", "595", "130") + part("0", "130", "297", "712") +
-                                       part("298", "130", "297", "712")
-                                 : part("0", "0", "297", "842") + part("298", "0", "297", "842");
+    const char* const top = laysOutLines_ && head ? "130" : "0";
+    const char* const height = laysOutLines_ && head ? "712" : "842";
+    const std::string text = (laysOutLines_ && head ? part("0", "0", "595", "130") : "") +
+                             part("0", top, "297", height) + part("298", top, "297", height);
     return laysOutLines_ ? withoutMinus(squeezed(text)) : squeezed(text);
   }
 
@@ -861,12 +862,20 @@ TEST_P(WordRenderTest, SetsEachQuestionsNumberOnTheBaselineOfItsText) {
 // more pages, with every question whole on them.
 TEST_P(WordRenderTest, WrapsTheLargestQuestionsInsideTheirCellsAndCutsNone) {
   ASSERT_NO_FATAL_FAILURE(convert("largest"));
-  const int pages = pagesOf("largest.pdf");
-  EXPECT_GE(pages, 2);
+  // The sheet's pages: those before the key's first, which alone has a title again.
   std::string text;
-  for (int page = 1; page <= pages; ++page) {
-    text += columnsText(page, "largest.pdf");
+  int sheetPages = 0;
+  for (int page = 1; page <= pagesOf("largest.pdf"); ++page) {
+    const std::string whole = run(dir_, {"pdftotext", "-f", std::to_string(page), "-l",
+                                         std::to_string(page), "largest.pdf", "-"})
+                                  .output;
+    if (whole.find("参考答案") != std::string::npos) {
+      break;
+    }
+    ++sheetPages;
+    text += columnsText(page, "largest.pdf", page == 1);
   }
+  EXPECT_GE(sheetPages, 2);
   const std::vector<std::string> largest = largestQuestions();
   for (std::size_t q = 0; q < largest.size(); ++q) {
     const std::string numbered =
