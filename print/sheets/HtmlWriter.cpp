@@ -23,12 +23,23 @@ namespace {
 // .s4); a cell hides what could still overflow it, so that no text can ever push the page over.
 // The fonts: those a browser embeds in a PDF whole come before those it can only draw (Noto
 // Sans CJK, a collection of CFF faces, which Chromium embeds as Type 3 fonts), and a font
-// without a bold face is never made bold by the browser, which it would embed as Type 3 too.
+// without a bold face is never made bold by the browser, which it would embed as Type 3 too
+// (a stroked text, -webkit-text-stroke, likewise). The title and the heading are drawn a second
+// time a little to the right instead, a shadow without blur, which the browser embeds in the
+// same CID font as the text: WenQuanYi and AR PL UMing, which have no bold face, still print
+// them bold, and a face with a bold of its own is only a little heavier. The numbers and the
+// answers have none: a reader that takes a PDF's text in its drawing order (pdftotext -raw, a
+// copy in some viewers) reads a shadowed text twice, and an answer copied from the key must
+// stay the number it is.
+// WenQuanYi Zen Hei and AR PL UMing have no minus sign −: the faces after the Chinese ones have
+// it, Arial on Windows and, on Debian, DejaVu Sans, which fontconfig depends on, and Liberation
+// Sans, which Chromium recommends.
 const char* const kStyle = R"(
 @page { size: A4 portrait; margin: 0; }
 html, body { margin: 0; padding: 0; }
 html { font-family: "Microsoft YaHei", "PingFang SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei",
-  "AR PL UMing CN", "Noto Sans CJK SC", "Source Han Sans SC", "DengXian", "SimSun", sans-serif;
+  "AR PL UMing CN", "Noto Sans CJK SC", "Source Han Sans SC", "DengXian", "SimSun", "Arial",
+  "Liberation Sans", "DejaVu Sans", sans-serif;
   font-synthesis: none; color: #000; background: #fff; }
 .page { box-sizing: border-box; width: 210mm; height: 296mm; padding: 20mm 16mm 0;
   overflow: hidden; }
@@ -59,6 +70,7 @@ li { display: flex; align-items: baseline; overflow: hidden; }
 .s4 { font-size: 6pt; line-height: 3.2mm; }
 .blank { display: inline-block; width: 20mm; border-bottom: 0.8pt solid #000; }
 .answer { font-weight: bold; }
+h1, .heading { text-shadow: 0.03em 0 0 currentColor; }
 sup { font-size: 0.7em; line-height: 0; vertical-align: 0.4em; }
 )";
 

@@ -605,6 +605,39 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   }
 }
 
+// The page's fonts name, after the Chinese ones, a face with the minus sign that fonts-wqy-zenhei
+// and fonts-arphic-uming lack, which every Debian has: fontconfig depends on fonts-dejavu-core.
+TEST(PageFontTest, NamesAFaceWithTheMinusSignThatEveryDebianHas) {
+  if (!onPath("fc-list") || !std::filesystem::exists(kDejaVu)) {
+    GTEST_SKIP() << "fc-list or " << kDejaVu << " is missing (Debian packages fontconfig and "
+                 << "fonts-dejavu-core)";
+  }
+  const ScratchTree dir = print_test::scratch();
+  print_test::writeFile(dir / "a.txt", paperFileText({"1 - 2 = ?"}));
+  ASSERT_EQ(run(dir, {MATHPAPER_PRINT_EXECUTABLE, "-o", "page.html", "a.txt"}).status, 0);
+  const std::string page = print_test::readFile(dir / "page.html");
+  const auto from = page.find("font-family:", page.find("html {"));
+  ASSERT_NE(from, std::string::npos) << page;
+  const std::string list = page.substr(from, page.find(';', from) - from);
+  // Fontconfig, knowing DejaVu Sans alone, finds a named face with U+2212 among it.
+  print_test::writeFile(dir / "fonts.conf",
+                        "<?xml version=\"1.0\"?>\n<fontconfig><dir>" +
+                            std::filesystem::path(kDejaVu).parent_path().string() +
+                            "</dir><cachedir>" + (dir / "font-cache").string() +
+                            "</cachedir></fontconfig>\n");
+  std::string found;
+  static const std::regex quoted("\"([^\"]+)\"");
+  for (auto at = std::sregex_iterator(list.begin(), list.end(), quoted);
+       at != std::sregex_iterator(); ++at) {
+    ProcessRequest query;
+    query.command = {"fc-list", (*at)[1].str() + ":charset=2212", "family"};
+    query.directory = dir.root();
+    query.environment = {"FONTCONFIG_FILE=" + (dir / "fonts.conf").string()};
+    found += test_support::runProcess(query).output;
+  }
+  EXPECT_NE(found.find("DejaVu Sans"), std::string::npos) << list;
+}
+
 TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSettings) {
   // Beside the papers, one of the largest papers the reader takes.
   const auto made =
