@@ -68,6 +68,7 @@ li { display: flex; align-items: baseline; overflow: hidden; }
 .s2 { font-size: 9pt; line-height: 4.7mm; }
 .s3 { font-size: 7.5pt; line-height: 4mm; }
 .s4 { font-size: 6pt; line-height: 3.2mm; }
+.end { white-space: nowrap; }
 .blank { display: inline-block; width: 20mm; border-bottom: 0.8pt solid #000; }
 .answer { font-weight: bold; }
 h1, .heading { text-shadow: 0.03em 0 0 currentColor; }
@@ -120,11 +121,16 @@ void writeAnswer(std::ostream& out, const Cell& cell, const PageLayout& page) {
 // blank of a sheet stays on the line of its last term.
 void writeCell(std::ostream& out, const Cell& cell, const PageLayout& page) {
   out << "<span class=\"q\">";
+  const bool sheet = cell.answer.empty();
   for (std::size_t i = 0; i < cell.pieces.size(); ++i) {
-    out << (i == 0 ? "" : " ") << shown(cell.pieces[i], page);
+    // A browser may break a line before the blank, a box of its own, whatever blank precedes
+    // it: the last term and the blank are one unbreakable span.
+    const bool last = sheet && i + 1 == cell.pieces.size();
+    out << (i == 0 ? "" : " ") << (last ? "<span class=\"end\">" : "")
+        << shown(cell.pieces[i], page);
   }
-  if (cell.answer.empty()) {
-    out << "&nbsp;=&nbsp;<span class=\"blank\"></span>";
+  if (sheet) {
+    out << "&nbsp;=&nbsp;<span class=\"blank\"></span>" << (cell.pieces.empty() ? "" : "</span>");
   } else {
     writeAnswer(out, cell, page);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -422,7 +423,7 @@ std::string sectionProperties(int columns, bool continuous) {
          "\" w:right=\"" + length(sheet::kSideMarginMm) + "\" w:bottom=\"" +
          length(sheet::kBottomMarginMm) + "\" w:left=\"" + length(sheet::kSideMarginMm) +
          "\" w:header=\"" + length(sheet::kHeaderMm) + "\" w:footer=\"" + length(sheet::kHeaderMm) +
-         "\" w:gutter=\"0\"/>" +
+         R"(" w:gutter="0"/>)" +
          (columns > 1 ? "<w:cols w:num=\"" + std::to_string(columns) + "\" w:space=\"" +
                             length(sheet::kColumnGapMm) + "\"/>"
                       : "<w:cols w:space=\"425\"/>") +
@@ -487,7 +488,7 @@ class WordWriter : public SheetWriter {
                    : textRun(sheetCellText(cell, signs));
       out += paragraph(page.key ? keyStyle(cell.step) : questionStyle(cell.step), content,
                        "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + list +
-                           "\"/></w:numPr><w:spacing w:after=\"" + std::to_string(twips(after)) +
+                           R"("/></w:numPr><w:spacing w:after=")" + std::to_string(twips(after)) +
                            "\"/>");
     }
     out += sectionEnd(sectionProperties(2, true));
@@ -506,14 +507,24 @@ class WordWriter : public SheetWriter {
 
  private:
   // The room below each question of `page`, the same for all of them, so that the questions
-  // stand evenly spaced whatever lines a reader's fonts give them: the most that leaves each
-  // column within the rows' height, with its text as high as the layout measured it (which
-  // the text never exceeds).
+  // stand evenly spaced whatever lines a reader's fonts give them: the most that keeps each
+  // column, its texts as high as the layout measured them (which they never exceed) and the
+  // room below each, within the rows' height. A word processor that balances the columns
+  // otherwise than the layout only makes the taller one shorter.
   static double spaceAfter(const PageLayout& page) {
     const std::size_t rows = page.rowsMm.size();
+    if (rows == 0) {
+      return 0;
+    }
+    const double height = std::accumulate(page.rowsMm.begin(), page.rowsMm.end(), 0.0);
     double after = sheet::kPageHeightMm;
-    for (std::size_t i = 0; i < page.cells.size(); ++i) {
-      after = std::min(after, page.rowsMm.at(i % rows) - page.cells[i].textMm);
+    for (std::size_t first = 0; first < page.cells.size(); first += rows) {
+      const std::size_t last = std::min(first + rows, page.cells.size());
+      double text = 0;
+      for (std::size_t i = first; i < last; ++i) {
+        text += page.cells[i].textMm;
+      }
+      after = std::min(after, (height - text) / static_cast<double>(last - first));
     }
     return std::max(0.0, after);
   }

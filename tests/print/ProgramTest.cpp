@@ -92,8 +92,10 @@ TEST(PortableProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
   }
   // The papers are of two levels: the document is titled for both.
   EXPECT_NE(html.find("<title>数学试卷</title>"), std::string::npos);
-  EXPECT_NE(html.find("12 × (7 + 30)&nbsp;=&nbsp;<span class=\"blank\">"), std::string::npos);
-  EXPECT_NE(html.find("5 ÷ (3 \u2212 3)"), std::string::npos);
+  // The last term held to the blank, on one line.
+  EXPECT_NE(html.find("12 × (7 + <span class=\"end\">30)&nbsp;=&nbsp;<span class=\"blank\">"),
+            std::string::npos);
+  EXPECT_NE(html.find("5 ÷ (3 \u2212 <span class=\"end\">3)"), std::string::npos);
   EXPECT_EQ(html.find("12 * (7"), std::string::npos);
   EXPECT_EQ(html.find("参考答案"), std::string::npos);
   EXPECT_EQ(html.find("class=\"answer\""), std::string::npos);

@@ -310,11 +310,23 @@ double attribute(const std::string& text, std::size_t at, const std::string& nam
 }
 
 // Run in the page before its layout is read back: marks every page and every question whose
-// content does not fit its box, which the box would hide.
+// content does not fit its box, which the box would hide, and every blank of a sheet that does
+// not stand on the line of the question's "=" before it.
 const char* const kOverflowCheck = R"(<script>
 for (const box of document.querySelectorAll('.page, li')) {
   if (box.scrollHeight > box.clientHeight + 1 || box.scrollWidth > box.clientWidth + 1) {
     box.setAttribute('data-overflows', '');
+  }
+}
+for (const blank of document.querySelectorAll('.blank')) {
+  const before = blank.previousSibling;
+  const sign = document.createRange();
+  sign.setStart(before, before.length - 2);
+  sign.setEnd(before, before.length - 1);
+  const at = sign.getBoundingClientRect();
+  const line = blank.getBoundingClientRect();
+  if (sign.toString() !== '=' || line.top > at.bottom || line.bottom < at.top) {
+    blank.closest('li').setAttribute('data-blank-alone', '');
   }
 }
 </script>
@@ -564,6 +576,11 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   for (auto at = dom.find("data-overflows=\"\""); at != std::string::npos;
        at = dom.find("data-overflows=\"\"", at + 1)) {
     ADD_FAILURE() << "its box hides part of " << dom.substr(at, dom.find("</li>", at) - at);
+  }
+  for (auto at = dom.find("data-blank-alone=\"\""); at != std::string::npos;
+       at = dom.find("data-blank-alone=\"\"", at + 1)) {
+    ADD_FAILURE() << "its blank is not on the line of its \"=\": "
+                  << dom.substr(at, dom.find("</li>", at) - at);
   }
 
   expectOneA4PageEach("sheets.pdf");
@@ -864,6 +881,17 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
     EXPECT_EQ(missingOnSheet, "") << "sheet " << p + 1 << ":\n" << sheet;
     EXPECT_EQ(minusSigns(pages[p].sheet, "sheets.pdf"), minus) << "sheet " << p + 1;
     EXPECT_EQ(missingOnKey, "") << "key " << p + 1 << ":\n" << key;
+    // A generated paper's questions spread over the rows the layout gave them, which run from
+    // 51 mm below the page's top (the margin, the title, the source and the blanks) to 256 mm
+    // (the margin and the room for a teacher's edits at the foot): the lowest stands in their
+    // last quarter, not crowded at the top of the page.
+    if (p % 4 == 2) {
+      double lowest = 0;
+      for (const Word& w : wordsOn(pages[p].sheet, "sheets.pdf")) {
+        lowest = std::max(lowest, w.bottom * 25.4 / 72);
+      }
+      EXPECT_GE(lowest, 256 - (256 - 51) / 4.0) << "sheet " << p + 1;
+    }
   }
 }
 
