@@ -487,7 +487,7 @@ class WordWriter : public SheetWriter {
                          signs.of(answers::answerPartsOf(cell.question->value(), page.schoolSigns))
                    : textRun(sheetCellText(cell, signs));
       out += paragraph(page.key ? keyStyle(cell.step) : questionStyle(cell.step), content,
-                       "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + list +
+                       R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val=")" + list +
                            R"("/></w:numPr><w:spacing w:after=")" + std::to_string(twips(after)) +
                            "\"/>");
     }
