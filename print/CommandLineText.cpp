@@ -11,6 +11,7 @@
 #include "messages/Messages.h"
 #include "messages/Utf8.h"
 #include "papers/Levels.h"
+#include "sheets/Format.h"
 
 namespace print {
 
@@ -244,7 +245,7 @@ std::string chineseFor(const CLI::Error& e) {
     return "--level 后面只能写 " + papers::levelWords("、", " 或 ");
   }
   if (is<CLI::ValidationError>(e) && beforeColon(what) == "--format") {
-    return "--format 后面只能写 html、docx 或 pdf";
+    return "--format 后面只能写 " + sheets::formatNameList("", "、", " 或 ");
   }
   if (is<CLI::ArgumentMismatch>(e)) {
     return "选项 " + messages::escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";
