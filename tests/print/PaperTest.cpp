@@ -14,7 +14,8 @@
 #include "OutputFile.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
+#include "messages/TerminalText.h"
 #include "paperfiles/Paper.h"
 #include "paperfiles/PaperFiles.h"
 #include "papers/Levels.h"
@@ -124,6 +125,12 @@ TEST(PaperTest, RefusesWhatNoEncodingReadsAndTheMarkOfALostCharacter) {
       {utf16(u"1.3 + 4 = ?\xDC00", true), "p.txt: ", "UTF-16（记事本中叫“Unicode big endian”）"},
       {utf16(u"1.3 + 4 = ?\r\n", false).substr(2), "p.txt: ", "没有 BOM 的 UTF-16"},
       {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\x89\xFF", 22), "p.txt: ", "不是文字"},
+      // A NUL byte makes no text, whatever the bytes around it, as it does for the account check.
+      {std::string("1.37 + 4\0 = ?\n", 14), "p.txt: ", "不是文字"},
+      {std::string("\xEF\xBB\xBF"
+                   "1.37 + 4\0 = ?\n",
+                   17),
+       "p.txt: ", "不是文字"},
       // The start of a Windows program, its DOS header and stub.
       {std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0@\0\0\0\0\0\0\0",
                    32) +
@@ -238,7 +245,6 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
       {"1.37 + 4 = ?\r\r2.1 + 1 = ?\r", "p.txt:1: ", "单独的回车（CR）"},
       {"1.37 + 4 = ?\n" + std::string(5000, '1') + "\n", "p.txt:2: ", "超过 4096 字节"},
       {"1.37 + 4\x1b[2J = ?\n", "p.txt:1: ", "控制字符 \\x1b"},
-      {std::string("1.37 + 4\0 = ?\n", 14), "p.txt:1: ", "控制字符 \\x00"},
       {"1.37 + 4\xC2\x9B"
        "2J = ?\n",
        "p.txt:1: ", "“4\\u009b2J”"},
