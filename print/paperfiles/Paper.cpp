@@ -29,18 +29,18 @@ std::string saveAsUtf8() {
   throw PaperError(path, what);
 }
 
-// The number before the full stop of "n.question", or 0 when the line does not start so.
-std::size_t numberOf(std::string_view line) {
-  const auto stop = line.find('.');
-  if (stop == std::string_view::npos || stop == 0 || stop > 2 || line[0] == '0') {
+// The number that `digits`, the part of a line before its first full stop, write: one or two
+// digits without a leading zero; 0 for anything else.
+std::size_t numberOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 2 || digits[0] == '0') {
     return 0;
   }
   std::size_t n = 0;
-  for (std::size_t i = 0; i < stop; ++i) {
-    if (line[i] < '0' || line[i] > '9') {
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') {
       return 0;
     }
-    n = n * 10 + static_cast<std::size_t>(line[i] - '0');
+    n = n * 10 + static_cast<std::size_t>(digit - '0');
   }
   return n;
 }
@@ -205,7 +205,8 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
     if (line.empty()) {
       continue;
     }
-    const std::size_t n = numberOf(line);
+    const std::optional<papers::NumberedLine> numbered = papers::numberedLine(line);
+    const std::size_t n = numbered ? numberOf(numbered->number) : 0;
     if (n == 0) {
       fail(path, lineNumber,
            "这一行“" + messages::excerpt(line) + "”既不是“题号.题目”，也不是空行");
@@ -214,10 +215,10 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
       fail(path, lineNumber,
            "题号是 " + std::to_string(n) + "，应为 " + std::to_string(questions.size() + 1));
     }
-    if (n > kMostQuestions) {
-      fail(path, lineNumber, "一张试卷最多 " + std::to_string(kMostQuestions) + " 道题");
+    if (n > papers::kMostQuestions) {
+      fail(path, lineNumber, "一张试卷最多 " + std::to_string(papers::kMostQuestions) + " 道题");
     }
-    const std::string_view question = line.substr(line.find('.') + 1);
+    const std::string_view question = numbered->question;
     if (hasLostCharacter(question)) {
       fail(path, lineNumber,
            "第 " + std::to_string(n) + " 题中间有“?”，只有末尾的“ = ?”里才有问号。记事本存为 " +
