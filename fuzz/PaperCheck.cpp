@@ -544,7 +544,7 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
 }
 
 std::string levelWordOf(Level level) {
-  return std::string(papers::levelWord(static_cast<std::size_t>(level)));
+  return std::string(papers::wordOfLevel(level));
 }
 
 }  // namespace

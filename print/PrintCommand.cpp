@@ -1,7 +1,6 @@
 #include "PrintCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -72,14 +71,6 @@ struct Command {
   SheetOptions sheet;
 };
 
-// The levels' words in their order, as --level takes them.
-std::vector<std::string> levelWordList() {
-  std::vector<std::string> words(papers::kLevelCount);
-  std::transform(papers::kLevels.begin(), papers::kLevels.end(), words.begin(),
-                 [](const papers::SchoolLevel& level) { return std::string(level.word); });
-  return words;
-}
-
 void describe(CLI::App& app, Command& command) {
   speakChinese(app);
   app.description(
@@ -102,7 +93,7 @@ void describe(CLI::App& app, Command& command) {
       ->excludes(app.get_option("--answers"));
   app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
   app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
-      ->check(CLI::IsMember(levelWordList()).description(""))
+      ->check(CLI::IsMember(papers::levelWordList()).description(""))
       ->type_name(papers::levelWords("|"));
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
   app.add_flag("--force", command.force, "要写的文件已存在时替换它（只替换普通文件，不替换试卷）");
@@ -280,11 +271,7 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.sheets = !command.keyOnly;
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
-  const std::optional<std::size_t> level = papers::levelNumberOfWord(command.level);
-  if (level) {
-    // The enumerators are the levels' numbers.
-    command.sheet.level = static_cast<Level>(*level);
-  }
+  command.sheet.level = papers::levelOfWord<Level>(command.level);
   std::vector<std::string> notes;
   const Writing writing{first, files, command.sheet, progress, notes};
   if (command.output == kStandardOutput) {

@@ -240,7 +240,7 @@ std::string titleOf(const paperfiles::Paper& paper, const SheetOptions& options)
     return options.title;
   }
   const answers::Level level = options.level.value_or(paper.level());
-  return std::string(papers::levelWord(static_cast<std::size_t>(level))) + "数学试卷";
+  return std::string(papers::wordOfLevel(level)) + "数学试卷";
 }
 
 // The size of `title`: the largest that fits the width, or past the smallest one that is cut

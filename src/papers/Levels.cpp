@@ -30,4 +30,13 @@ std::string levelWords(std::string_view between) {
   return levelWords(between, between);
 }
 
+std::vector<std::string> levelWordList() {
+  std::vector<std::string> words;
+  words.reserve(kLevelCount);
+  for (const SchoolLevel& level : kLevels) {
+    words.emplace_back(level.word);
+  }
+  return words;
+}
+
 }  // namespace papers

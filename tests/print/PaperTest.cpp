@@ -159,7 +159,8 @@ TEST(PaperTest, NumbersTheLevelsAsTheOneListOfLevelsDoes) {
       {Level::Primary, "小学"}, {Level::Middle, "初中"}, {Level::High, "高中"}};
   for (const auto& [level, word] : levels) {
     EXPECT_EQ(papers::levelWord(static_cast<std::size_t>(level)), word);
-    EXPECT_EQ(papers::levelNumberOfWord(word), static_cast<std::size_t>(level)) << word;
+    EXPECT_EQ(papers::wordOfLevel(level), word);
+    EXPECT_EQ(papers::levelOfWord<Level>(word), level) << word;
   }
 }
 
