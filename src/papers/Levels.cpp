@@ -1,5 +1,7 @@
 #include "papers/Levels.h"
 
+#include <algorithm>
+
 namespace papers {
 
 std::optional<std::size_t> levelNumberOfWord(std::string_view word) {
@@ -31,11 +33,9 @@ std::string levelWords(std::string_view between) {
 }
 
 std::vector<std::string> levelWordList() {
-  std::vector<std::string> words;
-  words.reserve(kLevelCount);
-  for (const SchoolLevel& level : kLevels) {
-    words.emplace_back(level.word);
-  }
+  std::vector<std::string> words(kLevelCount);
+  std::transform(kLevels.begin(), kLevels.end(), words.begin(),
+                 [](const SchoolLevel& level) { return std::string(level.word); });
   return words;
 }
 

@@ -119,8 +119,9 @@ TEST(ZipWriterTest, MakesAnArchiveThatPythonReadsEntryByEntry) {
     std::snprintf(crc.data(), crc.size(), "%08x", static_cast<unsigned>(crc32Of(entry.content)));
     const std::string size = std::to_string(entry.content.size());
     // Deflated (8), at the earliest time a zip holds.
-    expected += entry.name + " " + crc.data() + " " + size + " " + size + " 8 " +
-                (entry.streamed ? "8" : "0") + " 1980-1-1-0-0-0\n";
+    expected.append(entry.name).append(" ").append(crc.data()).append(" ").append(size);
+    expected.append(" ").append(size).append(" 8 ").append(entry.streamed ? "8" : "0");
+    expected.append(" 1980-1-1-0-0-0\n");
   }
   EXPECT_EQ(read.output, expected + "bad: None\n");
 }
