@@ -24,8 +24,9 @@ constexpr std::size_t kSmallestPageStep = 2;
 // The height inside the margins, and the most a sheet's row gets when there are few questions.
 constexpr double kContentMm = sheet::kPageHeightMm - sheet::kTopMarginMm - sheet::kBottomMarginMm;
 constexpr double kMostSheetRowMm = 40;
-// A key's rows are those of a full sheet where there is room: its list in 15 rows.
-constexpr double kFullRows = 15;
+// A key's rows are those of a full sheet where there is room: its list in as many rows as the
+// most questions of a paper take.
+constexpr auto kFullRows = static_cast<double>(sheet::kMostRows);
 // Kept clear below the text of each cell, so that a cell's last line never touches the next.
 constexpr double kRowGapMm = 2;
 // Part of a line left unused by the estimate, for fonts wider than it assumes.
@@ -251,7 +252,7 @@ Measured measuredCell(const answers::Question& q, std::size_t number, const Shee
 }
 
 std::string levelTitle(answers::Level level) {
-  return std::string(papers::levelWord(static_cast<std::size_t>(level))) + "数学试卷";
+  return std::string(papers::wordOfLevel(level)) + "数学试卷";
 }
 
 std::string titleOf(const paperfiles::Paper& paper, const SheetOptions& options) {
@@ -457,7 +458,7 @@ PageLayout sheetLayout(const paperfiles::Paper& paper, const SheetOptions& optio
   std::vector<Measured> measured = measuredCells(paper, options, false, false, version);
   const Needs needs = needsOf(measured);
   const double list = listMmOf(page);
-  const std::size_t rows = (measured.size() + 1) / 2;
+  const std::size_t rows = (measured.size() + sheet::kColumns - 1) / sheet::kColumns;
   const double share = std::min(kMostSheetRowMm, list / static_cast<double>(rows));
   std::optional<Fit> fit = fitWithin(needs, rows, share, list, kFontSteps.size() - 1);
   fill(page, measured.begin(), measured.end(), needs,
@@ -482,7 +483,8 @@ std::vector<PageLayout> keyLayout(const paperfiles::Paper& paper, const SheetOpt
     for (; count > 0 && !fit; --count) {
       const Needs part(needs.begin() + static_cast<std::ptrdiff_t>(start),
                        needs.begin() + static_cast<std::ptrdiff_t>(start + count));
-      fit = fitWithin(part, (count + 1) / 2, share, list, sheet::kSmallestKeyStep);
+      fit = fitWithin(part, (count + sheet::kColumns - 1) / sheet::kColumns, share, list,
+                      sheet::kSmallestKeyStep);
       if (fit) {
         break;
       }

@@ -8,12 +8,14 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "answers/AnswerParts.h"
 #include "sheets/XmlText.h"
 #include "sheets/ZipWriter.h"
+#include "unicode/Utf8.h"
 
 namespace print::sheets {
 
@@ -319,10 +321,8 @@ std::string fitted(const std::string& text, double pt, double widthMm) {
   }
   std::string cut;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t next = i + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0U) == 0x80U) {
-      ++next;
-    }
+    // Whole characters only; a part that is none, as the decoder tells it, stays whole too.
+    const std::size_t next = i + unicode::utf8UnitAt(std::string_view(text).substr(i)).length;
     if (textEm(cut + text.substr(i, next - i)) + 1 > most) {
       break;
     }
@@ -491,7 +491,7 @@ class WordWriter : public SheetWriter {
                            R"("/></w:numPr><w:spacing w:after=")" + std::to_string(twips(after)) +
                            "\"/>");
     }
-    out += sectionEnd(sectionProperties(2, true));
+    out += sectionEnd(sectionProperties(static_cast<int>(sheet::kColumns), true));
     document_->write(out);
   }
 
