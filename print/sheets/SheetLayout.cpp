@@ -229,11 +229,12 @@ Measured measuredCell(const answers::Question& q, std::size_t number, const Shee
   cell.question = &q;
   const std::size_t tail = texts.size() >= 3 ? texts.size() - 2 : 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i == 0 || (wraps[i] && i <= tail)) {
+    const bool wrap = i <= tail && wraps[i];
+    if (i == 0 || wrap) {
       runs.push_back({});
     }
     const std::string shown = options.schoolSigns ? withMinusSigns(texts[i]) : texts[i];
-    runs.back().em += textEm(shown) + (i > 0 && !(wraps[i] && i <= tail) ? 0.3 : 0);
+    runs.back().em += textEm(shown) + (i > 0 && !wrap ? 0.3 : 0);
   }
   cell.pieces = std::move(texts);
   if (!answer) {
@@ -264,11 +265,11 @@ std::string titleOf(const paperfiles::Paper& paper, const SheetOptions& options)
 
 // The width `title` takes at `step`, its letters' spacing included.
 double titleWidthMm(const std::string& title, const sheet::TitleStep& step) {
-  double letters = 0;
-  for (const char c : title) {
-    letters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
-  }
-  return textEm(title) * step.pt * kMmPerPt + letters * step.letterSpacingMm;
+  // A letter starts at every byte but UTF-8's continuation bytes.
+  const auto letters = std::count_if(title.begin(), title.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  });
+  return textEm(title) * step.pt * kMmPerPt + static_cast<double>(letters) * step.letterSpacingMm;
 }
 
 // The size of `title` and its lines: the largest size on one line, else on two lines, the
@@ -378,11 +379,12 @@ Fit cutToFit(const Needs& needs, std::size_t rows, double listMm, std::size_t st
 // The cells of one version of a paper, measured, numbered in that version's order.
 std::vector<Measured> measuredCells(const paperfiles::Paper& paper, const SheetOptions& options,
                                     bool key, bool stackedFractions, std::size_t version) {
+  const std::vector<std::size_t> order = questionOrder(paper, version);
   std::vector<Measured> measured;
-  for (const std::size_t q : questionOrder(paper, version)) {
-    measured.push_back(
-        measuredCell(paper.questions()[q], measured.size() + 1, options, key, stackedFractions));
-  }
+  measured.reserve(order.size());
+  std::transform(order.begin(), order.end(), std::back_inserter(measured), [&](std::size_t q) {
+    return measuredCell(paper.questions()[q], measured.size() + 1, options, key, stackedFractions);
+  });
   return measured;
 }
 

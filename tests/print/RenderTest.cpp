@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <regex>
@@ -427,19 +428,19 @@ class FontFixture : public testing::TestWithParam<FontCase> {
     std::vector<PaperPages> pages;
     int next = 1;
     for (std::size_t p = 0; p < papers_.size(); ++p) {
-      const int count = static_cast<int>(
+      const int ofPaper = static_cast<int>(
           print::sheets::pagesOf(Paper::read(dir_ / paperName(p)), options, stacked));
-      pages.push_back({next, count - 1});
-      next += count;
+      pages.push_back({next, ofPaper - 1});
+      next += ofPaper;
     }
     return pages;
   }
   std::size_t pageCount(bool stacked = false) const {
-    std::size_t pages = 0;
-    for (const PaperPages& paper : pagesOfPapers(stacked)) {
-      pages += static_cast<std::size_t>(paper.keys) + 1;
-    }
-    return pages;
+    const std::vector<PaperPages> pages = pagesOfPapers(stacked);
+    return std::accumulate(pages.begin(), pages.end(), std::size_t{0},
+                           [](std::size_t sum, const PaperPages& paper) {
+                             return sum + static_cast<std::size_t>(paper.keys) + 1;
+                           });
   }
   // The text of paper p's key, all its pages.
   std::string keyText(const PaperPages& pages) const {
