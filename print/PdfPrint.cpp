@@ -1,13 +1,19 @@
 #include "PdfPrint.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "Messages.h"
+#include "PdfCheck.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"
@@ -19,6 +25,8 @@ namespace fs = std::filesystem;
 const char* const kPage = "page.html";
 const char* const kPdf = "page.pdf";
 const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
+// How much of the PDF is read back at a time.
+constexpr std::size_t kCopyBytes = std::size_t{1} << 20U;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
@@ -61,10 +69,52 @@ fs::path newFolder() {
   throw PdfError("无法在临时文件夹 " + temporary.string() + " 里建文件夹");
 }
 
+// Removes `folder` and all it holds. A browser's last processes may still hold a file of it for a
+// moment on Windows after they were ended, so a failure is tried again a few times.
+void removeFolder(const fs::path& folder) {
+  for (int tries = 0; tries < 20; ++tries) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (!ec) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// Where the temporary folder is nearly full: a note that the browser may have run out of room
+// for the PDF, which then ends where the room did. Empty otherwise.
+std::string roomLeft(const fs::path& folder, std::uint64_t printed, std::size_t pages) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(folder, ec);
+  if (ec || space.available >= mostPdfBytes(pages)) {
+    return "";
+  }
+  return "；临时文件夹 " + folder.parent_path().string() + " 所在的盘只剩 " +
+         std::to_string(space.available >> 20U) + " MiB，可能装不下它（已印出 " +
+         std::to_string(printed >> 20U) + " MiB）";
+}
+
+// A sink that passes the bytes on to `target`, and first calls `look`, which ends the program
+// where it was interrupted meanwhile.
+class WatchedSink : public ByteSink {
+ public:
+  WatchedSink(ByteSink& target, std::function<void()> look)
+      : target_(target), look_(std::move(look)) {}
+
+  void write(std::string_view bytes) override {
+    look_();
+    target_.write(bytes);
+  }
+
+ private:
+  ByteSink& target_;
+  const std::function<void()> look_;
+};
+
 }  // namespace
 
-PdfPrint::PdfPrint(std::chrono::milliseconds deadline)
-    : deadline_(deadline), browser_(platform::findPdfBrowser()) {
+PdfPrint::PdfPrint(Pace pace) : pace_(pace), browser_(platform::findPdfBrowser()) {
   if (browser_.empty()) {
     throw PdfError("找不到能生成 PDF 的浏览器（找过 " + joined(platform::pdfBrowserNames()) + "）" +
                    kInstead);
@@ -73,8 +123,23 @@ PdfPrint::PdfPrint(std::chrono::milliseconds deadline)
 }
 
 PdfPrint::~PdfPrint() {
-  std::error_code ec;
-  fs::remove_all(folder_, ec);
+  pdf_.reset();  // an open file cannot be removed on Windows
+  removeFolder(folder_);
+}
+
+std::chrono::milliseconds PdfPrint::Pace::deadlineFor(std::size_t pages) const {
+  const auto most = std::chrono::milliseconds::max() - start;
+  if (perPage.count() > 0 && pages > static_cast<std::size_t>(most / perPage)) {
+    return std::chrono::milliseconds::max();
+  }
+  return start + perPage * static_cast<std::chrono::milliseconds::rep>(pages);
+}
+
+void PdfPrint::endIfInterrupted() const {
+  if (watch_.came()) {
+    removeFolder(folder_);
+    watch_.endNow();
+  }
 }
 
 void PdfPrint::writePage(const DocumentMaker& make) {
@@ -83,7 +148,8 @@ void PdfPrint::writePage(const DocumentMaker& make) {
   if (status.ok()) {
     try {
       FileSink sink(*file);
-      make(sink);
+      WatchedSink watched(sink, [this] { endIfInterrupted(); });
+      make(watched);
       sink.flush();
     } catch (const SinkFailure& failure) {
       status = failure.reason();
@@ -97,7 +163,7 @@ void PdfPrint::writePage(const DocumentMaker& make) {
   }
 }
 
-void PdfPrint::print() {
+void PdfPrint::print(std::size_t pages) {
   platform::ProgramRun run;
   run.program = browser_;
   run.arguments = {"--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
@@ -112,32 +178,62 @@ void PdfPrint::print() {
     run.arguments.push_back(argument);
   }
   run.arguments.push_back(fileUrl(folder_ / kPage));
-  run.deadline = deadline_;
+  run.deadline = pace_.deadlineFor(pages);
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
   using Ending = platform::ProgramOutcome::Ending;
   switch (outcome.ending) {
     case Ending::kNotStarted:
       throw PdfError("无法启动浏览器 " + browser + "：" + reasonText(outcome.reason) + kInstead);
+    case Ending::kInterrupted:
+      endIfInterrupted();
+      throw PdfError("浏览器 " + browser + " 没有印完 PDF 就被停下了" + kInstead);
     case Ending::kPastDeadline:
-      throw PdfError("浏览器 " + browser + " 在 " + seconds(deadline_) +
-                     " 秒内没有印完 PDF，已让它停下" + kInstead);
+      throw PdfError("浏览器 " + browser + " 在 " + seconds(run.deadline) + " 秒内没有印完 " +
+                     std::to_string(pages) + " 页的 PDF，已让它停下：请把试卷分成几份，" +
+                     "每次少印一些（一次印的页越多，浏览器越慢），或者改写网页（--format " +
+                     "html），用浏览器打开后打印");
     case Ending::kSignalled:
       throw PdfError("浏览器 " + browser + " 没有印完 PDF 就中止了（信号 " +
                      std::to_string(outcome.code) + "）" + kInstead);
     case Ending::kExited:
       break;
   }
-  // The browser makes the PDF whole; it is kept, to be published as often as the write asks.
-  const platform::Status read = platform::Env::real().readFile(folder_ / kPdf, pdf_);
-  if (!read.ok() || outcome.code != 0 || pdf_.rfind("%PDF-", 0) != 0) {
+  const std::string notWhole = "浏览器 " + browser + " 印出的 PDF 没有生成完整（";
+  std::filesystem::file_type type = std::filesystem::file_type::none;
+  const platform::Status opened = platform::ReadableFile::open(folder_ / kPdf, pdf_, type);
+  if (!opened.ok() && type != std::filesystem::file_type::regular &&
+      type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none) {
+    // Made by the browser where the PDF should be, and never read: a FIFO, a device.
+    throw PdfError(notWhole + kPdf + " " + kindOf(type) + "，没有读它）" + kInstead);
+  }
+  if (!opened.ok() || outcome.code != 0) {
     throw PdfError("浏览器 " + browser + " 没有印出 PDF（退出状态 " + std::to_string(outcome.code) +
                    "）" + kInstead);
   }
+  const std::string fault = pdfFault(*pdf_, pages);
+  if (!fault.empty()) {
+    throw PdfError(notWhole + fault + "）" + roomLeft(folder_, pdf_->size(), pages) + kInstead);
+  }
+  // The file is open, and read from there: its folder goes now where the system lets an open
+  // file go (POSIX), so that an interruption from here on leaves nothing of it behind.
+  removeFolder(folder_);
 }
 
 void PdfPrint::copyTo(ByteSink& sink) const {
-  sink.write(pdf_);
+  std::string piece;
+  const std::uint64_t size = pdf_->size();
+  for (std::uint64_t at = 0; at < size; at += piece.size()) {
+    endIfInterrupted();
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBytes, size - at));
+    const platform::Status read = pdf_->readAt(at, count, piece);
+    if (!read.ok() || piece.size() != count) {
+      throw PdfError("读不回浏览器印出的 PDF：" +
+                     (read.ok() ? "它在读的时候变短了" : reasonText(read)));
+    }
+    sink.write(piece);
+  }
 }
 
 std::string fileUrl(const fs::path& path) {

@@ -5,13 +5,17 @@
 #include "ByteSink.h"
 #include "HtmlWriter.h"
 
-void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options) {
+std::size_t writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options) {
+  std::size_t pages = 0;
   if (options.sheets) {
     writer.page(sheetLayout(paper, options));
+    ++pages;
   }
   if (options.keys) {
     writer.page(keyLayout(paper, options, writer.stacksFractions()));
+    ++pages;
   }
+  return pages;
 }
 
 std::string renderSheets(const std::vector<Paper>& papers, const SheetOptions& options) {

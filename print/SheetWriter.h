@@ -1,6 +1,7 @@
 #ifndef MATHPAPER_PRINT_SHEETWRITER_H_
 #define MATHPAPER_PRINT_SHEETWRITER_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ class SheetWriter {
 };
 
 // Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
-// sets them, and adds them to it.
-void writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options);
+// sets them, and adds them to it. Returns how many printed pages it added: the one count of the
+// pages of a document, which a printed PDF is checked against.
+std::size_t writePaper(SheetWriter& writer, const Paper& paper, const SheetOptions& options);
 
 // The HTML document of `papers` (see HtmlWriter.h), held in memory: for tests and benchmarks of
 // a few papers.
