@@ -179,6 +179,9 @@ void PdfPrint::print(std::size_t pages) {
   }
   run.arguments.push_back(fileUrl(folder_ / kPage));
   run.deadline = pace_.deadlineFor(pages);
+  // What the browser keeps in the temporary folder (its single-instance socket, a folder of its
+  // own that it leaves where it is ended) goes with the folder.
+  run.temporaryFolder = folder_;
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
   using Ending = platform::ProgramOutcome::Ending;

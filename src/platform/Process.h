@@ -25,6 +25,9 @@ struct ProgramRun {
   // How long it is given to end by itself once asked to (POSIX: SIGTERM), before it and every
   // process it started are killed.
   std::chrono::milliseconds grace{2000};
+  // Where it keeps its own temporary files (TMPDIR; TMP and TEMP on Windows), so that what it
+  // leaves there when it is ended goes with that folder; empty for the system's own.
+  std::filesystem::path temporaryFolder;
 };
 
 // How a program's run ended.

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/Interrupt.h"
 #include "platform/Process.h"
@@ -86,6 +88,30 @@ ProgramOutcome endedAs(int status) {
   return outcome;
 }
 
+// This program's environment, with TMPDIR naming `temporaryFolder` where that is not empty.
+class Environment {
+ public:
+  explicit Environment(const std::filesystem::path& temporaryFolder) {
+    const std::string variable = "TMPDIR=";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (temporaryFolder.empty() || std::string(*entry).rfind(variable, 0) != 0) {
+        pointers_.push_back(*entry);
+      }
+    }
+    if (!temporaryFolder.empty()) {
+      temporary_ = variable + temporaryFolder.string();
+      pointers_.push_back(temporary_.data());
+    }
+    pointers_.push_back(nullptr);
+  }
+
+  char* const* entries() const { return pointers_.data(); }
+
+ private:
+  std::string temporary_;
+  std::vector<char*> pointers_;
+};
+
 // Reaps `child` if it has ended; true once it has (or is no child of this program's any more).
 bool reaped(pid_t child, int& status) {
   const pid_t ended = waitpid(child, &status, WNOHANG);
@@ -134,8 +160,9 @@ ProgramOutcome runProgram(const ProgramRun& run) {
   // the child too.
   const InterruptionWatch watch;
   pid_t child = 0;
+  const Environment environment(run.temporaryFolder);
   const int spawned = posix_spawn(&child, program.c_str(), spawning.actions(),
-                                  spawning.attributes(), argv.data(), environ);
+                                  spawning.attributes(), argv.data(), environment.entries());
   if (spawned != 0) {
     return notStarted(spawned);
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Interrupt.h"
 #include "platform/Process.h"
@@ -44,6 +46,37 @@ ProgramOutcome notStarted() {
   ProgramOutcome outcome;
   outcome.reason = windowsFailure(GetLastError());
   return outcome;
+}
+
+// The environment block of this program, with TMP and TEMP naming `temporaryFolder` where that is
+// not empty; empty for this program's own, unchanged.
+std::wstring environmentWith(const std::filesystem::path& temporaryFolder) {
+  if (temporaryFolder.empty()) {
+    return {};
+  }
+  std::vector<std::wstring> entries;
+  wchar_t* const block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; entry != nullptr && *entry != L'\0';
+       entry += std::wcslen(entry) + 1) {
+    const std::wstring text(entry);
+    const std::wstring name = text.substr(0, text.find(L'=', 1));
+    if (_wcsicmp(name.c_str(), L"TMP") != 0 && _wcsicmp(name.c_str(), L"TEMP") != 0) {
+      entries.push_back(text);
+    }
+  }
+  FreeEnvironmentStringsW(block);
+  entries.push_back(L"TEMP=" + temporaryFolder.wstring());
+  entries.push_back(L"TMP=" + temporaryFolder.wstring());
+  // Sorted by name, without regard to case, as the system keeps the block.
+  std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+    return _wcsicmp(a.c_str(), b.c_str()) < 0;
+  });
+  std::wstring joined;
+  for (const std::wstring& entry : entries) {
+    joined += entry;
+    joined += L'\0';
+  }
+  return joined + L'\0';
 }
 
 ProgramOutcome endedBy(ProgramOutcome::Ending ending) {
@@ -92,8 +125,10 @@ ProgramOutcome runProgram(const ProgramRun& run) {
   PROCESS_INFORMATION process{};
   const InterruptionWatch watch;
   // No handle of this program's is inherited: the program's streams go nowhere.
+  std::wstring environment = environmentWith(run.temporaryFolder);
   if (CreateProcessW(run.program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                     CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                     CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                     environment.empty() ? nullptr : environment.data(), nullptr, &startup,
                      &process) == 0) {
     return notStarted();
   }

@@ -6,7 +6,8 @@
 //   stand_in hang          notes its process id on a line of stand-in-pids.txt there, ignores a
 //                          request to terminate and sleeps ten minutes
 //   stand_in ARGUMENTS...  a browser printing a page to PDF, for mathpaper-print: notes its
-//                          arguments as `record` does, copies the page of its file: URL to
+//                          arguments as `record` does, leaves a folder stand-in-browser in the
+//                          temporary folder, copies the page of its file: URL to
 //                          stand-in-page.html beside them, and writes at the path of its
 //                          --print-to-pdf= a whole PDF of as many pages as the page has sheets
 //                          and keys (PdfFixture.h). MATHPAPER_STAND_IN changes what it does:
@@ -121,6 +122,9 @@ int browse(const std::vector<std::string>& arguments) {
   if (!record(arguments)) {
     return 2;
   }
+  // A folder of its own in the temporary folder, left there as Chromium leaves its own.
+  std::error_code ec;
+  fs::create_directory(fs::temp_directory_path(ec) / "stand-in-browser", ec);
   const char* const mode = std::getenv("MATHPAPER_STAND_IN");
   const std::string how = mode != nullptr ? mode : "";
   if (how == "fail") {
