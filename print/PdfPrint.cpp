@@ -128,11 +128,13 @@ PdfPrint::~PdfPrint() {
 }
 
 std::chrono::milliseconds PdfPrint::Pace::deadlineFor(std::size_t pages) const {
-  const auto most = std::chrono::milliseconds::max() - start;
-  if (perPage.count() > 0 && pages > static_cast<std::size_t>(most / perPage)) {
-    return std::chrono::milliseconds::max();
-  }
-  return start + perPage * static_cast<std::chrono::milliseconds::rep>(pages);
+  // In seconds, as a double: no count of pages overflows it, and a week is for ever to a print.
+  const auto count = static_cast<double>(pages);
+  const double seconds = std::chrono::duration<double>(start).count() +
+                         std::chrono::duration<double>(perPage).count() * count +
+                         std::chrono::duration<double>(perPagePair).count() * count * count / 2;
+  constexpr double kWeek = 7 * 24 * 3600;
+  return std::chrono::milliseconds(static_cast<long long>(std::min(seconds, kWeek) * 1000));
 }
 
 void PdfPrint::endIfInterrupted() const {

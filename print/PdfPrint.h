@@ -30,17 +30,20 @@ class PdfError : public std::runtime_error {
 // have ended it.
 class PdfPrint {
  public:
-  // How long the browser may take to print: `start` to start and load the page, and `perPage`
-  // for each page; past that it is ended. Chromium prints about 50 pages a second on a 15-core
-  // machine, and not all that much faster with more cores.
+  // How long the browser may take to print `pages` pages: `start`, and `perPage` for each page,
+  // and `perPagePair` for each pair of pages, as Chromium lays the whole page out at once and so
+  // takes longer for each page the more pages there are; past that it is ended. kPace gives
+  // four times what Chromium took here at every size (bench/pdf-pace.sh), so that a school PC
+  // of a quarter of this machine's speed prints as much.
   struct Pace {
     std::chrono::milliseconds start;
-    std::chrono::milliseconds perPage;
+    std::chrono::microseconds perPage;
+    std::chrono::nanoseconds perPagePair;
 
-    // How long the browser may take for `pages` pages.
     std::chrono::milliseconds deadlineFor(std::size_t pages) const;
   };
-  static constexpr Pace kPace{std::chrono::seconds(60), std::chrono::milliseconds(100)};
+  static constexpr Pace kPace{std::chrono::seconds(60), std::chrono::milliseconds(40),
+                              std::chrono::microseconds(90)};
 
   // Finds the browser and makes the folder; the browser may take as long as `pace` says. Throws
   // PdfError, naming the browsers it looked for, when there is none.

@@ -83,10 +83,12 @@ InterruptionWatch::~InterruptionWatch() {
   release();
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): asked of a watch held
 bool InterruptionWatch::came() const {
   return heldSignal() != 0;
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): asked of a watch held
 void InterruptionWatch::endNow() const {
   const int signal = heldSignal();
   // Every hold ends here: the signal reaches the handler of the armed removal, whose end is the

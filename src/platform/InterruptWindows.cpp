@@ -83,10 +83,12 @@ InterruptionWatch::~InterruptionWatch() {
   }
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): asked of a watch held
 bool InterruptionWatch::came() const {
   return endingCame;
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): asked of a watch held
 void InterruptionWatch::endNow() const {
   {
     const std::lock_guard<std::recursive_mutex> lock(armedLock);

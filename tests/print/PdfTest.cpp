@@ -298,7 +298,7 @@ TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   const ScopedVariable path("PATH", (dir / "bin").string());
   const ScopedVariable standIn("MATHPAPER_STAND_IN", "stubborn");
   const test_support::ScopedWorkingDirectory here(dir.root());
-  PdfPrint pdf({std::chrono::milliseconds(1500), std::chrono::milliseconds(250)});
+  PdfPrint pdf({std::chrono::milliseconds(1500), std::chrono::milliseconds(250), {}});
   pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
   const auto start = std::chrono::steady_clock::now();
   try {
@@ -315,18 +315,18 @@ TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   }
 }
 
-// The deadline grows with the pages: what Chromium took here, on the 15-core build machine, for
-// 1,000 papers with their keys and for 10,000, and four times as long for a school PC of a
-// quarter of its speed at 1,000 (bench/pdf-pace.sh).
+// The deadline grows with the pages as Chromium's time does, faster than the pages: four times
+// what it took here, on the 15-core build machine, for 1, 1,000, 2,000 and 10,000 papers with
+// their keys (bench/pdf-pace.sh), so that a school PC of a quarter of its speed prints as many.
 TEST(PdfPrintTest, GivesTheBrowserTimeForThePagesItPrints) {
   struct Row {
     std::size_t pages;
-    std::chrono::seconds needed;
+    double seconds;  // taken here
   };
-  for (const Row& row :
-       {Row{2, std::chrono::seconds(4 * 2)}, Row{2000, std::chrono::seconds(4 * 39)},
-        Row{20000, std::chrono::seconds(600)}}) {
-    EXPECT_GE(PdfPrint::kPace.deadlineFor(row.pages), row.needed) << row.pages << " pages";
+  for (const Row& row : {Row{2, 0.9}, Row{2000, 39}, Row{4000, 169}, Row{20000, 4200}}) {
+    EXPECT_GE(PdfPrint::kPace.deadlineFor(row.pages),
+              std::chrono::duration<double>(4 * row.seconds))
+        << row.pages << " pages";
   }
 }
 
