@@ -118,6 +118,18 @@ bool reaped(pid_t child, int& status) {
   return ended == child || (ended < 0 && errno != EINTR);
 }
 
+// Kills every process left in the group that `leader`, reaped already, led, and returns once the
+// group is gone, or after a second: a process that nobody reaps stays in it as a zombie, whose
+// end is all there is to wait for.
+void killGroup(pid_t leader) {
+  if (kill(-leader, SIGKILL) != 0) {
+    return;  // nothing left
+  }
+  for (int tries = 0; tries < 50 && kill(-leader, 0) == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 // Ends the process group of `child`, which it leads: asked first, so that a browser can shut its
 // own processes down, and killed after the grace, every process still in the group with it,
 // wherever its parent went. Returns once `child` is reaped.
@@ -134,6 +146,7 @@ void endGroup(pid_t child, std::chrono::milliseconds grace) {
   kill(-child, SIGKILL);
   while (!gone && waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  killGroup(child);
 }
 
 ProgramOutcome endedBy(ProgramOutcome::Ending ending) {
@@ -174,7 +187,8 @@ ProgramOutcome runProgram(const ProgramRun& run) {
     int status = 0;
     const pid_t ended = waitpid(child, &status, WNOHANG);
     if (ended == child) {
-      // What it started and left in its group goes with it.
+      // What it started and left in its group goes with it: at once, as ended processes are
+      // all a browser that ends by itself leaves there.
       kill(-child, SIGKILL);
       return endedAs(status);
     }

@@ -283,6 +283,28 @@ TEST_P(PdfInterruptTest, EndsTheBrowsersTreeAndRemovesItsFolderBeforeEndingBySig
                                               "stand-in-pids.txt", "tmp"}));
 }
 
+// Interrupted while it writes the page for the browser, before the browser starts: the folder
+// goes all the same.
+TEST_F(PdfTest, LeavesNothingWhenInterruptedWhileItWritesThePage) {
+  const std::string paper = paperFileText(std::vector<std::string>(30, "(37 + 4) * √(16 + 9) = ?"));
+  for (int n = 1; n <= 5000; ++n) {
+    writeFile(dir_ / ("papers/" + std::to_string(n) + ".txt"), paper);
+  }
+  test_support::ChildProcess child(request({"--answers", "--format", "pdf", "papers"}));
+  bool made = false;
+  for (int tries = 0; tries < 60000 && !made; ++tries) {
+    made = !leftInTemporary().empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(made);
+  ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+  const ProcessOutcome outcome = child.wait();
+  EXPECT_EQ(outcome.signal, SIGINT) << outcome.ending << outcome.errors;
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  EXPECT_TRUE(browserArguments().empty());  // the browser never started
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "papers", "tmp"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, PdfInterruptTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(strsignal(info.param));
