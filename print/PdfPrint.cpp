@@ -69,13 +69,13 @@ fs::path newFolder() {
   throw PdfError("无法在临时文件夹 " + temporary.string() + " 里建文件夹");
 }
 
-// Removes `folder` and all it holds. A browser's last processes may still hold a file of it for a
-// moment on Windows after they were ended, so a failure is tried again a few times.
-void removeFolder(const fs::path& folder) {
-  for (int tries = 0; tries < 20; ++tries) {
+// Removes `folder` and all it holds, trying `tries` times: a browser's last processes may still
+// hold a file of it for a moment on Windows after they were ended.
+void removeFolder(const fs::path& folder, int tries = 20) {
+  for (int tried = 1;; ++tried) {
     std::error_code ec;
     fs::remove_all(folder, ec);
-    if (!ec) {
+    if (!ec || tried >= tries) {
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -139,6 +139,7 @@ std::chrono::milliseconds PdfPrint::Pace::deadlineFor(std::size_t pages) const {
 
 void PdfPrint::endIfInterrupted() const {
   if (watch_.came()) {
+    pdf_.reset();
     removeFolder(folder_);
     watch_.endNow();
   }
@@ -196,7 +197,7 @@ void PdfPrint::print(std::size_t pages) {
     case Ending::kPastDeadline:
       throw PdfError("浏览器 " + browser + " 在 " + seconds(run.deadline) + " 秒内没有印完 " +
                      std::to_string(pages) + " 页的 PDF，已让它停下：请把试卷分成几份，" +
-                     "每次少印一些（一次印的页越多，浏览器越慢），或者改写网页（--format " +
+                     "每次少印一些（一次印的页越多，浏览器每页印得越慢），或者改写网页（--format " +
                      "html），用浏览器打开后打印");
     case Ending::kSignalled:
       throw PdfError("浏览器 " + browser + " 没有印完 PDF 就中止了（信号 " +
@@ -221,8 +222,9 @@ void PdfPrint::print(std::size_t pages) {
     throw PdfError(notWhole + fault + "）" + roomLeft(folder_, pdf_->size(), pages) + kInstead);
   }
   // The file is open, and read from there: its folder goes now where the system lets an open
-  // file go (POSIX), so that an interruption from here on leaves nothing of it behind.
-  removeFolder(folder_);
+  // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
+  // does not (Windows), what is left goes with the object.
+  removeFolder(folder_, 1);
 }
 
 void PdfPrint::copyTo(ByteSink& sink) const {

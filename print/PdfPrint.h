@@ -75,7 +75,9 @@ class PdfPrint {
   const Pace pace_;
   std::filesystem::path browser_;
   std::filesystem::path folder_;
-  std::unique_ptr<platform::ReadableFile> pdf_;
+  // Closed where an interruption ends the program, also while it is copied: Windows removes no
+  // file that is open.
+  mutable std::unique_ptr<platform::ReadableFile> pdf_;
 };
 
 // The file: URL of the file `path`, absolute, with every byte but letters, digits and -._~/:
