@@ -109,8 +109,19 @@ fs::path temporaryStemFor(const fs::path& page) {
                                                       : fs::path(stem);
 }
 
-// Whether `name` is one that this program gives its temporaries: a stem of its own, then
-// nothing or _ and a number from 2 without a leading zero, then ".tmp".
+// Whether `stem` is `own`, or `own` then _ and a number from 2 without a leading zero, as the
+// durable write numbers a name.
+bool isNumbered(const std::string& stem, const std::string& own) {
+  if (stem == own) {
+    return true;
+  }
+  const std::string number = stem.rfind(own + "_", 0) == 0 ? stem.substr(own.size() + 1) : "";
+  return !number.empty() && number[0] != '0' &&
+         number.find_first_not_of("0123456789") == std::string::npos && number != "1";
+}
+
+// Whether `name` is one that this program gives its temporaries: a stem of its own, numbered,
+// then ".tmp".
 bool isTemporaryName(const std::string& name) {
   const std::string suffix = ".tmp";
   if (name.size() <= suffix.size() ||
@@ -118,18 +129,7 @@ bool isTemporaryName(const std::string& name) {
     return false;
   }
   const std::string stem = name.substr(0, name.size() - suffix.size());
-  for (const std::string own : {kTemporaryStem, kOtherTemporaryStem}) {
-    if (stem == own) {
-      return true;
-    }
-    const std::string number = stem.rfind(own + "_", 0) == 0 ? stem.substr(own.size() + 1) : "";
-    if (!number.empty() && number[0] != '0' &&
-        number.find_first_not_of("0123456789") == std::string::npos &&
-        (number.size() > 1 || number[0] != '1')) {
-      return true;
-    }
-  }
-  return false;
+  return isNumbered(stem, kTemporaryStem) || isNumbered(stem, kOtherTemporaryStem);
 }
 
 // Removes the temporaries of this program's in `directory` that a run which never finished left

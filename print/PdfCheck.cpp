@@ -390,6 +390,17 @@ bool parseEntry(const std::string& bytes, Entry& entry) {
   return true;
 }
 
+// The digits at the reader, as a number; a fault where there are none.
+long long readInteger(Reader& in) {
+  std::string digits;
+  while (isDigit(in.peek()) && digits.size() < 18) {
+    digits += static_cast<char>(in.get());
+  }
+  if (digits.empty()) {
+    fail("交叉引用表第 " + decimal(in.position()) + " 字节处应该是一个数");
+  }
+  return std::stoll(digits);
+}
 // The file as a PDF: its cross-reference tables, newest first, and the objects they find.
 class Document {
  public:
@@ -528,17 +539,6 @@ class Document {
       mostObject_ = entry.inUse ? std::max(mostObject_, object) : mostObject_;
     }
     return subsection;
-  }
-
-  long long readInteger(Reader& in) {
-    std::string digits;
-    while (isDigit(in.peek()) && digits.size() < 18) {
-      digits += static_cast<char>(in.get());
-    }
-    if (digits.empty()) {
-      fail("交叉引用表第 " + decimal(in.position()) + " 字节处应该是一个数");
-    }
-    return std::stoll(digits);
   }
 
   // Every object in use has a number below the trailer's /Size.

@@ -2,10 +2,9 @@
 // what is published, every way it can fail, and that it never outlives the program. The real
 // browser prints in RenderTest, and is interrupted in a terminal in pdf_interrupted.sh.
 
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
