@@ -130,9 +130,9 @@ class Lexer {
 
   Token next() {
     if (!back_.empty()) {
-      Token token = std::move(back_.back());
+      Token again = std::move(back_.back());
       back_.pop_back();
-      return token;
+      return again;
     }
     skipBlanks();
     const int c = in_.get();

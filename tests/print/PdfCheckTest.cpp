@@ -83,7 +83,8 @@ TEST(PdfCheckTest, FollowsTheTablesOfAnUpdatedFileNewestFirst) {
 struct Broken {
   const char* what;
   std::function<std::string()> pdf;  // the file, two pages expected
-  const char* fault;                 // a part of what the check says
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  const char* fault;  // a part of what the check says
 };
 
 std::ostream& operator<<(std::ostream& out, const Broken& broken) {

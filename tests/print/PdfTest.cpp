@@ -221,6 +221,7 @@ TEST_F(PdfTest, CopiesThePrintedPdfToStandardOutputForADashAsOutput) {
 // a file or to the standard output, and nothing of it is left.
 struct BrokenPrint {
   std::string standIn;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::string reason;  // a part of the message
 };
 

@@ -21,6 +21,7 @@
 //                            zero        makes a link to /dev/zero where the PDF goes
 //                            stubborn    does what `hang` does, and starts `hang` first
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -123,8 +124,8 @@ int browse(const std::vector<std::string>& arguments) {
     return 2;
   }
   // A folder of its own in the temporary folder, left there as Chromium leaves its own.
-  std::error_code ec;
-  fs::create_directory(fs::temp_directory_path(ec) / "stand-in-browser", ec);
+  std::error_code left;
+  fs::create_directory(fs::temp_directory_path(left) / "stand-in-browser", left);
   const char* const mode = std::getenv("MATHPAPER_STAND_IN");
   const std::string how = mode != nullptr ? mode : "";
   if (how == "fail") {
@@ -146,13 +147,12 @@ int browse(const std::vector<std::string>& arguments) {
       pages = pagesOf(fileOf(argument));
     }
   }
-  for (const std::string& argument : arguments) {
-    if (argument.rfind(pdfOption, 0) == 0 &&
-        !printTo(fs::u8path(argument.substr(pdfOption.size())), how, pages)) {
-      return 4;
-    }
-  }
-  return 0;
+  const bool printed =
+      std::all_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+        return argument.rfind(pdfOption, 0) != 0 ||
+               printTo(fs::u8path(argument.substr(pdfOption.size())), how, pages);
+      });
+  return printed ? 0 : 4;
 }
 
 }  // namespace
