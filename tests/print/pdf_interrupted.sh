@@ -63,7 +63,13 @@ start_print() {
   type_line "PATH='$scratch/bin' MATHPAPER_STAND_IN=stubborn TMPDIR='$scratch/tmp' '$program' --answers --format pdf a.txt"
   wait_for_lines "$scratch/work/stand-in-pids.txt" 2
   mapfile -t pids <"$scratch/work/stand-in-pids.txt"
-  print_pid=$(cut -d' ' -f4 "/proc/${pids[0]}/stat")
+  # The program is the parent of the stand-in that no stand-in started.
+  print_pid=""
+  for pid in "${pids[@]}"; do
+    parent=$(sed 's/.*) //' "/proc/$pid/stat" | cut -d' ' -f2)
+    [[ " ${pids[*]} " == *" $parent "* ]] || print_pid=$parent
+  done
+  [ -n "$print_pid" ] || fail_now "no program above the stand-ins ${pids[*]}"
 }
 
 # Ctrl-C at the terminal: the status of SIGINT, after the tree and the folder are gone.
