@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "Messages.h"
+#include "messages/Messages.h"
+
+namespace print {
+
+using messages::reasonText;
 
 namespace {
 
@@ -719,3 +723,5 @@ std::string pdfFault(const ReadableFile& file, std::size_t pages) {
   }
   return {};
 }
+
+}  // namespace print

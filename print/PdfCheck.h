@@ -7,6 +7,8 @@
 
 #include "platform/ReadableFile.h"
 
+namespace print {
+
 // Whether the PDF that a browser printed is whole, before anything of it is published: a browser
 // that ran out of room, or was cut short, may still end as if it had printed, and leaves a file
 // that starts as a PDF does. The check reads the file piece by piece (its end, its
@@ -24,5 +26,7 @@ std::uint64_t mostPdfBytes(std::size_t pages);
 // holds `pages` pages, as its /Count says. A compressed cross-reference (a stream, as from
 // PDF 1.5 on), which no browser of the Chromium family writes, is refused as such.
 std::string pdfFault(const platform::ReadableFile& file, std::size_t pages);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_PDFCHECK_H_

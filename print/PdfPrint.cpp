@@ -12,11 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "Messages.h"
 #include "PdfCheck.h"
+#include "messages/Messages.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"
+
+namespace print {
+
+using messages::kindOf;
+using messages::reasonText;
+using sheets::ByteSink;
+using sheets::FileSink;
+using sheets::SinkFailure;
 
 namespace {
 
@@ -263,3 +271,5 @@ std::string fileUrl(const fs::path& path) {
   }
   return url;
 }
+
+}  // namespace print

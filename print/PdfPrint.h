@@ -8,10 +8,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "ByteSink.h"
 #include "OutputFile.h"
 #include "platform/Interrupt.h"
 #include "platform/ReadableFile.h"
+#include "sheets/ByteSink.h"
+
+namespace print {
 
 // Why no PDF was made, in Chinese, with what to do instead.
 class PdfError : public std::runtime_error {
@@ -63,7 +65,7 @@ class PdfPrint {
 
   // Writes the printed PDF into `sink`, as often as asked. Throws SinkFailure where the sink
   // fails, PdfError where the PDF cannot be read back.
-  void copyTo(ByteSink& sink) const;
+  void copyTo(sheets::ByteSink& sink) const;
 
  private:
   // Where an interruption has come: ends the browser's folder, then the program.
@@ -83,5 +85,7 @@ class PdfPrint {
 // The file: URL of the file `path`, absolute, with every byte but letters, digits and -._~/:
 // percent-encoded, as a browser takes it.
 std::string fileUrl(const std::filesystem::path& path);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_PDFPRINT_H_

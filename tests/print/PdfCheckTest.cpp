@@ -21,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using print::mostPdfBytes;
+using print::pdfFault;
 using print_test::writeFile;
 using test_support::pdfOf;
 using test_support::PdfShape;

@@ -28,6 +28,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using print::fileUrl;
+using print::mostPdfBytes;
+using print::PdfError;
+using print::PdfPrint;
+using print::sheets::ByteSink;
 using print_test::ProcessOutcome;
 using print_test::readFile;
 using print_test::ScratchTree;
