@@ -25,16 +25,36 @@ cmake --build "$build" --target history_load mathpaper-print -j 8 >/dev/null
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/mathpaper-pdf-pace-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 
-printf '| papers | pages | PDF | wall time | per page | peak memory of the browser |\n'
+# The largest resident memory of one process of the browser, sampled every second while it
+# prints: its processes are those that name the print's folder on their command line.
+sample_browser() {
+  local most=0 kib
+  while :; do
+    for status in $(grep -lsF -- "$scratch/tmp/mathpaper-pdf-" /proc/[0-9]*/cmdline); do
+      kib=$(awk '/^VmRSS:/ { print $2 }' "${status%cmdline}status" 2>/dev/null || echo 0)
+      ((${kib:-0} > most)) && most=$kib
+    done
+    echo "$most" >"$scratch/browser-kib"
+    sleep 1
+  done
+}
+
+printf '| papers | pages | PDF | wall time | per page | largest process of the browser |\n'
 printf '|---|---|---|---|---|---|\n'
+mkdir -p "$scratch/tmp"
 for papers in "${sizes[@]}"; do
   "$build/bench/history_load" make "$scratch/$papers" "$level" "$papers" >/dev/null
   output="$scratch/$papers.pdf"
-  # GNU time's peak is that of the largest process waited for below the program: the browser's
-  # renderer, which holds the whole page.
-  /usr/bin/time -f '%e %M' -o "$scratch/time" "$build/print/mathpaper-print" --answers \
-    --format pdf -o "$output" "$scratch/$papers/paper/tom" >/dev/null
-  read -r seconds kib <"$scratch/time"
+  echo 0 >"$scratch/browser-kib"
+  sample_browser &
+  sampler=$!
+  /usr/bin/time -f '%e' -o "$scratch/time" env TMPDIR="$scratch/tmp" \
+    "$build/print/mathpaper-print" --answers --format pdf -o "$output" \
+    "$scratch/$papers/paper/tom" >/dev/null
+  kill "$sampler"
+  wait "$sampler" 2>/dev/null || true
+  read -r seconds <"$scratch/time"
+  kib=$(cat "$scratch/browser-kib")
   pages=$(pdfinfo "$output" | awk '/^Pages:/ { print $2 }')
   printf '| %s | %s | %s MB | %s s | %s ms | %s GiB |\n' "$papers" "$pages" \
     "$(awk -v b="$(stat -c %s "$output")" 'BEGIN { printf "%.1f", b / 1e6 }')" "$seconds" \

@@ -35,7 +35,7 @@ const char* const kPdf = "page.pdf";
 const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
 // The most pages that Chromium was seen to print into one PDF here (bench/pdf-pace.sh): given
 // 20,000 at once, it ended after 74 minutes without a PDF.
-constexpr std::size_t kMostPagesSeenPrinted = 4000;
+constexpr std::size_t kMostPagesSeenPrinted = 10000;
 
 // What to do where the browser printed nothing of `pages` pages: past the most pages seen
 // printed, to print fewer at a time.
