@@ -376,7 +376,7 @@ TEST(PdfPrintTest, GivesTheBrowserTimeForThePagesItPrints) {
     std::size_t pages;
     double seconds;  // taken here
   };
-  for (const Row& row : {Row{6, 0.9}, Row{2000, 39}, Row{4000, 169}, Row{10000, 1026}}) {
+  for (const Row& row : {Row{6, 0.9}, Row{2000, 43}, Row{4000, 169}, Row{10000, 1026}}) {
     EXPECT_GE(PdfPrint::kPace.deadlineFor(row.pages),
               std::chrono::duration<double>(4 * row.seconds))
         << row.pages << " pages";
