@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 
 namespace print {
 

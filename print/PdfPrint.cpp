@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "PdfCheck.h"
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"
