@@ -140,16 +140,23 @@ class HashTimes {
         return seconds;
       }
     }
+    // The shortest of three: the first ones also pay for the library's start and for memory the
+    // system has not handed out before, which a login's later hashes do not.
+    const double seconds = std::min({timeOne(hash), timeOne(hash), timeOne(hash)});
+    measured_.emplace_back(hash, seconds);
+    return seconds;
+  }
+
+ private:
+  static double timeOne(const PasswordHash& hash) {
     const auto start = std::chrono::steady_clock::now();
     // A password as a wrong login types one (libgcrypt takes no empty one); the verdict is not
     // wanted.
     static_cast<void>(hash.matches("a wrong password"));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    measured_.emplace_back(hash, took.count());
     return took.count();
   }
 
- private:
   std::vector<std::pair<PasswordHash, double>> measured_;
 };
 

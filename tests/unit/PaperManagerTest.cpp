@@ -339,6 +339,8 @@ TEST_F(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   test_support::writeFile(account / "a.txt.bak", "1.from a.txt.bak\n\n");
   test_support::writeFile(account / ".txt", "1.from .txt\n\n");
   test_support::writeFile(account / "a.b.txt", "1.from a.b.txt\n\n");
+  // The temporary of a save that was cut off, which a teacher may delete.
+  test_support::writeFile(account / "2025-9-28-13-17-27.tmp", "1.from a temporary\n\n");
   test_support::writeFile(account / "sub" / "inner.txt", "1.from sub\n\n");
   // Windows lets only administrators make symbolic links; there the entry is left out.
   std::error_code noLink;
@@ -361,6 +363,7 @@ TEST_F(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
       {"from a.txt.bak", false},
       {"from .txt", false},
       {"from a.b.txt", true},
+      {"from a temporary", false},
       {"from sub", false},
       {"plain", true},
       {"", true},
