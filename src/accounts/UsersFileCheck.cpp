@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -461,10 +462,10 @@ void UsersFileCheck::checkHashFields() {
     if (lines.size() < 2) {
       continue;
     }
-    double seconds = 0;
-    for (const PasswordHash& hash : hashesOfName[name]) {
-      seconds += times.secondsFor(hash);
-    }
+    const std::vector<PasswordHash>& hashes = hashesOfName[name];
+    const double seconds = std::accumulate(
+        hashes.begin(), hashes.end(), 0.0,
+        [&times](double sum, const auto& hash) { return sum + times.secondsFor(hash); });
     add(lines.front(), false,
         "账号" + shown(name) + "在" + lineList(lines) + "有 " + std::to_string(lines.size()) +
             " 个不同的密码哈希：每次以这个账号登录，程序要从上往下逐个计算这些哈希，直到对上为"

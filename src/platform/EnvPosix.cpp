@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
-#include "platform/FolderName.h"
 #include "platform/Env.h"
+#include "platform/FolderName.h"
 
 namespace platform {
 namespace {
@@ -207,20 +207,19 @@ class EnvPosix : public Env {
     // Without blocking, so that a FIFO with no writer opens at once and is then refused with
     // every other file that is none (a socket does not open at all): reading one could wait
     // for ever, and a device such as /dev/zero never ends.
-    const int fd = retryOnInterrupt(
-        [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    const int fd =
+        retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
       return lastFailure();
     }
     struct stat about {};
     Status read;
-    if (::fstat(fd, &about) != 0) {
-      read = lastFailure();
-    } else if (S_ISDIR(about.st_mode)) {
+    const bool told = ::fstat(fd, &about) == 0;
+    if (told && S_ISDIR(about.st_mode)) {
       read = failure(EISDIR);
-    } else if (!S_ISREG(about.st_mode)) {
+    } else if (told && !S_ISREG(about.st_mode)) {
       read = notAFile();
-    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    } else if (!told || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
       read = lastFailure();
     } else {
       // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.

@@ -25,15 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const int kPapers = 5;
+const std::size_t kQuestions = 30;
 const char* const kLogin = "1\n张三 123\n";
 const char* const kMenuPrompt = "请输入指令: ";
 const char* const kSuccess = "试卷生成成功！";
 
-// What follows the login: `kPapers` papers of 30 questions, then logout and leave.
+// What follows the login: `kPapers` papers of `kQuestions` questions, then logout and leave.
 std::string papersAndLeave() {
   std::string input;
   for (int paper = 0; paper < kPapers; ++paper) {
-    input += "30\n";
+    input += std::to_string(kQuestions) + "\n";
   }
   return input + "-1\n0\n";
 }
@@ -109,7 +110,7 @@ TEST(ConcurrentSessions, RepeatNoQuestionOfThePapersTheOtherSavedMeanwhile) {
     }
   }
   EXPECT_EQ(papers, 2 * kPapers);
-  EXPECT_EQ(fileOf.size(), std::size_t{2 * kPapers * 30});
+  EXPECT_EQ(fileOf.size(), std::size_t{2} * kPapers * kQuestions);
 }
 
 }  // namespace

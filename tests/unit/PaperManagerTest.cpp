@@ -637,7 +637,7 @@ class FaultyReads : public platform::EnvWrapper {
 };
 
 // The real platform, counting the reads of each file name, and refusing to create new files
-// while `refusing` holds, as a folder the teacher may no longer write to.
+// when told to, as a folder the teacher may no longer write to.
 class CountedReads : public platform::EnvWrapper {
  public:
   CountedReads() : EnvWrapper(platform::Env::real()) {}
@@ -648,14 +648,17 @@ class CountedReads : public platform::EnvWrapper {
   }
   platform::Status createNewFile(const fs::path& path,
                                  std::unique_ptr<platform::WritableFile>& file) override {
-    if (refusing) {
+    if (refusing_) {
       return {platform::Status::Kind::kPermissionDenied, 13, "Permission denied"};
     }
     return target().createNewFile(path, file);
   }
+  void refuseNewFiles(bool refusing) { refusing_ = refusing; }
 
   std::map<std::string, int> reads;
-  bool refusing = false;
+
+ private:
+  bool refusing_ = false;
 };
 
 // Another session of the account saves papers while this one is logged in: before each paper
@@ -670,7 +673,7 @@ TEST_F(PaperManagerTest, AvoidsThePapersAnotherSessionSavedSinceTheLogin) {
 
   // The other session's paper joins the history even though this paper cannot be saved; the
   // question of the unsaved paper does not.
-  env.refusing = true;
+  env.refuseNewFiles(true);
   const auto refused = std::make_shared<GeneratorLog>();
   manager.setGenerator(scripted({"from the other session", "read at login", "mine"}, "x", refused));
   EXPECT_FALSE(manager.generatePaper(1));
@@ -679,7 +682,7 @@ TEST_F(PaperManagerTest, AvoidsThePapersAnotherSessionSavedSinceTheLogin) {
       << diagnostics.str();
   diagnostics.str("");
 
-  env.refusing = false;
+  env.refuseNewFiles(false);
   const auto saved = std::make_shared<GeneratorLog>();
   manager.setGenerator(scripted({"from the other session", "mine"}, "x", saved));
   ASSERT_TRUE(manager.generatePaper(1));
