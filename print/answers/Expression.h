@@ -1,0 +1,124 @@
+#ifndef MATHPAPER_PRINT_ANSWERS_EXPRESSION_H_
+#define MATHPAPER_PRINT_ANSWERS_EXPRESSION_H_
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "answers/Algebraic.h"
+#include "answers/Ball.h"
+
+namespace print::answers {
+
+// What the answer of one question may cost, counted in products of 64-bit words, so that the
+// same question stops at the same point on every machine. Owns the tables of cosines and roots
+// that the evaluations of the question share.
+class Work {
+ public:
+  // Thrown when the budget is spent.
+  struct Exhausted {};
+
+  // Adds `units` to what is spent; throws Exhausted past the budget.
+  void spend(std::uint64_t units);
+  std::uint64_t spent() const { return spent_; }
+
+  // cos j° and √m at `precision`, kept for the next call at the same precision.
+  Ball cosine(int degrees, int precision);
+  Ball rootOf(const Integer& m, int precision);
+
+ private:
+  std::uint64_t spent_ = 0;
+  std::unique_ptr<CosineTable> cosines_;
+  int rootsPrecision_ = -1;
+  std::map<Integer, Ball> roots_;
+};
+
+// A real number as the operations that make it, over exact numbers (quotients of Algebraic
+// ones): what a value becomes where the exact form cannot hold it, a root of an irrational
+// number or a product of too many terms. Its value is known within balls of any precision, and
+// a bound on the conjugates of its parts proves how small it can be without being 0, so that
+// its sign, whether it is 0 and whether it is rational are decided exactly once it is evaluated
+// to that precision.
+//
+// The bound: every node is U/L with U and L algebraic integers of the field K that the leaves
+// and the roots generate, and every conjugate of U at most u, of L at most l (integers and the
+// terms q·√m·ζ^j give them directly; a + b gives u = u_a·l_b + u_b·l_a and l = l_a·l_b; a·b
+// u_a·u_b and l_a·l_b; a / b u_a·l_b and l_a·u_b; √a = √(U·L)/L gives √(u·l) and l). When the
+// value is not 0, the norm of U is a nonzero integer, so |U| ≥ u^-(D-1) with D ≥ [K:Q], and the
+// value is at least u^-(D-1) / l in size. D is bounded by φ(N)·2^g·2^r: N the conductor of the
+// angles, g the number of prime and rough radicands, r the number of roots of irrational
+// numbers. A rational value p/q in lowest terms has q^[K:Q] dividing the norm of L, so q ≤ l.
+class Expression {
+ public:
+  using Node = std::shared_ptr<const Expression>;
+  using Bound = boost::multiprecision::cpp_bin_float_50;
+
+  // numerator / denominator; the denominator is not zero.
+  static Node leaf(const Algebraic& numerator, const Algebraic& denominator);
+  static Node sum(Node a, Node b);
+  static Node difference(Node a, Node b);
+  static Node product(Node a, Node b);
+  // `b` is not zero.
+  static Node quotient(Node a, Node b);
+  // `a` is above zero.
+  static Node root(Node a);
+
+  // The value within a ball of `precision` bits; nothing where a divisor's ball holds 0 at that
+  // precision. Spends on `work`.
+  std::optional<Ball> evaluate(int precision, Work& work) const;
+
+  // -1, 0 or 1, exactly (see signOf).
+  int sign(Work& work) const;
+
+  // A value that is not 0 is at least 2^-zeroBits() in size.
+  Bound zeroBits() const;
+  // A rational value has a denominator of at most 2^denominatorBits().
+  Bound denominatorBits() const;
+
+  enum class Kind { Leaf, Sum, Difference, Product, Quotient, Root };
+
+  Expression(Kind kind, Node left, Node right);
+  Expression(const Algebraic& numerator, const Algebraic& denominator);
+
+ private:
+  Ball evaluateHere(int precision, Work& work) const;
+  int signHere(Work& work) const;
+
+  Kind kind_;
+  Node left_;
+  Node right_;
+  Algebraic numerator_;
+  Algebraic denominator_;
+  Bound u_;
+  Bound l_;
+  // The balls of the highest precisions asked for, and the decisions once made: a value is
+  // decided once, and what is made of it evaluates only what is new.
+  mutable std::map<int, Ball> balls_;
+  mutable std::optional<Bound> zeroBits_;
+  mutable std::optional<int> sign_;
+  mutable std::optional<std::optional<Rational>> rational_;
+
+  friend std::optional<Rational> rationalValue(const Node& e, Work& work);
+};
+
+// The decisions on a value, each exact: the value is evaluated to the precision its bound
+// needs, or less where that settles it already. Each throws Work::Exhausted when the budget or
+// the most precision runs out first.
+
+// -1, 0 or 1. A product or quotient has the sign of its factors, each decided by its own bound,
+// and a root is above 0; a sum is decided by its own.
+int signOf(const Expression& e, Work& work);
+// The value when it is rational; nothing when it is not.
+std::optional<Rational> rationalValue(const Expression::Node& e, Work& work);
+// The value's decimal with `places` places by decimalOf's rule, for a value that is not
+// rational (so that no rounding boundary is the value itself).
+std::string irrationalDecimal(const Expression& e, int places, Work& work);
+// The value within a ball that does not hold 0 unless the value is 0.
+Ball magnitudeOf(const Expression& e, Work& work);
+
+}  // namespace print::answers
+
+#endif  // MATHPAPER_PRINT_ANSWERS_EXPRESSION_H_
