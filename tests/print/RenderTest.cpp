@@ -662,9 +662,15 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
       run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "largest.html", "largest"});
   ASSERT_EQ(made.status, 0) << made.errors;
 
-  const std::string errors = errorsOfAll({printing("sheets", false), printing("largest", false)});
+  // And the largest paper as A卷 and B卷 through mathpaper-print, whose check of the PDF counts
+  // the pages of keys that run over many.
+  const std::string errors =
+      errorsOfAll({printing("sheets", false), printing("largest", false),
+                   inFonts({MATHPAPER_PRINT_EXECUTABLE, "--answers", "--versions", "2", "--format",
+                            "pdf", "-o", "versions.pdf", "largest"})});
   ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << errors;
   ASSERT_TRUE(std::filesystem::exists(dir_ / "largest.pdf")) << errors;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "versions.pdf")) << errors;
   const auto info = run(dir_, {"pdfinfo", "sheets.pdf"});
   EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
@@ -680,6 +686,9 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
             std::string::npos)
       << largestInfo.output;
   EXPECT_EQ(count(largestInfo.output, "pts (A4)"), largestPages) << largestInfo.output;
+  EXPECT_NE(run(dir_, {"pdfinfo", "versions.pdf"})
+                .output.find("Pages:           " + std::to_string(2 * largestPages) + "\n"),
+            std::string::npos);
 
   // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
   const double margin = 10 / 25.4 * 72;
