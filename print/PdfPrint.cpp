@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 const char* const kPage = "page.html";
 const char* const kPdf = "page.pdf";
-const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
+const char* const kInstead = kPdfInstead;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;

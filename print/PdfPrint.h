@@ -11,7 +11,11 @@
 
 namespace print {
 
-// Why no PDF was made, in Chinese, with what to do instead.
+// What the message of a PDF that was not made ends with: how to do without it, for a user of
+// the command line.
+inline constexpr const char* kPdfInstead = "：可以改写网页（--format html），用浏览器打开后打印";
+
+// Why no PDF was made, in Chinese, with what to do instead (kPdfInstead).
 class PdfError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -17,8 +17,8 @@ namespace {
 // page as its one argument, so no character of a file name can mean anything to a shell.
 class PosixDesktop : public Desktop {
  public:
-  std::vector<std::filesystem::path> choosePapers(
-      const std::filesystem::path& /*folder*/) override {
+  std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& /*folder*/,
+                                                  const std::string& /*title*/) override {
     return {};  // a POSIX program is given its files on the command line
   }
 
