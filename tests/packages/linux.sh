@@ -77,7 +77,8 @@ if [ ${#papers[@]} -ne 1 ] || [ "$(grep -cE '^[0-9]+\.' "${papers[0]}")" -ne 10 
   fail_now "the session did not leave one paper of ten questions: ${papers[*]}"
 fi
 page=$(/usr/bin/mathpaper-print --answers "${papers[0]}")
-[ "$page" = "${papers[0]%.txt}.html" ] || fail_now "mathpaper-print wrote '$page', not the paper's .html"
+[ "$page" = "${papers[0]%.txt}（含答案）.html" ] ||
+  fail_now "mathpaper-print --answers wrote '$page', not the paper's（含答案）.html"
 grep -q '参考答案' "$page" || fail_now "$page holds no answer key"
 env -C "$scratch/work" /usr/bin/mathpaper --check-users >"$scratch/check" ||
   fail_now "the sample accounts do not pass the account check: $(cat "$scratch/check")"

@@ -94,7 +94,7 @@ check_print() {
       fail_now "$2 did not print $paper as $format: $(cat "$scratch/stderr")"
     wineserver -w
     (cd "$scratch/print/linux" && "$linux_print" --answers --format $format 试卷.txt >/dev/null)
-    cmp "$scratch/print/windows/试卷.$format" "$scratch/print/linux/试卷.$format" ||
+    cmp "$scratch/print/windows/试卷（含答案）.$format" "$scratch/print/linux/试卷（含答案）.$format" ||
       fail_now "$2 printed $paper as $format otherwise than the Linux program"
   done
 }

@@ -519,7 +519,7 @@ std::string onTerminal(const std::vector<std::string>& arguments) {
 TEST(ProgramTest, ShowsTheProgressOfALongRunOnATerminalOnly) {
   const ScratchTree dir = print_test::scratch();
   if (run(dir, {"script", "-qec", "true", "/dev/null"}).status != 0) {
-    GTEST_SKIP() << "script (util-linux) cannot make a pseudo-terminal here";
+    GTEST_SKIP() << "script (Debian package bsdutils) cannot make a pseudo-terminal here";
   }
   std::filesystem::create_directory(dir / "many");
   std::filesystem::create_directory(dir / "few");
@@ -595,7 +595,8 @@ std::optional<ProcessOutcome> interruptedWrite(const ScratchTree& dir, int signa
 TEST(ProgramTest, LeavesNoTemporaryFileWhenInterruptedWhileItWrites) {
   const ScratchTree dir = print_test::scratch();
   if (run(dir, {"strace", "-o", "/dev/null", "true"}).status != 0) {
-    GTEST_SKIP() << "strace cannot trace a program here (not installed, or ptrace refused)";
+    GTEST_SKIP() << "strace cannot trace a program here (not installed: Debian package strace; or "
+                    "ptrace refused)";
   }
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
