@@ -9,3 +9,13 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
   endif()
 endif()
+
+# The .deb's Depends line is found by dpkg-shlibdeps, which CPack leaves out with a mere warning
+# where it is missing: a package without its dependencies would install and then fail to start.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(MATHPAPER_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT MATHPAPER_SHLIBDEPS)
+    message(FATAL_ERROR "dpkg-shlibdeps was not found, without which the .deb would have no "
+      "dependencies. Install Debian's dpkg-dev package: apt-get install dpkg-dev")
+  endif()
+endif()
