@@ -66,6 +66,23 @@ for program in mathpaper mathpaper-print; do
   readelf -lW "$scratch/prefix/bin/$program" | grep -q GNU_RELRO || fail_now "$program has no relro segment"
 done
 
+echo "== without a dpkg-shlibdeps that runs, no .deb is made"
+# In a mount namespace of its own, an empty file stands in the place of dpkg-shlibdeps, as where
+# dpkg-dev is missing: the package step must stop with a message rather than make a .deb with no
+# dependencies.
+: >"$scratch/no-shlibdeps"
+if unshare -m true 2>/dev/null; then
+  if unshare -m sh -c 'mount --bind "$1" /usr/bin/dpkg-shlibdeps && exec cpack --config "$2" -G DEB -B "$3"' \
+    sh "$scratch/no-shlibdeps" "$build/CPackConfig.cmake" "$scratch/no-shlibdeps-out" >"$scratch/cpack.log" 2>&1; then
+    fail_now "cpack made a .deb without dpkg-shlibdeps: $(tail -n 5 "$scratch/cpack.log")"
+  fi
+  tr -s ' \n' ' ' <"$scratch/cpack.log" | grep -q 'apt-get install dpkg-dev' ||
+    fail_now "cpack without dpkg-shlibdeps did not say to install dpkg-dev: $(tail -n 5 "$scratch/cpack.log")"
+  [ -z "$(find "$scratch/no-shlibdeps-out" -name '*.deb' 2>/dev/null)" ] || fail_now "a .deb was left without dpkg-shlibdeps"
+else
+  echo "(not tried: this system makes no mount namespace for unshare -m)"
+fi
+
 echo "== the installed .deb: a session, a printed paper, --version and the manual pages"
 [ "$(id -u)" -eq 0 ] || fail_now "installing the .deb needs root"
 dpkg -i "$deb" >/dev/null
