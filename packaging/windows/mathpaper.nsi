@@ -148,7 +148,7 @@ FunctionEnd
 ; A shortcut with its description, which Explorer shows as its tooltip; it starts in the
 ; current output path.
 !macro SHORTCUT LINK TARGET PARAMETERS DESCRIPTION
-  CreateShortcut "${LINK}" "${TARGET}" "${PARAMETERS}" "" 0 SW_SHOWNORMAL "" "${DESCRIPTION}"
+  CreateShortcut "${LINK}" "${TARGET}" '${PARAMETERS}' "" 0 SW_SHOWNORMAL "" "${DESCRIPTION}"
 !macroend
 
 !macro WaitForPrograms PREFIX

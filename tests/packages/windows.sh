@@ -194,7 +194,10 @@ cmp "$installed/work/users.txt" "$folder/users.txt" || fail_now "the installed u
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\mathpaper'
 apps_entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail_now "no per-user uninstall entry"
 grep -q "DisplayVersion    REG_SZ    $version\$" <<<"$apps_entry" || fail_now "the Apps entry shows no version $version"
-grep -q 'Publisher    REG_SZ    mathpaper 开发者$' <<<"$apps_entry" ||
+# reg query writes in the console's code page, where Chinese is lost; regedit exports UTF-16.
+wine regedit /E "$(wine winepath -w "$scratch/apps.reg" | tr -d '\r')" "${uninstall_key/HKCU/HKEY_CURRENT_USER}"
+wineserver -w
+grep -qx '"Publisher"="mathpaper 开发者"' <(iconv -f UTF-16 -t UTF-8 "$scratch/apps.reg" | tr -d '\r') ||
   fail_now "the Apps entry does not name the publisher mathpaper 开发者: $apps_entry"
 size_kib=$(sed -n 's/.*EstimatedSize    REG_DWORD    //p' <<<"$apps_entry")
 [ -n "$size_kib" ] && [ $((size_kib)) -ge $(($(stat -c %s "$installed/mathpaper.exe") / 1024)) ] ||
