@@ -58,7 +58,8 @@ std::string valueOf(const std::vector<std::string>& options, const std::string& 
 }
 
 // The format the options ask for, as mathpaper-print reads them: --format, else the end of the
-// -o name, else the page. Only the windows' words depend on it, never what is written.
+// -o name, else the page. Only the words of the dialog and the message boxes depend on it,
+// never what is written.
 Format formatAsked(const std::vector<std::string>& options) {
   const std::optional<Format> named = formatNamed(valueOf(options, "--format"));
   if (named) {
