@@ -84,13 +84,14 @@ TEST_F(LauncherTest, ShowsAnAnswerThatCannotBeDecidedAsANoteAfterTheDocumentOpen
   const fs::path first = paper(
       "一.txt",
       test_support::paperFileText({"37 + 4 = ?", print_test::undecidableQuestion() + " = ?"}));
-  const struct {
+  struct Entry {
     Format format;
     const char* name;
     const char* said;
-  } entries[] = {{Format::kHtml, "html", "网页已写好并打开。请留意：\n"},
-                 {Format::kDocx, "docx", "Word 文档已写好并打开。请留意：\n"}};
-  for (const auto& entry : entries) {
+  };
+  const std::vector<Entry> entries = {{Format::kHtml, "html", "网页已写好并打开。请留意：\n"},
+                                      {Format::kDocx, "docx", "Word 文档已写好并打开。请留意：\n"}};
+  for (const Entry& entry : entries) {
     desktop_.notes.clear();
     ASSERT_EQ(runLauncher({"--answers", "--format", entry.name, "--", first.u8string()}, "unused",
                           desktop_),

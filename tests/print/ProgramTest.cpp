@@ -154,15 +154,16 @@ TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBe
 TEST(PortableProgramTest, NamesTheSheetsTheSheetsWithKeysAndTheKeysApart) {
   const ScratchTree dir = print_test::scratch();
   writeFile(dir / "a.txt", paperFileText(kPrimary));
-  const struct {
+  struct Run {
     std::vector<std::string> options;
     std::string name;
     std::size_t sheets;
     std::size_t keys;
-  } runs[] = {
+  };
+  const std::vector<Run> runs = {
       {{}, "a", 1, 0}, {{"--answers"}, "a（含答案）", 1, 1}, {{"--key-only"}, "a（答案）", 0, 1}};
   for (const char* format : {"html", "docx"}) {
-    for (const auto& r : runs) {
+    for (const Run& r : runs) {
       std::vector<std::string> arguments = r.options;
       arguments.insert(arguments.end(), {"--format", format, "a.txt"});
       const auto outcome = runPrint(dir, arguments);
