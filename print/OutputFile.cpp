@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 #include "platform/Env.h"
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"

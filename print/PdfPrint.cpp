@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"

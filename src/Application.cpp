@@ -12,12 +12,16 @@
 #include "accounts/AccountLine.h"
 #include "accounts/PasswordAttempt.h"
 #include "papers/Levels.h"
+#include "papers/PaperLines.h"
 #include "platform/InputLine.h"
 
 namespace {
 
 const char* const kSeparator = "========================================";
 const char* const kSwitchCommand = "切换为";
+// The fewest questions a teacher orders; the most are the most a paper holds.
+constexpr int kFewestQuestions = 10;
+constexpr int kMostQuestions = static_cast<int>(papers::kMostQuestions);
 
 template <typename Generator>
 std::unique_ptr<QuestionGenerator> make() {
@@ -187,7 +191,8 @@ bool Application::mainOperationPhase() {
     myOut << kSeparator << std::endl
           << "正在为 " << myUser.getGradString() << " 出题" << std::endl
           << "选项：" << std::endl
-          << "1. 输入10-30的数字：生成对应数量的题目" << std::endl
+          << "1. 输入" << kFewestQuestions << "-" << kMostQuestions << "的数字：生成对应数量的题目"
+          << std::endl
           << "2. 输入'" << kSwitchCommand << papers::levelWords("/") << "'：切换出题难度"
           << std::endl
           << "3. 输入-1：退出当前用户，重新登陆" << std::endl
@@ -213,7 +218,8 @@ bool Application::mainOperationPhase() {
     const LeadingNumber parsed = isInteger(str) ? leadingNumber(str, num) : LeadingNumber::kMissing;
     if (parsed == LeadingNumber::kMissing) {
       myOut << "输入无效，请重新输入" << std::endl;
-    } else if (parsed == LeadingNumber::kValid && num >= 10 && num <= 30) {
+    } else if (parsed == LeadingNumber::kValid && num >= kFewestQuestions &&
+               num <= kMostQuestions) {
       if (myPaperManager->generatePaper(num)) {
         myOut << "试卷生成成功！" << std::endl;
       }

@@ -32,15 +32,15 @@ fs::path directoryPath(const std::string& floderPath) {
   return fs::u8path(floderPath.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
-// Calls `take` with the text after the first full stop of every line of `text` that has one.
+// Calls `take` with the question of every line of `text` that has one: the text after its first
+// full stop.
 template <typename Take>
 void forEachQuestion(std::string_view text, const Take& take) {
   papers::PaperLines lines(text);
   std::string_view line;
   while (lines.next(line)) {
-    const std::size_t dot = line.find('.');
-    if (dot != std::string_view::npos) {
-      take(line.substr(dot + 1));
+    if (const std::optional<papers::NumberedLine> numbered = papers::numberedLine(line)) {
+      take(numbered->question);
     }
   }
 }
@@ -150,8 +150,8 @@ int PaperManager::savePaperToFile() {
     paper.extension = ".txt";
     paper.naming = platform::Naming::kNextFree;
     // The temporary is named stamp.tmp, not ".txt", so that a login never reads it as history.
-    written =
-        platform::writeNewFile(env, paper, papers::paperText(questions, platform::textLineEnd()));
+    written = platform::writeNewFile(env, paper,
+                                     papers::paperFileContent(questions, platform::textLineEnd()));
   }
   if (written.failedStep == platform::WriteStep::kCreate) {
     diagnostics << "Unable to open file " << filename << std::endl;

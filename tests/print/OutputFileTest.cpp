@@ -1,11 +1,16 @@
-// A page that cannot be written: the message names the page and the system's reason in Chinese.
+// The one durable write of a document: it never replaces what it must keep, leaves no temporary
+// behind, also on exFAT; and a page that cannot be written: the message names the page and the
+// system's reason in Chinese.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "OutputFile.h"
 #include "PrintTestSupport.h"
@@ -17,6 +22,7 @@ using print_test::ScratchTree;
 using Kind = platform::Status::Kind;
 using print::OutputError;
 using print::writeWholeFile;
+using print_test::readFile;
 
 // The OutputError that writing `content` to `path` throws; a failure when it throws none.
 OutputError failedWrite(const std::filesystem::path& path, const std::string& content) {
@@ -27,6 +33,113 @@ OutputError failedWrite(const std::filesystem::path& path, const std::string& co
   }
   ADD_FAILURE() << "written: " << path;
   return OutputError("");
+}
+
+TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
+  const ScratchTree dir = print_test::scratch();
+  const auto target = dir / "out.html";
+  writeWholeFile(target, "first", false);
+  EXPECT_EQ(readFile(target), "first");
+  EXPECT_THROW(writeWholeFile(target, "second", false), OutputError);
+  EXPECT_EQ(readFile(target), "first");
+  writeWholeFile(target, "third", true);
+  EXPECT_EQ(readFile(target), "third");
+  // A dangling symbolic link is something at the name, too.
+  std::filesystem::create_symlink(dir / "nowhere", dir / "link.html");
+  EXPECT_THROW(writeWholeFile(dir / "link.html", "x", false), OutputError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  // Nothing but the two files and the link: no temporary file is left behind.
+  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 2U);
+}
+
+// Another program makes the file while the page is being written: whichever comes first keeps
+// the name, and the other one's content never replaces it.
+TEST(OutputFileTest, NeverReplacesAFileMadeWhileItWrites) {
+  const ScratchTree dir = print_test::scratch();
+  const auto target = dir / "out.html";
+  const std::string page(200000, 'p');
+  for (int round = 0; round < 200; ++round) {
+    std::filesystem::remove(target);
+    bool otherMadeIt = false;
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::microseconds(round * 5));
+      const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd >= 0) {
+        otherMadeIt = write(fd, "other", 5) == 5;
+        close(fd);
+      }
+    });
+    bool wroteIt = true;
+    try {
+      writeWholeFile(target, page, false);
+    } catch (const OutputError&) {
+      wroteIt = false;
+    }
+    other.join();
+    ASSERT_NE(wroteIt, otherMadeIt) << "round " << round;
+    EXPECT_EQ(readFile(target), wroteIt ? page : "other") << "round " << round;
+  }
+  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 1U);
+}
+
+TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
+  const ScratchTree dir = print_test::scratch();
+  EXPECT_THROW(writeWholeFile(dir / "no/such/dir/out.html", "x", false), OutputError);
+  std::filesystem::create_directory(dir / "out.html");
+  EXPECT_THROW(writeWholeFile(dir / "out.html", "x", true), OutputError);
+  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 1U);
+}
+
+// An exFAT image mounted through FUSE, as on a teacher's USB stick: no hard links, no modes.
+class ExfatMount {
+ public:
+  explicit ExfatMount(const ScratchTree& dir) : dir_(dir) {
+    const auto made = print_test::runEach(dir, {{"truncate", "-s", "16M", "img"},
+                                                {"mkfs.exfat", "img"},
+                                                {"mkdir", "mnt"},
+                                                {"losetup", "-f", "--show", "img"}});
+    device_ = made.output.substr(0, made.output.find('\n'));
+    if (made.status != 0 || device_.empty()) {
+      return;
+    }
+    mounted_ = print_test::run(dir, {"mount.exfat-fuse", device_, "mnt"}).status == 0;
+  }
+  ~ExfatMount() {
+    if (mounted_) {
+      print_test::run(dir_, {"umount", "mnt"});
+    }
+    if (!device_.empty()) {
+      print_test::run(dir_, {"losetup", "-d", device_});
+    }
+  }
+  ExfatMount(const ExfatMount&) = delete;
+  ExfatMount& operator=(const ExfatMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  const ScratchTree& dir_;
+  std::string device_;
+  bool mounted_ = false;
+};
+
+TEST(OutputFileTest, WritesAndKeepsFilesOnExfat) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "mounting an exFAT image needs root";
+  }
+  const ScratchTree dir = print_test::scratch();
+  const ExfatMount exfat(dir);
+  if (!exfat.mounted()) {
+    GTEST_SKIP() << "cannot mount an exFAT image (needs a loop device and Debian packages "
+                    "exfatprogs, exfat-fuse)";
+  }
+  const auto target = dir / "mnt/out.html";
+  writeWholeFile(target, "first", false);
+  EXPECT_THROW(writeWholeFile(target, "second", false), OutputError);
+  EXPECT_EQ(readFile(target), "first");
+  writeWholeFile(target, "third", true);
+  EXPECT_EQ(readFile(target), "third");
+  EXPECT_EQ(test_support::entryNames(dir / "mnt").size(), 1U);
 }
 
 TEST(OutputFileReasonTest, NamesTheSystemsReasonForAMissingDirectory) {

@@ -14,7 +14,7 @@
 #include "ScratchTree.h"
 #include "accounts/UsersFileCheck.h"
 #include "gtest/gtest.h"
-#include "platform/ConsoleText.h"
+#include "unicode/Utf16.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string toGbk(const std::string& utf8) {
 }
 
 std::string toUtf16WithMark(const std::string& utf8) {
-  platform::Utf8ToUtf16 converter;
+  unicode::Utf8ToUtf16 converter;
   std::u16string units;
   converter.convert(utf8, units);
   converter.finish(units);
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string("\x7F"
                                          "ELF\x02\x01\x01\0\0\0\xFF\xFE",
                                          12),
-                             "不是文本文件"},
+                             "不是文字"},
                     BadInput{"UTF-16BE", std::string("\xFE\xFF\0a", 4), "Unicode big endian"},
                     BadInput{"UTF-16LE without its mark", std::string("a\0b\0 \0c\0", 8), "UTF-16"},
                     BadInput{"invalid UTF-8 that is no GBK", "小学 a \xC3\x28\xFF\n",
