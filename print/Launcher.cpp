@@ -92,15 +92,16 @@ std::string failureHeading(Format format) {
 
 // What to do without the PDF, for a teacher at the Start menu rather than a command line.
 const char* const kPdfInsteadOnDesktop =
-    "：请改用开始菜单“数学试卷”中的“打印试卷和答案”，网页在浏览器中打开后按 Ctrl+P，"
+    "改用开始菜单“数学试卷”中的“打印试卷和答案”，网页在浏览器中打开后按 Ctrl+P，"
     "打印机选“另存为 PDF”";
 
 // `message` with the command line's way round a PDF that was not made told as the Start menu's.
 std::string forTheDesktop(std::string message) {
   const std::string commandLine = kPdfInstead;
+  const std::string desktop = kPdfInsteadOnDesktop;
   for (std::size_t at = message.find(commandLine); at != std::string::npos;
-       at = message.find(commandLine, at)) {
-    message.replace(at, commandLine.size(), kPdfInsteadOnDesktop);
+       at = message.find(commandLine, at + desktop.size())) {
+    message.replace(at, commandLine.size(), desktop);
   }
   return message;
 }

@@ -170,13 +170,14 @@ void noteUndecided(const Paper& paper, bool schoolSigns, std::vector<std::string
 }
 
 // What the writing of a document needs: the papers, the first of them read already, the options,
-// the progress line, and the notes of undecided answers it gathers.
+// the progress line, and the notes of undecided answers and the count of pages it gathers.
 struct Writing {
   const Paper& first;
   const PaperFiles& files;
   const SheetOptions& options;
   Progress& progress;
   std::vector<std::string>& notes;
+  std::size_t& pages;
 };
 
 // What lays the papers out and writes their pages with the writer that `writerFor` makes for the
@@ -185,11 +186,12 @@ DocumentMaker pagesMaker(const Writing& writing, WriterMaker writerFor) {
   return [&writing, writerFor](ByteSink& sink) {
     // Made anew each time it is made, as where the document has to be written twice.
     writing.notes.clear();
+    writing.pages = 0;
     const std::unique_ptr<SheetWriter> writer = writerFor(sink);
     writer->begin(documentTitle(&writing.first, writing.options));
     for (std::size_t i = 0; i < writing.files.size(); ++i) {
       const Paper paper = i == 0 ? writing.first : Paper::read(writing.files[i]);
-      writePaper(*writer, paper, writing.options);
+      writing.pages += writePaper(*writer, paper, writing.options);
       if (writing.options.keys) {
         noteUndecided(paper, writing.options.schoolSigns, writing.notes);
       }
@@ -219,7 +221,7 @@ DocumentMaker documentMaker(Format format, const Writing& writing, std::unique_p
   pdf = std::make_unique<PdfPrint>();
   pdf->writePage(pages);
   writing.progress.printing();
-  pdf->print();
+  pdf->print(writing.pages);
   return [&printed = *pdf](ByteSink& sink) { printed.copyTo(sink); };
 }
 
@@ -274,7 +276,8 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = papers::levelOfWord<Level>(command.level);
   std::vector<std::string> notes;
-  const Writing writing{first, files, command.sheet, progress, notes};
+  std::size_t pages = 0;
+  const Writing writing{first, files, command.sheet, progress, notes, pages};
   if (command.output == kStandardOutput) {
     const bool written = writeToStandardOutput(format, writing, out, err);
     progress.end();

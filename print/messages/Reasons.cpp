@@ -98,10 +98,12 @@ std::string openingCode(const platform::Opening& opening) {
   if (opening.opener.empty()) {
     return "（错误 " + code + "）";
   }
+  // The opener's own words, in whatever language it speaks, after its status.
+  const std::string said = opening.said.empty() ? "" : "：" + withExcerpts(opening.said);
   // An exit status past 128 is the shell's way of telling a signal; here it is one.
-  return opening.code > 128
-             ? "（" + opening.opener + " 被信号 " + std::to_string(opening.code - 128) + " 中止）"
-             : "（" + opening.opener + " 的退出状态 " + code + "）";
+  return opening.code > 128 ? "（" + opening.opener + " 被信号 " +
+                                  std::to_string(opening.code - 128) + " 中止" + said + "）"
+                            : "（" + opening.opener + " 的退出状态 " + code + said + "）";
 }
 
 }  // namespace

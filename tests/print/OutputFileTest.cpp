@@ -1,6 +1,7 @@
 // The one durable write of a document: it never replaces what it must keep, leaves no temporary
-// behind, also on exFAT; and a page that cannot be written: the message names the page and the
-// system's reason in Chinese.
+// behind, also on exFAT, and removes the temporaries that a killed run left, and nothing else;
+// and a page that cannot be written: the message names the page and the system's reason in
+// Chinese.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,11 +9,14 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "OutputFile.h"
+#include "PaperFormat.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 
@@ -191,6 +195,69 @@ TEST(OutputFileReasonTest, NamesTheSystemsReasonForAFullDeviceAndLeavesNothing) 
   const std::string what = e.what();
   EXPECT_NE(what.find("写入失败：磁盘已满"), std::string::npos) << what;
   EXPECT_EQ(test_support::entryNames(dir / "small").size(), 0U);
+}
+
+// Files of `dir` named `names`, written `age` ago.
+void writeAged(const ScratchTree& dir, const std::vector<std::string>& names,
+               std::chrono::hours age) {
+  for (const std::string& name : names) {
+    print_test::writeFile(dir / name, "left by a run that was killed");
+    std::filesystem::last_write_time(dir / name,
+                                     std::filesystem::file_time_type::clock::now() - age);
+  }
+}
+
+// A run that is killed while it writes (SIGKILL, a power cut) leaves its hidden temporary; the
+// next run into the same folder removes those of a day or more, under this program's own names
+// only, whatever it writes there.
+TEST(PortableStaleTemporaryTest, RemovesItsOwnTemporariesOfADayOrMoreAndNothingElse) {
+  const ScratchTree dir = print_test::scratch();
+  print_test::writeFile(dir / "a.txt", test_support::paperFileText({"37 + 4 = ?"}));
+  const std::vector<std::string> stale = {".mathpaper-print.tmp", ".mathpaper-print_2.tmp",
+                                          ".mathpaper-print_17.tmp", ".mathpaper-page.tmp",
+                                          ".mathpaper-page_3.tmp"};
+  const std::vector<std::string> others = {".mathpaper-print_1.tmp",
+                                           ".mathpaper-print_02.tmp",
+                                           ".mathpaper-print_x.tmp",
+                                           ".mathpaper-print.tmp.txt",
+                                           "mathpaper-print.tmp",
+                                           ".a.html.tmp",
+                                           "a.html.tmp",
+                                           ".mathpaper-printer.tmp"};
+  for (const std::vector<std::string>& run :
+       {std::vector<std::string>{"a.txt"}, std::vector<std::string>{"-o", "b.docx", "a.txt"}}) {
+    writeAged(dir, stale, std::chrono::hours(25));
+    writeAged(dir, others, std::chrono::hours(25 * 30));
+    writeAged(dir, {".mathpaper-print_5.tmp"}, std::chrono::hours(23));  // a run still going
+    std::filesystem::create_directories(dir / ".mathpaper-print_4.tmp");
+    std::vector<std::string> command = {MATHPAPER_PRINT_EXECUTABLE, "--force"};
+    command.insert(command.end(), run.begin(), run.end());
+    const auto outcome = print_test::run(dir, command);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    std::set<std::string> kept(others.begin(), others.end());
+    kept.insert({"a.txt", "a.html", ".mathpaper-print_4.tmp", ".mathpaper-print_5.tmp"});
+    if (run.size() > 1) {
+      kept.insert("b.docx");
+    }
+    EXPECT_EQ(test_support::entryNames(dir.root()), kept) << run.back();
+  }
+}
+
+// A link named as a temporary is no temporary of this program's: it and what it names stay.
+TEST(StaleTemporaryTest, KeepsALinkNamedAsATemporary) {
+  const ScratchTree dir = print_test::scratch();
+  print_test::writeFile(dir / "a.txt", test_support::paperFileText({"37 + 4 = ?"}));
+  writeAged(dir, {"kept.txt"}, std::chrono::hours(48));
+  std::filesystem::create_symlink("kept.txt", dir / ".mathpaper-print.tmp");
+  // --open, which names its page as the next free name, without an opener to start.
+  print_test::ProcessRequest request;
+  request.command = {MATHPAPER_PRINT_EXECUTABLE, "--open", "a.txt"};
+  request.directory = dir.root();
+  request.environment = {"PATH=" + (dir / "nowhere").string()};
+  const auto outcome = test_support::runProcess(request);
+  EXPECT_TRUE(std::filesystem::exists(dir / "a.html")) << outcome.errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".mathpaper-print.tmp")) << outcome.errors;
+  EXPECT_EQ(print_test::readFile(dir / "kept.txt"), "left by a run that was killed");
 }
 
 }  // namespace
