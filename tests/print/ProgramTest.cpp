@@ -169,7 +169,7 @@ TEST(PortableProgramTest, PrintsEachPaperAsTwoVersionsOfOneSetOfQuestionsWithThe
   writeFile(dir / "a.txt", paperFileText(questions));
   const auto outcome = runPrint(dir, {"--answers", "--versions", "2", "a.txt"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::string html = readFile(dir / "a.html");
+  const std::string html = readFile(dir / std::filesystem::u8path("a（含答案）.html"));
   const std::vector<std::string> titles = {"小学数学试卷（A卷）", "小学数学试卷（A卷） 参考答案",
                                            "小学数学试卷（B卷）", "小学数学试卷（B卷） 参考答案"};
   std::size_t at = 0;
@@ -341,7 +341,8 @@ TEST(PortableProgramTest, PrintsADirectoryOfPapersInTheOrderAPersonReadsTheirNam
   }
   const auto outcome = runPrint(dir, {"--key-only", "zhangsan"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::string html = readFile(dir / "zhangsan/2025-9-28-8-0-0.html");
+  const std::string html =
+      readFile(dir / std::filesystem::u8path("zhangsan/2025-9-28-8-0-0（答案）.html"));
   // The keys name their papers' files.
   std::vector<std::string> printed;
   const std::string source = "<p class=\"source\">";
