@@ -30,6 +30,28 @@ std::size_t wordsOf(const Integer& n) {
 
 }  // namespace
 
+Integer integerSquareRoot(const Integer& n) {
+  if (n < 0) {
+    throw std::logic_error("root of a negative number");
+  }
+  constexpr unsigned kSmall = 100;
+  if (n == 0 || msb(n) < kSmall) {
+    return boost::multiprecision::sqrt(n);
+  }
+  // With r the root of the upper bits, r·2^k is within about 2^k of √n, and one Newton step
+  // from it, which never lands below ⌊√n⌋, is within a unit or two of it.
+  const unsigned k = static_cast<unsigned>(msb(n)) / 4;
+  Integer root = integerSquareRoot(n >> (2 * k)) << k;
+  root = (root + n / root) >> 1U;
+  while (root * root > n) {
+    --root;
+  }
+  while ((root + 1) * (root + 1) <= n) {
+    ++root;
+  }
+  return root;
+}
+
 Ball::Ball(Integer mid, Integer radius, int precision)
     : mid_(std::move(mid)), radius_(std::move(radius)), precision_(precision) {}
 
@@ -54,7 +76,7 @@ Ball Ball::rootOf(const Integer& n, int precision) {
     throw std::logic_error("root of a negative number");
   }
   const Integer scaled = shiftedUp(n, 2 * bitsOf(precision));
-  const Integer whole = boost::multiprecision::sqrt(scaled);
+  const Integer whole = integerSquareRoot(scaled);
   return {whole, whole * whole == scaled ? 0 : 1, precision};
 }
 
@@ -97,9 +119,9 @@ Ball Ball::root() const {
   const unsigned p = bitsOf(precision_);
   const Integer bottom = std::max(Integer(mid_ - radius_), Integer(0));
   const Integer top = std::max(Integer(mid_ + radius_), Integer(0));
-  const Integer lowRoot = boost::multiprecision::sqrt(shiftedUp(bottom, p));
+  const Integer lowRoot = integerSquareRoot(shiftedUp(bottom, p));
   const Integer highRoot = lowRoot == 0
-                               ? Integer(boost::multiprecision::sqrt(shiftedUp(top, p)) + 1)
+                               ? Integer(integerSquareRoot(shiftedUp(top, p)) + 1)
                                : Integer(lowRoot + 2 + shiftedUp(top - bottom, p) / (2 * lowRoot));
   const Integer mid = (lowRoot + highRoot) / 2;
   return {mid, highRoot - mid, precision_};
@@ -108,6 +130,15 @@ Ball Ball::root() const {
 Ball Ball::halved(int k) const {
   const unsigned shift = bitsOf(k);
   return {shiftedDown(mid_, shift), (radius_ >> shift) + 1, precision_};
+}
+
+Ball Ball::scaled(const Integer& factor) const {
+  return {mid_ * factor, radius_ * abs(factor), precision_};
+}
+
+// Truncated toward zero, within a unit of the quotient.
+Ball Ball::shrunk(const Integer& divisor) const {
+  return {mid_ / divisor, radius_ / divisor + 1, precision_};
 }
 
 Ball Ball::at(int precision) const {
@@ -147,6 +178,14 @@ Rational Ball::high() const {
   return {mid_ + radius_, shiftedUp(Integer(1), bitsOf(precision_))};
 }
 
+Fraction Ball::lowEnd() const {
+  return {lowUnits(), shiftedUp(Integer(1), bitsOf(precision_))};
+}
+
+Fraction Ball::highEnd() const {
+  return {highUnits(), shiftedUp(Integer(1), bitsOf(precision_))};
+}
+
 long long Ball::radiusBits() const {
   return radius_ == 0 ? 0 : static_cast<long long>(msb(radius_)) + 1;
 }
@@ -161,30 +200,47 @@ namespace {
 constexpr int kGuard = 24;
 
 // cos 1° as the root of f(x) = 4x³ - 3x = cos 3° between 0.9 and 1, where f increases and
-// which holds none of its other roots (cos 121°, cos 241°): Newton's steps on the midpoints,
-// then a ball shown to hold it because f at its ends lies on both sides of cos 3°'s ball.
+// which holds none of its other roots (cos 121°, cos 241°): Newton's steps on the midpoints, at
+// a precision that doubles up to the one asked for, so that the steps at the full precision are
+// one or two; then a ball shown to hold it because f at its ends lies on both sides of cos 3°'s
+// ball.
 Ball cosineOfOneDegree(const Ball& cos3, int precision) {
   const unsigned p = bitsOf(precision);
-  const Integer one = shiftedUp(Integer(1), p);
-  // f(t)·2^3p for t·2^-p, and cos 3° in the same units.
-  const auto f = [&](const Integer& t) { return 4 * t * t * t - 3 * t * one * one; };
-  const Rational middle = (cos3.low() + cos3.high()) / 2;
-  const Integer target = shiftedUp(boost::multiprecision::numerator(middle), 3 * p) /
-                         boost::multiprecision::denominator(middle);
+  // The midpoint of cos 3° in units of 2^-3p.
+  const Integer target = shiftedUp(cos3.lowUnits() + cos3.highUnits(), 2 * p - 1);
+  // f(t)·2^3q for t·2^-q.
+  const auto f = [](const Integer& t, const Integer& one) {
+    return 4 * t * t * t - 3 * t * one * one;
+  };
+  unsigned q = std::min(p, 64U);
+  Integer one = shiftedUp(Integer(1), q);
   Integer x = one - shiftedDown(one * 1277, 23);  // about 1 - 1.52·10⁻⁴
-  for (int step = 0; step < 64; ++step) {
-    // A step of (f(x) - c) / f'(x), f' = 12x² - 3, in units of 2^-p.
-    const Integer next = x - (f(x) - target) / (12 * x * x - 3 * one * one);
-    const bool settled = abs(next - x) <= 1;
-    x = next;
-    if (settled) {
+  for (;;) {
+    const Integer goal = shiftedDown(target, 3 * (p - q));
+    for (int step = 0; step < 64; ++step) {
+      // A step of (f(x) - c) / f'(x), f' = 12x² - 3, in units of 2^-q.
+      const Integer next = x - (f(x, one) - goal) / (12 * x * x - 3 * one * one);
+      const bool settled = abs(next - x) <= 1;
+      x = next;
+      if (settled) {
+        break;
+      }
+    }
+    if (q == p) {
       break;
     }
+    const unsigned more = std::min(p, 2 * q);
+    x = shiftedUp(x, more - q);
+    one = shiftedUp(Integer(1), more);
+    q = more;
   }
-  const Rational scale(shiftedUp(Integer(1), 3 * p));
+  const auto fAt = [&](const Integer& t) { return f(t, one); };
+  // f(x ± r)·2^3p against the ends of cos 3° in the same units, in integers.
+  const unsigned twice = 2 * p;
+  const Integer low = shiftedUp(cos3.lowUnits(), twice);
+  const Integer high = shiftedUp(cos3.highUnits(), twice);
   for (Integer radius = 2;; radius *= 2) {
-    if (Rational(f(x - radius)) / scale < cos3.low() &&
-        Rational(f(x + radius)) / scale > cos3.high()) {
+    if (fAt(x - radius) < low && fAt(x + radius) > high) {
       return Ball::around(x, radius, precision);
     }
     if (radius > one) {
@@ -207,14 +263,19 @@ CosineTable::CosineTable(int precision) : precision_(precision) {
   const Ball cos3 = cos18 * cos15 + sin18 * sin15;
   const Ball cos1 = cosineOfOneDegree(cos3, p);
   const Ball sin1 = (Ball::exact(1, p) - cos1 * cos1).root();
+  // Turned up to 45° only: cos(90 - j)° is sin j°.
   Ball c = Ball::exact(1, p);
   Ball s = Ball::exact(0, p);
-  for (int j = 0; j <= 90; ++j) {
+  std::vector<Ball> sines;
+  for (int j = 0; j <= 45; ++j) {
     quadrant_.push_back(c.at(precision));
+    sines.push_back(s.at(precision));
     const Ball next = c * cos1 - s * sin1;
     s = s * cos1 + c * sin1;
     c = next;
   }
+  sines.pop_back();
+  quadrant_.insert(quadrant_.end(), sines.rbegin(), sines.rend());
 }
 
 // cos(180 - x) = -cos x, cos(180 + x) = -cos x, cos(360 - x) = cos x.

@@ -7,6 +7,13 @@
 
 #include "Algebraic.h"
 
+// A number top / bottom with bottom > 0, not brought to lowest terms: an end of a ball, to be
+// compared and rounded without the gcd that a Rational takes when it is made.
+struct Fraction {
+  Integer top;
+  Integer bottom;
+};
+
 // A real number known within a ball of fixed-point numbers: it lies in
 // [(mid - rad)·2^-p, (mid + rad)·2^-p], p being the precision in bits. Every operation rounds
 // its result's midpoint and widens its radius by all that the rounding and the operands' own
@@ -31,6 +38,10 @@ class Ball {
   Ball root() const;
   // The ball divided by 2^k.
   Ball halved(int k) const;
+  // The ball times the whole number `factor`, exactly.
+  Ball scaled(const Integer& factor) const;
+  // The ball divided by the whole number `divisor` > 0.
+  Ball shrunk(const Integer& divisor) const;
   // The same ball at another precision, at most as narrow.
   Ball at(int precision) const;
 
@@ -40,8 +51,16 @@ class Ball {
   int sign() const;
   // Whether every number in the ball is smaller than 2^-bits in size.
   bool within(long long bits) const;
+  // The ends as fractions in lowest terms: each costs a gcd, so they are for reading only.
   Rational low() const;
   Rational high() const;
+  // The ends in units of 2^-p, as they are kept: mid - radius and mid + radius; and the same
+  // as fractions over 2^p.
+  Integer lowUnits() const { return mid_ - radius_; }
+  Integer highUnits() const { return mid_ + radius_; }
+  Fraction lowEnd() const;
+  Fraction highEnd() const;
+  const Integer& radius() const { return radius_; }
   // The bits of its radius, in units of 2^-p.
   long long radiusBits() const;
   // The most 64-bit words of its numbers: a measure of what the next operation costs.
@@ -55,8 +74,13 @@ class Ball {
   int precision_ = 0;
 };
 
+// ⌊√n⌋ for n ≥ 0, by Newton's method on the upper half of its bits: about the cost of one
+// division of n by its root, where Boost's own takes one step for each bit.
+Integer integerSquareRoot(const Integer& n);
+
 // cos j° for every whole j, to a precision: computed once from radicals (cos 3° from cos 15°
-// and cos 18°), the root of 4x³ - 3x = cos 3° near 1 for cos 1°, and turning by 1° up to 90°.
+// and cos 18°), the root of 4x³ - 3x = cos 3° near 1 for cos 1°, and turning by 1° up to 45°,
+// which gives the sines that are the cosines from 45° to 90°.
 class CosineTable {
  public:
   explicit CosineTable(int precision);

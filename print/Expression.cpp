@@ -12,13 +12,6 @@ namespace {
 
 using Bound = Expression::Bound;
 
-// The budget of one question, in products of 64-bit words (a product of two n-word numbers
-// costs n², an integer square root of an n-word number about 128·n², as measured with
-// Boost.Multiprecision): enough for roots nested a few deep over a handful of radicands, and
-// little enough that 30 questions that each spend all of it are printed within about two
-// seconds on one core.
-constexpr std::uint64_t kBudget = 125'000'000;
-constexpr std::uint64_t kRootCost = 128;
 // The precisions tried, each at least twice the last, up to the most; a value whose root bound
 // is beyond the most can only be shown not to be 0, which is given up at kHopelessPrecision.
 constexpr int kFirstPrecision = 64;
@@ -46,20 +39,14 @@ struct ConjugateBounds {
   Bound l;  // of the denominator
 };
 
-// U = L·a with L the least common denominator of a's terms, so that every conjugate of U is at
-// most the sum of |L·q|·√m.
+// U = L·a with L the common denominator of a's terms, so that every conjugate of U is at most
+// the sum of |c|·√m over its whole coefficients c.
 ConjugateBounds conjugatesOf(const Algebraic& a) {
-  Integer common = 1;
-  a.forEachTerm([&common](const Rational& q, const Integer&, int) {
-    common = boost::multiprecision::lcm(common, boost::multiprecision::denominator(q));
-  });
   Bound sum = 0;
-  a.forEachTerm([&](const Rational& q, const Integer& m, int) {
-    const Integer top =
-        abs(boost::multiprecision::numerator(q)) * (common / boost::multiprecision::denominator(q));
-    sum = up(sum + up(up(Bound(top)) * up(sqrt(up(Bound(m))))));
+  a.forEachTerm([&](const Integer& c, const Integer& m, int) {
+    sum = up(sum + up(up(Bound(abs(c))) * up(sqrt(up(Bound(m))))));
   });
-  return {atLeastOne(sum), atLeastOne(up(Bound(common)))};
+  return {atLeastOne(sum), atLeastOne(up(Bound(a.denominator())))};
 }
 
 int greatestCommonDivisor(int a, int b) {
@@ -84,7 +71,7 @@ int eulerPhi(int n) {
   return n > 1 ? phi - phi / n : phi;
 }
 
-int ballSign(const Expression& e, Work& work);
+int ballSign(const Expression& e, Budget& budget);
 
 // What bounds the degree of the field of a node: its leaves' generators and conductors and its
 // roots, each node counted once however often it is used.
@@ -96,36 +83,6 @@ struct Field {
 };
 
 }  // namespace
-
-void Work::spend(std::uint64_t units) {
-  spent_ += units;
-  if (spent_ > kBudget) {
-    throw Exhausted();
-  }
-}
-
-Ball Work::cosine(int degrees, int precision) {
-  if (!cosines_ || cosines_->precision() != precision) {
-    spend(static_cast<std::uint64_t>(400) * static_cast<std::uint64_t>(precision / 64 + 1) *
-          static_cast<std::uint64_t>(precision / 64 + 1));
-    cosines_ = std::make_unique<CosineTable>(precision);
-  }
-  return cosines_->cosine(degrees);
-}
-
-Ball Work::rootOf(const Integer& m, int precision) {
-  if (rootsPrecision_ != precision) {
-    roots_.clear();
-    rootsPrecision_ = precision;
-  }
-  const auto found = roots_.find(m);
-  if (found != roots_.end()) {
-    return found->second;
-  }
-  const Ball root = Ball::rootOf(m, precision);
-  spend(kRootCost * 4 * root.words() * root.words());
-  return roots_.emplace(m, root).first->second;
-}
 
 Expression::Expression(const Algebraic& numerator, const Algebraic& denominator)
     : kind_(Kind::Leaf), numerator_(numerator), denominator_(denominator) {
@@ -236,28 +193,40 @@ Expression::Bound Expression::denominatorBits() const {
   return log2Above(l_);
 }
 
-std::optional<Ball> Expression::evaluate(int precision, Work& work) const {
+std::optional<Ball> Expression::evaluate(int precision, Budget& budget) const {
   const auto found = balls_.find(precision);
   if (found != balls_.end()) {
     return found->second;
   }
   std::optional<Ball> ball;
   if (kind_ == Kind::Leaf) {
-    ball = evaluateHere(precision, work);
+    ball = evaluateHere(precision, budget);
   } else if (kind_ == Kind::Root) {
-    const std::optional<Ball> inner = left_->evaluate(precision, work);
+    const std::optional<Ball> inner = left_->evaluate(precision, budget);
     if (!inner) {
       return std::nullopt;
     }
-    work.spend(kRootCost * 4 * inner->words() * inner->words());
+    budget.squareRoot(inner->words() + static_cast<std::size_t>(precision) / 64 + 1);
     ball = inner->root();
   } else {
-    const std::optional<Ball> a = left_->evaluate(precision, work);
-    const std::optional<Ball> b = a ? right_->evaluate(precision, work) : std::nullopt;
+    const std::optional<Ball> a = left_->evaluate(precision, budget);
+    const std::optional<Ball> b = a ? right_->evaluate(precision, budget) : std::nullopt;
     if (!b) {
       return std::nullopt;
     }
-    work.spend(a->words() * b->words() + 2 * (a->words() + b->words()));
+    // A product's and a quotient's radius takes three products more, and a quotient shifts
+    // and divides.
+    if (kind_ == Kind::Sum || kind_ == Kind::Difference) {
+      budget.linear(a->words() + b->words());
+    } else if (kind_ == Kind::Product) {
+      budget.spend(4 * Budget::productCost(a->words(), b->words()) +
+                   Budget::linearCost(a->words() + b->words()));
+    } else {
+      const std::size_t top = a->words() + b->words() + static_cast<std::size_t>(precision) / 64;
+      budget.spend(3 * Budget::productCost(a->words(), b->words()) +
+                   2 * Budget::quotientCost(top, b->words()) +
+                   Budget::quotientCost(top, 2 * b->words()));
+    }
     ball = kind_ == Kind::Sum          ? std::optional<Ball>(*a + *b)
            : kind_ == Kind::Difference ? std::optional<Ball>(*a - *b)
            : kind_ == Kind::Product    ? std::optional<Ball>(*a * *b)
@@ -277,48 +246,69 @@ std::optional<Ball> Expression::evaluate(int precision, Work& work) const {
 
 namespace {
 
-// A number of the form with angles, Σ q·√m·cos j°, to `precision` bits within its ball.
-Ball algebraicBall(const Algebraic& a, int precision, Work& work) {
+// A number of the form with angles, Σ (c/d)·√m·cos j°, to `precision` bits within its ball:
+// the sum of the whole multiples c of the balls of √m·cos j°, divided by d once.
+Ball algebraicBall(const Algebraic& a, int precision, Budget& budget) {
   // Guard bits for the rounding of each term.
   const int p = precision + 16 + static_cast<int>(msb(Integer(a.size() + 1)));
   Ball sum = Ball::exact(0, p);
-  a.forEachTerm([&](const Rational& q, const Integer& m, int j) {
-    Ball term = Ball::of(q, p);
+  a.forEachTerm([&](const Integer& c, const Integer& m, int j) {
+    Ball term = Ball::exact(1, p);
     // √m as the product of the roots of its generators, of which it is a product.
+    const auto times = [&](const Ball& factor) {
+      budget.spend(4 * Budget::productCost(term.words(), factor.words()));
+      term = term * factor;
+    };
     Integer rest = m;
     for (const Integer& g : a.generators()) {
-      if (rest != 1 && rest % g == 0) {
+      if (rest == 1) {
+        break;
+      }
+      budget.quotient(Budget::wordsOf(rest), Budget::wordsOf(g));
+      if (rest % g == 0) {
         rest /= g;
-        term = term * work.rootOf(g, p);
+        times(budget.rootOf(g, p));
       }
     }
     if (rest != 1) {
-      term = term * work.rootOf(rest, p);
+      times(budget.rootOf(rest, p));
     }
     if (j != 0) {
-      term = term * work.cosine(j, p);
+      times(budget.cosine(j, p));
     }
-    work.spend(4 * term.words() * term.words() + 4);
-    sum = sum + term;
+    budget.spend(2 * Budget::productCost(term.words(), Budget::wordsOf(c)) +
+                 Budget::linearCost(term.words() + Budget::wordsOf(c)));
+    sum = sum + term.scaled(c);
   });
+  const Integer& d = a.denominator();
+  if (d != 1) {
+    budget.spend(Budget::quotientCost(sum.words(), Budget::wordsOf(d)) +
+                 Budget::quotientCost(sum.words(), Budget::wordsOf(d)));
+    sum = sum.shrunk(d);
+  }
+  budget.linear(sum.words());
   return sum.at(precision);
 }
 
 }  // namespace
 
-Ball Expression::evaluateHere(int precision, Work& work) const {
+Ball Expression::evaluateHere(int precision, Budget& budget) const {
   if (denominator_.isOne()) {
-    return algebraicBall(numerator_, precision, work);
+    return algebraicBall(numerator_, precision, budget);
   }
   // The denominator is not zero; at too low a precision its ball may still hold 0.
   for (int p = precision;; p *= 2) {
-    const std::optional<Ball> divided =
-        algebraicBall(numerator_, p, work).dividedBy(algebraicBall(denominator_, p, work));
+    const Ball top = algebraicBall(numerator_, p, budget);
+    const Ball bottom = algebraicBall(denominator_, p, budget);
+    const std::size_t words = top.words() + bottom.words() + static_cast<std::size_t>(p) / 64;
+    budget.spend(3 * Budget::productCost(top.words(), bottom.words()) +
+                 3 * Budget::quotientCost(words, 2 * bottom.words()));
+    const std::optional<Ball> divided = top.dividedBy(bottom);
     if (divided) {
       return divided->at(precision);
     }
     if (p > kMostPrecision) {
-      throw Work::Exhausted();
+      throw Budget::Exhausted();
     }
   }
 }
@@ -326,12 +316,12 @@ Ball Expression::evaluateHere(int precision, Work& work) const {
 namespace {
 
 // Calls `settles` with the value's ball at each precision from the first on, until it returns
-// true; throws Work::Exhausted past `most`. Each precision is at least twice the last, and
+// true; throws Budget::Exhausted past `most`. Each precision is at least twice the last, and
 // enough more to bring the last ball's radius below a unit where that is further.
 template <class Settles>
-void climb(const Expression& e, Work& work, Settles settles, int most = kMostPrecision) {
+void climb(const Expression& e, Budget& budget, Settles settles, int most = kMostPrecision) {
   for (int p = kFirstPrecision; p <= most;) {
-    const std::optional<Ball> ball = e.evaluate(p, work);
+    const std::optional<Ball> ball = e.evaluate(p, budget);
     if (ball && settles(*ball)) {
       return;
     }
@@ -343,60 +333,76 @@ void climb(const Expression& e, Work& work, Settles settles, int most = kMostPre
     }
     p = static_cast<int>(std::min<long long>(grid, 2LL * most));
   }
-  throw Work::Exhausted();
+  throw Budget::Exhausted();
 }
 
 long long ceilingOf(const Bound& bits) {
-  if (bits > kMostPrecision * 4) {
+  if (!(bits <= kMostPrecision * 4)) {
     return static_cast<long long>(kMostPrecision) * 4;
   }
   return static_cast<long long>(ceil(bits).convert_to<double>());
 }
 
-// The rational with the least denominator in [low, high], 0 < low ≤ high, when that
+std::size_t wordsOf(const Integer& n) {
+  return Budget::wordsOf(n);
+}
+
+// The rational with the least denominator in [a/b, c/d], 0 < a/b ≤ c/d, when that
 // denominator is at most `most`: the continued fraction of the interval's ends, as far as they
-// agree.
-std::optional<Rational> simplestBetween(Rational low, Rational high, const Integer& most) {
+// agree, in whole numbers only (a fraction would take a gcd at every step).
+std::optional<Rational> simplestBetween(Integer a, Integer b, Integer c, Integer d,
+                                        const Integer& most, Budget& budget) {
   Integer h1 = 1;
   Integer h0 = 0;
   Integer k1 = 0;
   Integer k0 = 1;
   for (;;) {
-    const Integer whole = boost::multiprecision::numerator(low) /
-                          boost::multiprecision::denominator(low);  // floor, low > 0
-    const Integer ceiling = Rational(whole) == low ? whole : Integer(whole + 1);
-    if (Rational(ceiling) <= high) {
+    budget.spend(Budget::quotientCost(wordsOf(a), wordsOf(b)) +
+                 4 * Budget::productCost(wordsOf(d), wordsOf(a) + 1) +
+                 4 * Budget::productCost(wordsOf(most), wordsOf(a) + 1));
+    const Integer whole = a / b;
+    const Integer ceiling = whole * b == a ? whole : Integer(whole + 1);
+    if (ceiling * d <= c) {
       const Integer k = ceiling * k1 + k0;
       if (k > most) {
         return std::nullopt;
       }
-      return Rational(ceiling * h1 + h0, k);
+      const Integer h = ceiling * h1 + h0;
+      budget.gcd(wordsOf(h), wordsOf(k));
+      return Rational(h, k);
     }
     const Integer h = whole * h1 + h0;
     const Integer k = whole * k1 + k0;
     if (k > most) {
       return std::nullopt;
     }
-    h0 = h1;
+    h0 = std::move(h1);
     h1 = h;
-    k0 = k1;
+    k0 = std::move(k1);
     k1 = k;
-    const Rational nextLow = 1 / (high - whole);
-    high = 1 / (low - whole);
-    low = nextLow;
+    // From [a/b, c/d] to [1/(c/d - w), 1/(a/b - w)].
+    Integer nextA = d;
+    Integer nextB = c - whole * d;
+    c = std::move(b);
+    d = a - whole * c;
+    a = std::move(nextA);
+    b = std::move(nextB);
   }
 }
 
-std::optional<Rational> simplestWithin(const Rational& low, const Rational& high,
-                                       const Integer& most) {
+// The same within the ends of a ball, in its units.
+std::optional<Rational> simplestWithin(const Ball& ball, const Integer& most, Budget& budget) {
+  const Integer low = ball.lowUnits();
+  const Integer high = ball.highUnits();
   if (low <= 0 && high >= 0) {
     return Rational(0);
   }
+  const Integer unit = Integer(1) << static_cast<unsigned>(ball.precision());
   if (high < 0) {
-    const std::optional<Rational> positive = simplestBetween(-high, -low, most);
+    const std::optional<Rational> positive = simplestBetween(-high, unit, -low, unit, most, budget);
     return positive ? std::optional<Rational>(-*positive) : std::nullopt;
   }
-  return simplestBetween(low, high, most);
+  return simplestBetween(low, unit, high, unit, most, budget);
 }
 
 }  // namespace
@@ -404,12 +410,13 @@ std::optional<Rational> simplestWithin(const Rational& low, const Rational& high
 namespace {
 
 // Not 0 as soon as a ball excludes it; 0 once a ball within the bound holds it.
-int ballSign(const Expression& e, Work& work) {
+int ballSign(const Expression& e, Budget& budget) {
   const long long bound = ceilingOf(e.zeroBits());
   int sign = 0;
   climb(
-      e, work,
+      e, budget,
       [&](const Ball& ball) {
+        budget.linear(ball.words());
         sign = ball.sign();
         return sign != 0 || (bound < ball.precision() && ball.within(bound));
       },
@@ -419,29 +426,29 @@ int ballSign(const Expression& e, Work& work) {
 
 }  // namespace
 
-int signOf(const Expression& e, Work& work) {
-  return e.sign(work);
+int signOf(const Expression& e, Budget& budget) {
+  return e.sign(budget);
 }
 
-int Expression::sign(Work& work) const {
+int Expression::sign(Budget& budget) const {
   if (sign_) {
     return *sign_;
   }
-  sign_ = signHere(work);
+  sign_ = signHere(budget);
   return *sign_;
 }
 
-int Expression::signHere(Work& work) const {
+int Expression::signHere(Budget& budget) const {
   switch (kind_) {
     case Kind::Product:
     case Kind::Quotient: {
-      const int first = left_->sign(work);
-      return first == 0 ? 0 : first * right_->sign(work);
+      const int first = left_->sign(budget);
+      return first == 0 ? 0 : first * right_->sign(budget);
     }
     case Kind::Root:
       return 1;  // made only of a number above 0
     default:
-      return ballSign(*this, work);
+      return ballSign(*this, budget);
   }
 }
 
@@ -449,43 +456,45 @@ int Expression::signHere(Work& work) const {
 // 2^-2b, so a ball narrower than that holds at most one, the simplest rational in it. Without
 // one, the value is irrational; with one, the value is it exactly when their difference is 0.
 namespace {
-std::optional<Rational> rationalHere(const Expression::Node& e, Work& work);
+std::optional<Rational> rationalHere(const Expression::Node& e, Budget& budget);
 }  // namespace
 
-std::optional<Rational> rationalValue(const Expression::Node& e, Work& work) {
+std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget) {
   if (!e->rational_) {
-    e->rational_ = rationalHere(e, work);
+    e->rational_ = e->kind_ == Expression::Kind::Root ? std::nullopt : rationalHere(e, budget);
   }
   return *e->rational_;
 }
 
 namespace {
 
-std::optional<Rational> rationalHere(const Expression::Node& e, Work& work) {
+std::optional<Rational> rationalHere(const Expression::Node& e, Budget& budget) {
   const long long bits = ceilingOf(e->denominatorBits());
   if (bits >= kMostPrecision / 2) {
-    throw Work::Exhausted();
+    throw Budget::Exhausted();
   }
   const Integer most = Integer(1) << static_cast<unsigned>(bits);
   std::optional<Rational> candidate;
-  climb(*e, work, [&](const Ball& ball) {
+  climb(*e, budget, [&](const Ball& ball) {
     // Narrower than the 2^-2b that uniqueness needs, so that a value near a rational is seldom
-    // taken for it and put to the full test.
-    if (ball.high() - ball.low() >= Rational(1, most * most * (Integer(1) << 33))) {
+    // taken for it and put to the full test: a width 2·radius·2^-p below 2^-(2b + 33).
+    const long long shift = ball.precision() - 2 * bits - 33;
+    budget.linear(ball.words());
+    if (shift < 0 || 2 * ball.radius() >= (Integer(1) << static_cast<unsigned>(shift))) {
       return false;
     }
-    candidate = simplestWithin(ball.low(), ball.high(), most);
+    candidate = simplestWithin(ball, most, budget);
     return true;
   });
   if (!candidate) {
     return std::nullopt;
   }
   if (*candidate == 0) {
-    return signOf(*e, work) == 0 ? candidate : std::nullopt;
+    return signOf(*e, budget) == 0 ? candidate : std::nullopt;
   }
   const Expression::Node difference = Expression::difference(
       e, Expression::leaf(Algebraic::rational(*candidate), Algebraic::rational(1)));
-  if (signOf(*difference, work) != 0) {
+  if (signOf(*difference, budget) != 0) {
     return std::nullopt;
   }
   return candidate;
@@ -493,20 +502,13 @@ std::optional<Rational> rationalHere(const Expression::Node& e, Work& work) {
 
 }  // namespace
 
-std::string irrationalDecimal(const Expression& e, int places, Work& work) {
+std::string irrationalDecimal(const Expression& e, int places, Budget& budget) {
   std::string text;
-  climb(e, work, [&](const Ball& ball) {
-    text = decimalOf(ball.low(), places).text;
-    return text == decimalOf(ball.high(), places).text;
+  climb(e, budget, [&](const Ball& ball) {
+    const std::optional<std::string> shown = decimalWithin(ball.lowEnd(), ball.highEnd(), places,
+                                                           budget);
+    text = shown ? *shown : std::string();
+    return shown.has_value();
   });
   return text;
-}
-
-Ball magnitudeOf(const Expression& e, Work& work) {
-  std::optional<Ball> found;
-  climb(e, work, [&](const Ball& ball) {
-    found = ball;
-    return true;
-  });
-  return *found;
 }

@@ -2,7 +2,6 @@
 #define MATHPAPER_PRINT_EXPRESSION_H_
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,29 +9,7 @@
 
 #include "Algebraic.h"
 #include "Ball.h"
-
-// What the answer of one question may cost, counted in products of 64-bit words, so that the
-// same question stops at the same point on every machine. Owns the tables of cosines and roots
-// that the evaluations of the question share.
-class Work {
- public:
-  // Thrown when the budget is spent.
-  struct Exhausted {};
-
-  // Adds `units` to what is spent; throws Exhausted past the budget.
-  void spend(std::uint64_t units);
-  std::uint64_t spent() const { return spent_; }
-
-  // cos j° and √m at `precision`, kept for the next call at the same precision.
-  Ball cosine(int degrees, int precision);
-  Ball rootOf(const Integer& m, int precision);
-
- private:
-  std::uint64_t spent_ = 0;
-  std::unique_ptr<CosineTable> cosines_;
-  int rootsPrecision_ = -1;
-  std::map<Integer, Ball> roots_;
-};
+#include "Budget.h"
 
 // A real number as the operations that make it, over exact numbers (quotients of Algebraic
 // ones): what a value becomes where the exact form cannot hold it, a root of an irrational
@@ -65,11 +42,11 @@ class Expression {
   static Node root(Node a);
 
   // The value within a ball of `precision` bits; nothing where a divisor's ball holds 0 at that
-  // precision. Spends on `work`.
-  std::optional<Ball> evaluate(int precision, Work& work) const;
+  // precision. Charged to `budget`.
+  std::optional<Ball> evaluate(int precision, Budget& budget) const;
 
   // -1, 0 or 1, exactly (see signOf).
-  int sign(Work& work) const;
+  int sign(Budget& budget) const;
 
   // A value that is not 0 is at least 2^-zeroBits() in size.
   Bound zeroBits() const;
@@ -82,8 +59,8 @@ class Expression {
   Expression(const Algebraic& numerator, const Algebraic& denominator);
 
  private:
-  Ball evaluateHere(int precision, Work& work) const;
-  int signHere(Work& work) const;
+  Ball evaluateHere(int precision, Budget& budget) const;
+  int signHere(Budget& budget) const;
 
   Kind kind_;
   Node left_;
@@ -99,22 +76,21 @@ class Expression {
   mutable std::optional<int> sign_;
   mutable std::optional<std::optional<Rational>> rational_;
 
-  friend std::optional<Rational> rationalValue(const Node& e, Work& work);
+  friend std::optional<Rational> rationalValue(const Node& e, Budget& budget);
 };
 
 // The decisions on a value, each exact: the value is evaluated to the precision its bound
-// needs, or less where that settles it already. Each throws Work::Exhausted when the budget or
-// the most precision runs out first.
+// needs, or less where that settles it already. Each throws Budget::Exhausted when the budget
+// or the most precision runs out first.
 
 // -1, 0 or 1. A product or quotient has the sign of its factors, each decided by its own bound,
 // and a root is above 0; a sum is decided by its own.
-int signOf(const Expression& e, Work& work);
-// The value when it is rational; nothing when it is not.
-std::optional<Rational> rationalValue(const Expression::Node& e, Work& work);
+int signOf(const Expression& e, Budget& budget);
+// The value when it is rational; nothing when it is not. A root is never rational: it is made
+// only of a number that is not (see Value::squareRoot).
+std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget);
 // The value's decimal with `places` places by decimalOf's rule, for a value that is not
 // rational (so that no rounding boundary is the value itself).
-std::string irrationalDecimal(const Expression& e, int places, Work& work);
-// The value within a ball that does not hold 0 unless the value is 0.
-Ball magnitudeOf(const Expression& e, Work& work);
+std::string irrationalDecimal(const Expression& e, int places, Budget& budget);
 
 #endif  // MATHPAPER_PRINT_EXPRESSION_H_
