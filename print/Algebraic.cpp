@@ -588,8 +588,10 @@ std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor, Budget& bud
       return std::nullopt;
     }
   }
-  const Integer top = first * b.denominator_;
-  const Integer bottom = firstOfDivisor * a.denominator_;
+  // A Rational takes no denominator below 0.
+  const int sign = firstOfDivisor.sign();
+  const Integer top = first * b.denominator_ * sign;
+  const Integer bottom = firstOfDivisor * a.denominator_ * sign;
   budget.gcd(wordsOf(top), wordsOf(bottom));
   return Rational(top, bottom);
 }

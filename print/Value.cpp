@@ -280,8 +280,10 @@ Decimal decimalOfFraction(const Fraction& value, int places) {
   return decimal;
 }
 
-// What decimalOfFraction costs at most: a few divisions and products of numbers of the size of
-// its ends and of the powers of ten it makes, each power made by squaring.
+// What decimalOfFraction costs at most: its powers of ten, made by squaring (the last square
+// the most of it), five of them at most; the products of its ends with them; and divisions
+// whose quotients are the few digits shown, so that they cost about as much as a product of a
+// word by the divisor.
 std::uint64_t decimalCost(const Fraction& value, int places) {
   const std::size_t top = wordsOf(value.top);
   const std::size_t bottom = wordsOf(value.bottom);
@@ -289,11 +291,9 @@ std::uint64_t decimalCost(const Fraction& value, int places) {
                                static_cast<double>(msb(value.bottom)));
   const auto digits = static_cast<std::size_t>(bits * 0.302) + static_cast<std::size_t>(places) + 4;
   const std::size_t power = digits / 19 + 1;
-  const std::uint64_t powers = 2 * Budget::productCost(power, power) * 32;
   const std::size_t larger = std::max(top, bottom);
-  return 8 * (powers + Budget::productCost(larger, power) +
-              Budget::quotientCost(larger + power, bottom)) +
-         Budget::linearCost(digits);
+  return 5 * Budget::productCost(power, power) + 6 * Budget::productCost(larger, power) +
+         3 * Budget::quotientCost(larger + power + 2, larger + power) + Budget::linearCost(digits);
 }
 
 }  // namespace

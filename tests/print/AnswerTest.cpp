@@ -499,9 +499,6 @@ TEST(QuestionTest, AnswersAtTheLimitsAndRefusesBeyondThem) {
            std::string("1000000000 = ?"),
            std::string(100000, '1') + " = ?",
            std::string(5000, '-') + "1 = ?",
-           // Squares of squares that would grow without end, with and without roots beside.
-           std::string("(((((((((((((99²)²)²)²)²)²)²)²)²)²)²)²)²)² = ?"),
-           std::string("(((((((((((((√2 + 1)²)²)²)²)²)²)²)²)²)²)²)²)² = ?"),
        }) {
     EXPECT_THROW({ const Question question{text}; }, std::invalid_argument) << text.substr(0, 80);
   }
@@ -570,9 +567,56 @@ TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
   // An undecided divisor leaves the value undecided, even times 0, and a part without a value
   // still gives 无解.
   const std::string divided = "1 / (" + power + " - (" + reversed + ")²²²²²²)";
-  EXPECT_EQ(Question(divided + " * 0 = ?").value().answerText(true).rfind("无法确定（在计算", 0),
-            0U);
+  EXPECT_EQ(Question(divided + " * 0 = ?").value().answerText(true).rfind("无法确定（", 0), 0U);
   EXPECT_EQ(Question(divided + " + tan90° = ?").value().answerText(true), "无解（tan90° 不存在）");
+}
+
+// Values far below and above the range of doubles, powers of exact values, roots of powers and
+// powers of roots: each worked out apart from the program, in Python's decimal arithmetic with
+// 3,000 digits (π by Machin's formula, sin and cos by their series) or by hand where it is exact.
+TEST(AnswerTest, ProvesValuesFarOutsideTheRangeOfDoublesAndPowersOfExactValues) {
+  const std::vector<Known> rows = {
+      // sin 1° = 0.0174524…; its 256th power is 8.2217 × 10⁻⁴⁵¹, far below the least double.
+      {"sin1°²²²²²²²² = ?", "≈ 8.2 × 10⁻⁴⁵¹"},
+      // tan 1°⁵¹² · 2 = 1.4616 × 10⁻⁹⁰⁰.
+      {"tan1°²²²²²²²²² * 2 = ?", "≈ 1.5 × 10⁻⁹⁰⁰"},
+      // sin 1°²⁵⁶ · 999999999⁵¹ + cos 1° = 822169751.5912045…
+      {"sin1°²²²²²²²² * 999999999²²²²² * 999999999²²²² * 999999999² * 999999999 + cos1° = ?",
+       "≈ 822169751.5912"},
+      // The powers cancel: sin 1° + cos 1° = 1.0173001…
+      {"sin1° / 999999999²²²²² / 999999999²²² * 999999999²²²²² * 999999999²²² + cos1° = ?",
+       "≈ 1.0173"},
+      // Both sides of the divisor are sin 1°²⁵⁶ · 999999999⁵⁰.
+      {"1 / ((sin1°²²²²²²² * 999999999²²²²)² * 999999999²²²² * 999999999² - sin1°²²²²²²²² * "
+       "999999999²²²²² * 999999999²²²² * 999999999²) + cos1° = ?",
+       "无解（除数 ((sin1°²²²²²²² × 999999999²²²²)² × 999999999²²²² × 999999999² - sin1°²²²²²²²² × "
+       "999999999²²²²² × 999999999²²²² × 999999999²) 等于 0）"},
+      // cos 1°⁴⁰⁹⁶ = 0.5359564…, and √2 = 1.4142136…
+      {"cos1°²²²²²²²²²²²² + √2 = ?", "≈ 1.9501"},
+      {"cos1°²²²²²²²²²²²² + √2 + cos2°²²²²²²²²²²²² + √3 = ?", "≈ 3.7645"},
+      // 1 / (tan 1°⁵¹² + tan 2°⁵¹²) = 8.7316 × 10⁷⁴⁵.
+      {"1 / (tan1°²²²²²²²²² + tan2°²²²²²²²²²) = ?", "≈ 8.7 × 10⁷⁴⁵"},
+      // (x^(1/32))³² = x and (x⁴⁰⁹⁶)^(1/4096) = x for x = cos 1° > 0; √a·√b = √(ab) with
+      // (√p + √q)(√p - √q) = p - q = 899999898.
+      {"(√√√√√cos1°)²²²²² - cos1° = ?", "0"},
+      {"(√√√√√√√√999999999)²²²²²²²² = ?", "999999999"},
+      {"√(√999999937 + √100000039) * √(√999999937 - √100000039) - √899999898 = ?", "0"},
+      {"√√√√√√√√√√√√(cos1°²²²²²²²²²²²²) - cos1° = ?", "0"},
+      {"√√√(0 - 2)²²² = ?", "2"},
+      // Small values whose exact forms once grew past the size bound.
+      {"(tan45°)²²²²²²²²²²²² - 1 = ?", "0"},
+      {"(cos60° * 2)²²²²²²²²²²²² + √2 = ?", "≈ 2.4142"},
+      {"1 / ((tan45°)²²²²²²²²²²²² - 1) = ?", "无解（除数 ((tan45°)²²²²²²²²²²²² - 1) 等于 0）"},
+      // (999999998/999999999)⁴⁰⁹⁶ = 0.99999590400…, a fraction of 36,864 digits over as many.
+      {"sin1° + (999999998 / 999999999)²²²²²²²²²²²² = ?", "≈ 1.0174"},
+      {"(999999998 / 999999999)²²²²²²²²²²²² = ?", "≈ 1.00"},
+      // 99¹⁶³⁸⁴ = 3.0692 × 10³²⁶⁹⁶, whole but of 32,697 digits; (√2 + 1)⁸¹⁹² = 4.9936 × 10³¹³⁵.
+      {"(((((((((((((99²)²)²)²)²)²)²)²)²)²)²)²)²)² = ?", "≈ 3.1 × 10³²⁶⁹⁶"},
+      {"(((((((((((((√2 + 1)²)²)²)²)²)²)²)²)²)²)²)²)² = ?", "≈ 5.0 × 10³¹³⁵"},
+  };
+  for (const Known& k : rows) {
+    EXPECT_EQ(Question(k.question).value().answerText(true), k.answer) << k.question;
+  }
 }
 
 TEST(QuestionTest, RefusesTextsThatAreNotQuestions) {
