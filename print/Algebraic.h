@@ -60,6 +60,11 @@ class Algebraic {
   static std::uint64_t productCost(const Algebraic& a, const Algebraic& b);
 
   bool isZero() const { return terms_.empty(); }
+  // Equal numbers have equal terms, each in its basis and lowest terms.
+  bool operator==(const Algebraic& other) const {
+    return angles_ == other.angles_ && denominator_ == other.denominator_ &&
+           terms_ == other.terms_;
+  }
   // Whether it is the rational 1.
   bool isOne() const;
   // Whether it is a rational number, and that number, when it is one.

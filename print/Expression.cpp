@@ -85,7 +85,10 @@ struct Field {
 }  // namespace
 
 Expression::Expression(const Algebraic& numerator, const Algebraic& denominator)
-    : kind_(Kind::Leaf), numerator_(numerator), denominator_(denominator) {
+    : kind_(Kind::Leaf),
+      numerator_(numerator),
+      denominator_(denominator),
+      knownRational_(numerator.isRational() && denominator.isRational()) {
   const ConjugateBounds top = conjugatesOf(numerator);
   if (denominator.isOne()) {
     u_ = top.u;
@@ -101,6 +104,7 @@ Expression::Expression(const Algebraic& numerator, const Algebraic& denominator)
 Expression::Expression(Kind kind, Node left, Node right)
     : kind_(kind), left_(std::move(left)), right_(std::move(right)) {
   const Expression& a = *left_;
+  knownRational_ = kind != Kind::Root && a.knownRational_ && right_ && right_->knownRational_;
   switch (kind) {
     case Kind::Sum:
     case Kind::Difference:
@@ -144,8 +148,10 @@ Expression::Node Expression::quotient(Node a, Node b) {
   return std::make_shared<const Expression>(Kind::Quotient, std::move(a), std::move(b));
 }
 
-Expression::Node Expression::root(Node a) {
-  return std::make_shared<const Expression>(Kind::Root, std::move(a), nullptr);
+Expression::Node Expression::root(Node a, bool irrational) {
+  auto node = std::make_shared<Expression>(Kind::Root, std::move(a), nullptr);
+  node->irrationalRoot_ = irrational;
+  return node;
 }
 
 namespace {
@@ -459,9 +465,21 @@ namespace {
 std::optional<Rational> rationalHere(const Expression::Node& e, Budget& budget);
 }  // namespace
 
+bool rationalityDecidable(const Expression::Node& e) {
+  return e->irrationalRoot_ || ceilingOf(e->denominatorBits()) < kMostPrecision / 2;
+}
+
+bool rationalityWithin(const Expression::Node& e, long long bits) {
+  return e->irrationalRoot_ || ceilingOf(e->denominatorBits()) <= bits;
+}
+
+bool knownRational(const Expression::Node& e) {
+  return e->knownRational_;
+}
+
 std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget) {
   if (!e->rational_) {
-    e->rational_ = e->kind_ == Expression::Kind::Root ? std::nullopt : rationalHere(e, budget);
+    e->rational_ = e->irrationalRoot_ ? std::nullopt : rationalHere(e, budget);
   }
   return *e->rational_;
 }
@@ -470,8 +488,8 @@ namespace {
 
 std::optional<Rational> rationalHere(const Expression::Node& e, Budget& budget) {
   const long long bits = ceilingOf(e->denominatorBits());
-  if (bits >= kMostPrecision / 2) {
-    throw Budget::Exhausted();
+  if (!rationalityDecidable(e)) {
+    throw std::logic_error("a rationality beyond the bound");
   }
   const Integer most = Integer(1) << static_cast<unsigned>(bits);
   std::optional<Rational> candidate;

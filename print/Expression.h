@@ -38,8 +38,9 @@ class Expression {
   static Node product(Node a, Node b);
   // `b` is not zero.
   static Node quotient(Node a, Node b);
-  // `a` is above zero.
-  static Node root(Node a);
+  // `a` is above zero. `irrational` where `a` is known not to be rational, which makes its root
+  // irrational too.
+  static Node root(Node a, bool irrational);
 
   // The value within a ball of `precision` bits; nothing where a divisor's ball holds 0 at that
   // precision. Charged to `budget`.
@@ -76,6 +77,12 @@ class Expression {
   mutable std::optional<int> sign_;
   mutable std::optional<std::optional<Rational>> rational_;
 
+  bool irrationalRoot_ = false;
+  bool knownRational_ = false;
+
+  friend bool rationalityDecidable(const Node& e);
+  friend bool knownRational(const Node& e);
+  friend bool rationalityWithin(const Node& e, long long bits);
   friend std::optional<Rational> rationalValue(const Node& e, Budget& budget);
 };
 
@@ -86,8 +93,15 @@ class Expression {
 // -1, 0 or 1. A product or quotient has the sign of its factors, each decided by its own bound,
 // and a root is above 0; a sum is decided by its own.
 int signOf(const Expression& e, Budget& budget);
-// The value when it is rational; nothing when it is not. A root is never rational: it is made
-// only of a number that is not (see Value::squareRoot).
+// Whether rationalValue can decide it at all: a root of an irrational number is irrational, and
+// otherwise its bound must be within the most precision, which no budget changes.
+bool rationalityDecidable(const Expression::Node& e);
+// Whether that is cheap: a bound of at most `bits` bits on a rational value's denominator.
+bool rationalityWithin(const Expression::Node& e, long long bits);
+// Whether the value is rational by the way it is made, a sum, difference, product or quotient
+// of rational numbers, even where rationalValue cannot find which.
+bool knownRational(const Expression::Node& e);
+// The value when it is rational; nothing when it is not. Only where rationalityDecidable holds.
 std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget);
 // The value's decimal with `places` places by decimalOf's rule, for a value that is not
 // rational (so that no rounding boundary is the value itself).

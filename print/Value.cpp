@@ -19,6 +19,9 @@ using Narrow = Value::Approximation;
 constexpr std::size_t kMostShownBits = 2048;
 constexpr int kTurn = 360;
 constexpr int kIrrationalPlaces = 4;
+// A value made of operations is tried for a rational one on the way only where its
+// denominator's bound is at most this, which keeps the try cheap beside the operation.
+constexpr long long kReducedBits = 2048;
 
 std::size_t wordsOf(const Integer& n) {
   return Budget::wordsOf(n);
@@ -463,9 +466,21 @@ Budget& Value::budget() const {
   return *budget_;
 }
 
+// The same object, or equal exact numbers, or the roots or squares of the same number.
 bool Value::same(const Value& other) const {
-  return this == &other || (exact_ && exact_ == other.exact_) ||
-         (expression_ && expression_ == other.expression_);
+  if (this == &other || (exact_ && exact_ == other.exact_) ||
+      (expression_ && expression_ == other.expression_)) {
+    return true;
+  }
+  if (!hasValue() || !other.hasValue()) {
+    return false;
+  }
+  if (exact_ && other.exact_) {
+    return exact_->numerator == other.exact_->numerator &&
+           exact_->denominator == other.exact_->denominator;
+  }
+  return (radicand_ && other.radicand_ && radicand_->same(*other.radicand_)) ||
+         (squareOf_ && other.squareOf_ && squareOf_->same(*other.squareOf_));
 }
 
 namespace {
@@ -484,7 +499,7 @@ const Value* withoutValue(const Value& a, const Value& b) {
 // A value made of operations that is rational is exact from here on, so that a part that is 0
 // or rational weighs nothing in the bounds of what is made of it.
 Value Value::reduced() const {
-  if (!expression_) {
+  if (!expression_ || !rationalityWithin(expression_, kReducedBits)) {
     return *this;
   }
   const std::optional<Rational> q = rationalValue(expression_, *budget_);
@@ -694,12 +709,17 @@ Value Value::squareRoot(const std::string& text) const {
   }
   std::optional<Fraction> q = exactFraction();
   int sign = 0;
+  // Whether the radicand is known not to be rational: every exact one that is not.
+  bool irrational = exact_ != nullptr;
   try {
     if (!q && !exact_) {
       sign = signOf(*self.node(), *self.budget_);
-      // One made of operations may be rational.
+      // One made of operations may be rational, where that can be told at all.
+      irrational = sign != 0 && rationalityDecidable(expression_);
       const std::optional<Rational> r =
-          sign == 0 ? std::optional<Rational>(0) : rationalValue(expression_, *self.budget_);
+          sign == 0    ? std::optional<Rational>(0)
+          : irrational ? rationalValue(expression_, *self.budget_)
+                       : std::nullopt;
       if (r) {
         q = Fraction{boost::multiprecision::numerator(*r), boost::multiprecision::denominator(*r)};
       }
@@ -723,7 +743,7 @@ Value Value::squareRoot(const std::string& text) const {
   if (sign < 0) {
     return without(negative);
   }
-  Value root = made(Expression::root(self.node()), self.budget_);
+  Value root = made(Expression::root(self.node(), irrational), self.budget_);
   root.radicand_ = std::make_shared<const Value>(self);
   return root;
 }
@@ -821,15 +841,20 @@ KeyAnswer Value::answer() const {
   Budget& spent = budget();
   std::optional<Rational> q;
   try {
-    q = rationalValue(expression_, spent);
+    // Beyond the bound of rationality, the decimal alone.
+    q = rationalityDecidable(expression_) ? rationalValue(expression_, spent) : std::nullopt;
   } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kAnswerTooComplex);
   }
   try {
     if (q) {
-      return rationalAnswer({boost::multiprecision::numerator(*q), boost::multiprecision::denominator(*q)});
+      return rationalAnswer(
+          {boost::multiprecision::numerator(*q), boost::multiprecision::denominator(*q)});
     }
-    return irrationalAnswer(irrationalDecimal(*expression_, kIrrationalPlaces, spent));
+    // A rational value whose fraction cannot be found has its decimal alone, as one too long
+    // to write.
+    const int places = knownRational(expression_) ? 2 : kIrrationalPlaces;
+    return irrationalAnswer(irrationalDecimal(*expression_, places, spent));
   } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
