@@ -299,29 +299,39 @@ void Algebraic::reducePowers(Budget& budget) {
   terms_ = std::move(result);
 }
 
-// The gcd of the denominator and the coefficients, taken one by one until it is 1, which it
-// almost always is after the first.
+// The factor common to the denominator and every coefficient: its power of two from their
+// lowest set bits, which costs no gcd, then the gcd of the odd part of the denominator with the
+// coefficients one by one until it is 1, which it almost always is at once (the denominators of
+// sines and cosines are powers of two).
 void Algebraic::reduceDenominator(Budget& budget) {
   if (terms_.empty()) {
     denominator_ = 1;
     return;
   }
-  Integer common = denominator_;
+  const auto lowestBit = [](const Integer& n) { return static_cast<unsigned>(lsb(abs(n))); };
+  unsigned twos = lowestBit(denominator_);
+  for (const auto& term : terms_) {
+    budget.linear(wordsOf(term.second));
+    twos = std::min(twos, lowestBit(term.second));
+  }
+  Integer common = denominator_ >> lowestBit(denominator_);
   for (const auto& term : terms_) {
     if (common == 1) {
-      return;
+      break;
     }
     budget.gcd(wordsOf(common), wordsOf(term.second));
     common = boost::multiprecision::gcd(common, term.second);
   }
-  if (common == 1) {
+  if (twos == 0 && common == 1) {
     return;
   }
   for (auto& term : terms_) {
     budget.quotient(wordsOf(term.second), wordsOf(common));
+    term.second >>= twos;
     term.second /= common;
   }
   budget.quotient(wordsOf(denominator_), wordsOf(common));
+  denominator_ >>= twos;
   denominator_ /= common;
 }
 
@@ -522,6 +532,32 @@ Algebraic Algebraic::scaled(const Rational& factor, Budget& budget) const {
   result.denominator_ = denominator_ * boost::multiprecision::denominator(factor);
   result.reduce(budget);
   return result;
+}
+
+// In the form with angles, where √2, √3 and √5 are powers of ζ.
+Algebraic Algebraic::conjugate(int k, Budget& budget) const {
+  const Algebraic a = angles_ ? *this : withAngles(budget);
+  Algebraic image;
+  image.angles_ = true;
+  image.denominator_ = a.denominator_;
+  image.generators_ = a.generators_;
+  for (const auto& [key, c] : a.terms_) {
+    budget.spend(Budget::linearCost(wordsOf(c)) + kTermCost);
+    image.add({key.first, wrapTurn(static_cast<long long>(key.second) * k)}, c);
+  }
+  image.reduce(budget);
+  return image;
+}
+
+Algebraic Algebraic::flipped(const Integer& generator, Budget& budget) const {
+  Algebraic image = *this;
+  for (auto& [key, c] : image.terms_) {
+    budget.quotient(wordsOf(key.first), wordsOf(generator));
+    if (key.first % generator == 0) {
+      c = -c;
+    }
+  }
+  return image;
 }
 
 bool Algebraic::isOne() const {

@@ -56,6 +56,12 @@ class Algebraic {
   Algebraic minus(const Algebraic& other, Budget& budget) const;
   Algebraic times(const Algebraic& other, Budget& budget) const;
   Algebraic scaled(const Rational& factor, Budget& budget) const;
+  // The image under the automorphism of the field that takes ζ to ζ^k (k prime to 360) and
+  // fixes the roots of primes other than 2, 3 and 5; and under the one that takes √g to -√g
+  // for the generator g (see generators) and fixes ζ and the other generators. The two kinds
+  // generate every automorphism, so a number that none of them moves is rational.
+  Algebraic conjugate(int k, Budget& budget) const;
+  Algebraic flipped(const Integer& generator, Budget& budget) const;
   // At least what times(b) costs a, from the sizes of both, before any of the work.
   static std::uint64_t productCost(const Algebraic& a, const Algebraic& b);
 

@@ -1,6 +1,8 @@
 #include "Expression.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -40,13 +42,14 @@ struct ConjugateBounds {
 };
 
 // U = L·a with L the common denominator of a's terms, so that every conjugate of U is at most
-// the sum of |c|·√m over its whole coefficients c.
+// the sum of |c|·√m over its whole coefficients c, and √m ≤ ⌊√m⌋ + 1: a sum in whole numbers,
+// made a Bound once.
 ConjugateBounds conjugatesOf(const Algebraic& a) {
-  Bound sum = 0;
+  Integer sum = 0;
   a.forEachTerm([&](const Integer& c, const Integer& m, int) {
-    sum = up(sum + up(up(Bound(abs(c))) * up(sqrt(up(Bound(m))))));
+    sum += m == 1 ? Integer(abs(c)) : Integer(abs(c) * (integerSquareRoot(m) + 1));
   });
-  return {atLeastOne(sum), atLeastOne(up(Bound(a.denominator())))};
+  return {atLeastOne(up(Bound(sum))), atLeastOne(up(Bound(a.denominator())))};
 }
 
 int greatestCommonDivisor(int a, int b) {
@@ -296,16 +299,16 @@ Ball algebraicBall(const Algebraic& a, int precision, Budget& budget) {
   return sum.at(precision);
 }
 
-}  // namespace
-
-Ball Expression::evaluateHere(int precision, Budget& budget) const {
-  if (denominator_.isOne()) {
-    return algebraicBall(numerator_, precision, budget);
+// numerator / denominator, the denominator not zero; at too low a precision its ball may still
+// hold 0, and the precision doubles up to `most`, past which there is nothing.
+std::optional<Ball> quotientBall(const Algebraic& numerator, const Algebraic& denominator,
+                                 int precision, int most, Budget& budget) {
+  if (denominator.isOne()) {
+    return algebraicBall(numerator, precision, budget);
   }
-  // The denominator is not zero; at too low a precision its ball may still hold 0.
-  for (int p = precision;; p *= 2) {
-    const Ball top = algebraicBall(numerator_, p, budget);
-    const Ball bottom = algebraicBall(denominator_, p, budget);
+  for (int p = precision; p <= most; p *= 2) {
+    const Ball top = algebraicBall(numerator, p, budget);
+    const Ball bottom = algebraicBall(denominator, p, budget);
     const std::size_t words = top.words() + bottom.words() + static_cast<std::size_t>(p) / 64;
     budget.spend(3 * Budget::productCost(top.words(), bottom.words()) +
                  3 * Budget::quotientCost(words, 2 * bottom.words()));
@@ -313,10 +316,129 @@ Ball Expression::evaluateHere(int precision, Budget& budget) const {
     if (divided) {
       return divided->at(precision);
     }
-    if (p > kMostPrecision) {
-      throw Budget::Exhausted();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Ball Expression::evaluateHere(int precision, Budget& budget) const {
+  const std::optional<Ball> ball =
+      quotientBall(numerator_, denominator_, precision, 2 * kMostPrecision, budget);
+  if (!ball) {
+    throw Budget::Exhausted();
+  }
+  return *ball;
+}
+
+std::optional<Ball> Expression::image(const Automorphism& automorphism, int precision,
+                                      Budget& budget,
+                                      std::map<const Expression*, std::optional<Ball>>& done) const {
+  const auto found = done.find(this);
+  if (found != done.end()) {
+    return found->second;
+  }
+  std::optional<Ball> ball;
+  if (kind_ == Kind::Leaf) {
+    const auto mapped = [&](const Algebraic& a) {
+      return automorphism.flip != 0 ? a.flipped(automorphism.flip, budget)
+                                    : a.conjugate(automorphism.k, budget);
+    };
+    // An image of a divisor may be far smaller than the divisor: not followed far.
+    ball = quotientBall(mapped(numerator_), mapped(denominator_), precision, 4 * precision,
+                        budget);
+  } else if (kind_ == Kind::Root) {
+    throw std::logic_error("the image of a root");
+  } else {
+    const std::optional<Ball> a = left_->image(automorphism, precision, budget, done);
+    const std::optional<Ball> b = a ? right_->image(automorphism, precision, budget, done)
+                                    : std::nullopt;
+    if (b) {
+      budget.spend(4 * Budget::productCost(a->words(), b->words()) +
+                   3 * Budget::quotientCost(a->words() + b->words() + 2, b->words()));
+      ball = kind_ == Kind::Sum          ? std::optional<Ball>(*a + *b)
+             : kind_ == Kind::Difference ? std::optional<Ball>(*a - *b)
+             : kind_ == Kind::Product    ? std::optional<Ball>(*a * *b)
+                                         : a->dividedBy(*b);
     }
   }
+  done.emplace(this, ball);
+  return ball;
+}
+
+// The automorphisms tried: the flips of the generators first, where they are pairwise coprime,
+// which move every sum of roots of primes, then ζ to ζ^k for the generators k of the units
+// modulo 360 (see Conjugates); each only where it moves some leaf, and each at two precisions.
+bool provenIrrational(const Expression::Node& e, Budget& budget) {
+  if (e->movedImage_) {
+    return *e->movedImage_;
+  }
+  e->movedImage_ = false;
+  std::set<const Expression*> seen;
+  std::vector<const Expression*> pending = {e.get()};
+  std::vector<const Algebraic*> leaves;
+  std::set<Integer> generators;
+  while (!pending.empty()) {
+    const Expression* x = pending.back();
+    pending.pop_back();
+    if (!seen.insert(x).second) {
+      continue;
+    }
+    if (x->kind_ == Expression::Kind::Root) {
+      return false;
+    }
+    if (x->kind_ == Expression::Kind::Leaf) {
+      for (const Algebraic* a : {&x->numerator_, &x->denominator_}) {
+        leaves.push_back(a);
+        for (const Integer& g : a->generators()) {
+          if (g != 2 && g != 3 && g != 5) {
+            generators.insert(g);
+          }
+        }
+      }
+      continue;
+    }
+    pending.push_back(x->left_.get());
+    if (x->right_) {
+      pending.push_back(x->right_.get());
+    }
+  }
+  std::vector<Expression::Automorphism> automorphisms;
+  bool coprime = true;
+  for (auto g = generators.begin(); g != generators.end() && coprime; ++g) {
+    for (auto h = std::next(g); h != generators.end() && coprime; ++h) {
+      budget.gcd(Budget::wordsOf(*g), Budget::wordsOf(*h));
+      coprime = boost::multiprecision::gcd(*g, *h) == 1;
+    }
+  }
+  if (coprime) {
+    for (const Integer& g : generators) {
+      automorphisms.push_back({1, g});
+    }
+  }
+  for (const int k : {91, 181, 281, 217}) {
+    automorphisms.push_back({k, 0});
+  }
+  for (const Expression::Automorphism& automorphism : automorphisms) {
+    const bool moves = std::any_of(leaves.begin(), leaves.end(), [&](const Algebraic* a) {
+      return !(automorphism.flip != 0 ? a->flipped(automorphism.flip, budget) == *a
+                                      : a->conjugate(automorphism.k, budget) == *a);
+    });
+    if (!moves) {
+      continue;
+    }
+    for (const int precision : {kFirstPrecision, 4 * kFirstPrecision}) {
+      const std::optional<Ball> value = e->evaluate(precision, budget);
+      std::map<const Expression*, std::optional<Ball>> done;
+      const std::optional<Ball> image = e->image(automorphism, precision, budget, done);
+      if (value && image &&
+          (value->highUnits() < image->lowUnits() || image->highUnits() < value->lowUnits())) {
+        e->movedImage_ = true;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 namespace {
@@ -479,7 +601,8 @@ bool knownRational(const Expression::Node& e) {
 
 std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget) {
   if (!e->rational_) {
-    e->rational_ = e->irrationalRoot_ ? std::nullopt : rationalHere(e, budget);
+    e->rational_ = e->irrationalRoot_ || provenIrrational(e, budget) ? std::nullopt
+                                                                     : rationalHere(e, budget);
   }
   return *e->rational_;
 }

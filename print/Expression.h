@@ -49,6 +49,18 @@ class Expression {
   // -1, 0 or 1, exactly (see signOf).
   int sign(Budget& budget) const;
 
+  // An automorphism of the field of the leaves: ζ to ζ^k, and √g to -√g where g is not 0 (see
+  // Algebraic::conjugate and flipped).
+  struct Automorphism {
+    int k = 1;
+    Integer flip = 0;
+  };
+  // The image of the value under `automorphism` within a ball of `precision` bits, for a value
+  // without roots; nothing where a divisor's ball holds 0. `done` keeps the images of the parts
+  // already made, each part evaluated once however often it is used.
+  std::optional<Ball> image(const Automorphism& automorphism, int precision, Budget& budget,
+                            std::map<const Expression*, std::optional<Ball>>& done) const;
+
   // A value that is not 0 is at least 2^-zeroBits() in size.
   Bound zeroBits() const;
   // A rational value has a denominator of at most 2^denominatorBits().
@@ -76,11 +88,13 @@ class Expression {
   mutable std::optional<Bound> zeroBits_;
   mutable std::optional<int> sign_;
   mutable std::optional<std::optional<Rational>> rational_;
+  mutable std::optional<bool> movedImage_;
 
   bool irrationalRoot_ = false;
   bool knownRational_ = false;
 
   friend bool rationalityDecidable(const Node& e);
+  friend bool provenIrrational(const Node& e, Budget& budget);
   friend bool knownRational(const Node& e);
   friend bool rationalityWithin(const Node& e, long long bits);
   friend std::optional<Rational> rationalValue(const Node& e, Budget& budget);
@@ -98,6 +112,9 @@ int signOf(const Expression& e, Budget& budget);
 bool rationalityDecidable(const Expression::Node& e);
 // Whether that is cheap: a bound of at most `bits` bits on a rational value's denominator.
 bool rationalityWithin(const Expression::Node& e, long long bits);
+// Whether an automorphism of the field of a value without roots is shown to move it, which
+// proves it irrational, by balls of a few hundred bits at most; false where none is shown to.
+bool provenIrrational(const Expression::Node& e, Budget& budget);
 // Whether the value is rational by the way it is made, a sum, difference, product or quotient
 // of rational numbers, even where rationalValue cannot find which.
 bool knownRational(const Expression::Node& e);

@@ -320,6 +320,8 @@ Decimal decimalOf(const Rational& value, int places) {
 struct Value::Exact {
   Algebraic numerator;
   Algebraic denominator;  // never zero
+  // The same number as the leaf of what is made of it, made once, so that its balls are too.
+  mutable std::shared_ptr<const Expression> leaf;
 };
 
 namespace {
@@ -373,7 +375,7 @@ std::string KeyAnswer::text(bool schoolSigns) const {
   return {};
 }
 
-Value::Value() : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1)})) {}
+Value::Value() : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1), nullptr})) {}
 
 Value::Value(std::shared_ptr<const Exact> exact) : exact_(std::move(exact)) {}
 
@@ -394,12 +396,12 @@ Value Value::undecidedBecause(const std::string& reason) {
 // becomes that rational, so that tan 45° is 1 and its powers stay 1.
 Value Value::checked(const Algebraic& numerator, const Algebraic& denominator,
                      const std::shared_ptr<Budget>& budget) {
-  Exact exact{numerator, denominator};
+  Exact exact{numerator, denominator, nullptr};
   if (!denominator.isOne()) {
     if (const std::optional<Rational> q = denominator.rational()) {
-      exact = {numerator.scaled(1 / *q, *budget), Algebraic::rational(1)};
+      exact = {numerator.scaled(1 / *q, *budget), Algebraic::rational(1), nullptr};
     } else if (const std::optional<Rational> ratio = numerator.ratioTo(denominator, *budget)) {
-      exact = {Algebraic::rational(*ratio), Algebraic::rational(1)};
+      exact = {Algebraic::rational(*ratio), Algebraic::rational(1), nullptr};
     }
   }
   Value v(std::make_shared<const Exact>(std::move(exact)));
@@ -416,19 +418,19 @@ Value Value::made(std::shared_ptr<const Expression> node, const std::shared_ptr<
 }
 
 Value Value::whole(int n, const std::shared_ptr<Budget>& budget) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1)}));
+  Value v(std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1), nullptr}));
   v.budget_ = budget;
   return v;
 }
 
 Value Value::sine(long long degrees, const std::shared_ptr<Budget>& budget) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1)}));
+  Value v(std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1), nullptr}));
   v.budget_ = budget;
   return v;
 }
 
 Value Value::cosine(long long degrees, const std::shared_ptr<Budget>& budget) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1)}));
+  Value v(std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1), nullptr}));
   v.budget_ = budget;
   return v;
 }
@@ -456,7 +458,10 @@ std::shared_ptr<const Expression> Value::node() const {
   if (!exact_) {
     throw std::logic_error("a settled value in an operation");
   }
-  return Expression::leaf(exact_->numerator, exact_->denominator);
+  if (!exact_->leaf) {
+    exact_->leaf = Expression::leaf(exact_->numerator, exact_->denominator);
+  }
+  return exact_->leaf;
 }
 
 Budget& Value::budget() const {
@@ -715,11 +720,15 @@ Value Value::squareRoot(const std::string& text) const {
     if (!q && !exact_) {
       sign = signOf(*self.node(), *self.budget_);
       // One made of operations may be rational, where that can be told at all.
-      irrational = sign != 0 && rationalityDecidable(expression_);
-      const std::optional<Rational> r =
-          sign == 0    ? std::optional<Rational>(0)
-          : irrational ? rationalValue(expression_, *self.budget_)
-                       : std::nullopt;
+      std::optional<Rational> r;
+      if (sign == 0) {
+        r = 0;
+      } else if (provenIrrational(expression_, *self.budget_)) {
+        irrational = true;
+      } else if (rationalityDecidable(expression_)) {
+        r = rationalValue(expression_, *self.budget_);
+        irrational = !r;
+      }
       if (r) {
         q = Fraction{boost::multiprecision::numerator(*r), boost::multiprecision::denominator(*r)};
       }

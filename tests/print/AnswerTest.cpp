@@ -552,13 +552,16 @@ TEST(AnswerTest, ProvesEveryAnswerWhereRootsOfIrrationalNumbersMeetExactOnes) {
 }
 
 // Past the budget of its question a value says so, and nothing else of it is claimed; a value
-// minus itself, written the same, is 0 however tangled.
+// minus itself, written the same, is 0 however tangled, and so is a power of a sum of roots
+// minus the same power of those roots in the other order, which is the same exact number.
 TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
-  const std::string sum = print_test::rootSum(2, 32, false);
-  const std::string reversed = print_test::rootSum(2, 32, true);
-  const std::string power = "(" + sum + ")²²²²²²";
+  const std::string power = "(" + print_test::rootSum(2, 32, false) + ")²²²²²²";
+  const std::string reordered = "(" + print_test::rootSum(2, 32, true) + ")²²²²²²";
   EXPECT_EQ(Question(power + " - " + power + " = ?").value().answerText(true), "0");
-  const Value undecided = Question(power + " - (" + reversed + ")²²²²²² = ?").value();
+  EXPECT_EQ(Question(power + " - " + reordered + " = ?").value().answerText(true), "0");
+  const std::string nested = "(" + print_test::nestedRootSum(16, false) + ")";
+  EXPECT_EQ(Question(nested + " - " + nested + " = ?").value().answerText(true), "0");
+  const Value undecided = Question(print_test::undecidableQuestion() + " = ?").value();
   EXPECT_TRUE(undecided.undecided());
   EXPECT_FALSE(undecided.hasValue());
   EXPECT_FALSE(undecided.exact().has_value());
@@ -566,8 +569,9 @@ TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
   EXPECT_EQ(undecided.keyAnswer().kind, KeyAnswer::Kind::Undecided);
   // An undecided divisor leaves the value undecided, even times 0, and a part without a value
   // still gives 无解.
-  const std::string divided = "1 / (" + power + " - (" + reversed + ")²²²²²²)";
-  EXPECT_EQ(Question(divided + " * 0 = ?").value().answerText(true).rfind("无法确定（", 0), 0U);
+  const std::string divided = "1 / (" + print_test::undecidableQuestion() + ")";
+  EXPECT_EQ(Question(divided + " * 0 = ?").value().answerText(true).rfind("无法确定（在计算", 0),
+            0U);
   EXPECT_EQ(Question(divided + " + tan90° = ?").value().answerText(true), "无解（tan90° 不存在）");
 }
 
