@@ -482,11 +482,13 @@ std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
   // The powers of ζ above 95 that the products reach are brought down six terms at a time.
   const std::uint64_t powers = (a.angles_ || b.angles_ ? kDegree * kHighestPower.size() : 0) *
                                Budget::linearCost(wa + wb + 1);
-  // And a gcd that brings it to lowest terms, but for the square of a rational.
-  const bool squareOfRational = &a == &b && a.isRational();
+  // And a gcd that brings it to lowest terms, where a denominator has an odd factor (see
+  // reduceDenominator), but for the square of a rational.
+  const auto odd = [](const Integer& d) { return d >> static_cast<unsigned>(lsb(d)) != 1; };
+  const bool gcd = !(&a == &b && a.isRational()) && (odd(a.denominator_) || odd(b.denominator_));
   return static_cast<std::uint64_t>(a.size()) * b.size() * perTerm + powers +
          Budget::productCost(wordsOf(a.denominator_), wordsOf(b.denominator_)) +
-         (squareOfRational ? 0 : Budget::gcdCost(wa + wb, wa + wb));
+         (gcd ? Budget::gcdCost(wa + wb, wa + wb) : 0);
 }
 
 Algebraic Algebraic::times(const Algebraic& other, Budget& budget) const {

@@ -43,7 +43,7 @@ void Budget::spend(std::uint64_t units) {
 }
 
 bool Budget::affords(std::uint64_t units) const {
-  return spent_ + units <= kBudget;
+  return spent_ + units <= kBudget / 2;
 }
 
 std::uint64_t Budget::productCost(std::size_t a, std::size_t b) {

@@ -27,7 +27,8 @@ class Budget {
   // Adds `units` to what is spent; throws Exhausted past the budget.
   void spend(std::uint64_t units);
   std::uint64_t spent() const { return spent_; }
-  // Whether `units` more would still be within the budget.
+  // Whether `units` more would still leave half the budget: what the exact forms may take, so
+  // that the rest is left to decide what they make.
   bool affords(std::uint64_t units) const;
 
   // The charges for one operation on numbers of the given sizes in words, each throwing

@@ -566,17 +566,47 @@ int Expression::sign(Budget& budget) const {
   return *sign_;
 }
 
+// A square of a number known not to be 0 is above 0, and a leaf that is not 0 shows its sign
+// in a ball narrow enough, however small it is, within the most precision.
 int Expression::signHere(Budget& budget) const {
   switch (kind_) {
     case Kind::Product:
     case Kind::Quotient: {
+      if (left_ == right_ && left_->nonzero()) {
+        return 1;
+      }
       const int first = left_->sign(budget);
       return first == 0 ? 0 : first * right_->sign(budget);
     }
     case Kind::Root:
       return 1;  // made only of a number above 0
+    case Kind::Leaf:
+      if (nonzero()) {
+        int sign = 0;
+        climb(*this, budget, [&](const Ball& ball) {
+          budget.linear(ball.words());
+          sign = ball.sign();
+          return sign != 0;
+        });
+        return sign;
+      }
+      return 0;
     default:
       return ballSign(*this, budget);
+  }
+}
+
+bool Expression::nonzero() const {
+  switch (kind_) {
+    case Kind::Leaf:
+      return !numerator_.isZero();
+    case Kind::Product:
+    case Kind::Quotient:
+      return left_->nonzero() && right_->nonzero();
+    case Kind::Root:
+      return true;
+    default:
+      return sign_.has_value() && *sign_ != 0;
   }
 }
 

@@ -74,6 +74,9 @@ class Expression {
  private:
   Ball evaluateHere(int precision, Budget& budget) const;
   int signHere(Budget& budget) const;
+  // Whether it is known not to be 0 without an evaluation: a leaf that is not, a product or
+  // quotient of such, a root, a sum whose sign is decided.
+  bool nonzero() const;
 
   Kind kind_;
   Node left_;

@@ -284,7 +284,8 @@ Decimal decimalOfFraction(const Fraction& value, int places) {
 }
 
 // What decimalOfFraction costs at most: its powers of ten, made by squaring (the last square
-// the most of it), five of them at most; the products of its ends with them; and divisions
+// of half the size the most of it), six of them at most; the products of its ends with them;
+// and divisions
 // whose quotients are the few digits shown, so that they cost about as much as a product of a
 // word by the divisor.
 std::uint64_t decimalCost(const Fraction& value, int places) {
@@ -294,8 +295,10 @@ std::uint64_t decimalCost(const Fraction& value, int places) {
                                static_cast<double>(msb(value.bottom)));
   const auto digits = static_cast<std::size_t>(bits * 0.302) + static_cast<std::size_t>(places) + 4;
   const std::size_t power = digits / 19 + 1;
+  // The power of ten scales the smaller end up to the larger one.
   const std::size_t larger = std::max(top, bottom);
-  return 5 * Budget::productCost(power, power) + 6 * Budget::productCost(larger, power) +
+  const std::size_t smaller = std::min(top, bottom);
+  return 2 * Budget::productCost(power, power) + 6 * Budget::productCost(smaller, power) +
          3 * Budget::quotientCost(larger + power + 2, larger + power) + Budget::linearCost(digits);
 }
 
@@ -503,8 +506,11 @@ const Value* withoutValue(const Value& a, const Value& b) {
 
 // A value made of operations that is rational is exact from here on, so that a part that is 0
 // or rational weighs nothing in the bounds of what is made of it.
+// One rational by the way it is made is left as it is: it is one only because its exact form
+// costs more than the budget affords.
 Value Value::reduced() const {
-  if (!expression_ || !rationalityWithin(expression_, kReducedBits)) {
+  if (!expression_ || knownRational(expression_) ||
+      !rationalityWithin(expression_, kReducedBits)) {
     return *this;
   }
   const std::optional<Rational> q = rationalValue(expression_, *budget_);
@@ -515,9 +521,13 @@ Value Value::reduced() const {
   return v;
 }
 
+// A square is above 0 unless what it squares is 0.
 int Value::sign() const {
   if (const std::optional<Fraction> q = exactFraction()) {
     return q->top.sign();
+  }
+  if (squareOf_) {
+    return squareOf_->sign() == 0 ? 0 : 1;
   }
   return signOf(*node(), budget());
 }
@@ -568,8 +578,8 @@ Value Value::minus(const Value& other) const {
   }
 }
 
-// a/b ± c/d = (a·d ± c·b) / (b·d), exactly where the budget affords the products twice over,
-// which leaves room to decide what they make; otherwise as the operation.
+// a/b ± c/d = (a·d ± c·b) / (b·d), exactly where the budget affords the products (see
+// Budget::affords); otherwise as the operation.
 Value Value::exactlyPlus(const Value& other, bool subtract) const {
   Budget& spent = budget();
   if (exact_ && other.exact_) {
@@ -584,7 +594,7 @@ Value Value::exactlyPlus(const Value& other, bool subtract) const {
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
                                Algebraic::productCost(b.numerator, a.denominator) +
                                Algebraic::productCost(a.denominator, b.denominator);
-    if (spent.affords(2 * cost)) {
+    if (spent.affords(cost)) {
       return checked(combined(a.numerator.times(b.denominator, spent),
                               b.numerator.times(a.denominator, spent)),
                      a.denominator.times(b.denominator, spent), budget_);
@@ -635,7 +645,7 @@ Value Value::exactlyTimes(const Value& other) const {
     const Exact& b = *other.exact_;
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.numerator) +
                                Algebraic::productCost(a.denominator, b.denominator);
-    if (spent.affords(2 * cost)) {
+    if (spent.affords(cost)) {
       return checked(a.numerator.times(b.numerator, spent),
                      a.denominator.times(b.denominator, spent), budget_);
     }
@@ -650,7 +660,7 @@ Value Value::exactlyDivided(const Value& divisor) const {
     const Exact& b = *divisor.exact_;
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
                                Algebraic::productCost(a.denominator, b.numerator);
-    if (spent.affords(2 * cost)) {
+    if (spent.affords(cost)) {
       return checked(a.numerator.times(b.denominator, spent),
                      a.denominator.times(b.numerator, spent), budget_);
     }
@@ -850,8 +860,11 @@ KeyAnswer Value::answer() const {
   Budget& spent = budget();
   std::optional<Rational> q;
   try {
-    // Beyond the bound of rationality, the decimal alone.
-    q = rationalityDecidable(expression_) ? rationalValue(expression_, spent) : std::nullopt;
+    // Beyond the bound of rationality, the decimal alone; and so for a rational value made so
+    // only because its exact form, far too long to write, costs more than the budget affords.
+    q = rationalityDecidable(expression_) && !knownRational(expression_)
+            ? rationalValue(expression_, spent)
+            : std::nullopt;
   } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kAnswerTooComplex);
   }
