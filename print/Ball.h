@@ -60,6 +60,7 @@ class Ball {
   Integer highUnits() const { return mid_ + radius_; }
   Fraction lowEnd() const;
   Fraction highEnd() const;
+  const Integer& mid() const { return mid_; }
   const Integer& radius() const { return radius_; }
   // The bits of its radius, in units of 2^-p.
   long long radiusBits() const;

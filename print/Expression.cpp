@@ -1,6 +1,7 @@
 #include "Expression.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <set>
@@ -331,39 +332,59 @@ Ball Expression::evaluateHere(int precision, Budget& budget) const {
   return *ball;
 }
 
-std::optional<Ball> Expression::image(const Automorphism& automorphism, int precision,
-                                      Budget& budget,
-                                      std::map<const Expression*, std::optional<Ball>>& done) const {
+// A leaf to the relative precision asked: at a fixed precision that is raised until the ball's
+// midpoint has the bits, which a leaf that is not 0 reaches; an image of a divisor may be far
+// smaller than the divisor and is not followed as far.
+std::optional<ScaledBall> Expression::scaled(int bits, Budget& budget, Scaled& done,
+                                             const Automorphism* automorphism) const {
   const auto found = done.find(this);
   if (found != done.end()) {
     return found->second;
   }
-  std::optional<Ball> ball;
+  std::optional<ScaledBall> result;
   if (kind_ == Kind::Leaf) {
     const auto mapped = [&](const Algebraic& a) {
-      return automorphism.flip != 0 ? a.flipped(automorphism.flip, budget)
-                                    : a.conjugate(automorphism.k, budget);
+      return !automorphism             ? a
+             : automorphism->flip != 0 ? a.flipped(automorphism->flip, budget)
+                                       : a.conjugate(automorphism->k, budget);
     };
-    // An image of a divisor may be far smaller than the divisor: not followed far.
-    ball = quotientBall(mapped(numerator_), mapped(denominator_), precision, 4 * precision,
-                        budget);
+    const std::optional<Algebraic> top =
+        automorphism ? std::optional<Algebraic>(mapped(numerator_)) : std::nullopt;
+    const std::optional<Algebraic> bottom =
+        automorphism ? std::optional<Algebraic>(mapped(denominator_)) : std::nullopt;
+    const int most = automorphism ? 8 * (bits + 64) : kMostPrecision;
+    for (int p = bits + 64; !numerator_.isZero() && p <= most;) {
+      const std::optional<Ball> ball =
+          automorphism ? quotientBall(*top, *bottom, p, 4 * p, budget) : evaluate(p, budget);
+      if (!ball) {
+        break;
+      }
+      const long long high = ball->mid() == 0 ? 0 : static_cast<long long>(msb(abs(ball->mid())));
+      if (ball->radiusBits() + bits + 4 <= high) {
+        result = ScaledBall::of(*ball, bits);
+        break;
+      }
+      p += static_cast<int>(std::max<long long>(64, bits + 8 + ball->radiusBits() - high));
+    }
   } else if (kind_ == Kind::Root) {
-    throw std::logic_error("the image of a root");
+    if (automorphism) {
+      throw std::logic_error("the image of a root");
+    }
+    const std::optional<ScaledBall> inner = left_->scaled(bits, budget, done);
+    result = inner && inner->sign() > 0 ? inner->root(budget) : std::nullopt;
   } else {
-    const std::optional<Ball> a = left_->image(automorphism, precision, budget, done);
-    const std::optional<Ball> b = a ? right_->image(automorphism, precision, budget, done)
-                                    : std::nullopt;
+    const std::optional<ScaledBall> a = left_->scaled(bits, budget, done, automorphism);
+    const std::optional<ScaledBall> b =
+        a ? right_->scaled(bits, budget, done, automorphism) : std::nullopt;
     if (b) {
-      budget.spend(4 * Budget::productCost(a->words(), b->words()) +
-                   3 * Budget::quotientCost(a->words() + b->words() + 2, b->words()));
-      ball = kind_ == Kind::Sum          ? std::optional<Ball>(*a + *b)
-             : kind_ == Kind::Difference ? std::optional<Ball>(*a - *b)
-             : kind_ == Kind::Product    ? std::optional<Ball>(*a * *b)
-                                         : a->dividedBy(*b);
+      result = kind_ == Kind::Sum          ? a->plus(*b, budget)
+               : kind_ == Kind::Difference ? a->minus(*b, budget)
+               : kind_ == Kind::Product    ? a->times(*b, budget)
+                                           : a->dividedBy(*b, budget);
     }
   }
-  done.emplace(this, ball);
-  return ball;
+  done.emplace(this, result);
+  return result;
 }
 
 // The automorphisms tried: the flips of the generators first, where they are pairwise coprime,
@@ -427,12 +448,14 @@ bool provenIrrational(const Expression::Node& e, Budget& budget) {
     if (!moves) {
       continue;
     }
-    for (const int precision : {kFirstPrecision, 4 * kFirstPrecision}) {
-      const std::optional<Ball> value = e->evaluate(precision, budget);
-      std::map<const Expression*, std::optional<Ball>> done;
-      const std::optional<Ball> image = e->image(automorphism, precision, budget, done);
-      if (value && image &&
-          (value->highUnits() < image->lowUnits() || image->highUnits() < value->lowUnits())) {
+    for (const int bits : {kFirstPrecision, 4 * kFirstPrecision}) {
+      Expression::Scaled values;
+      Expression::Scaled images;
+      const std::optional<ScaledBall> value = e->scaled(bits, budget, values);
+      const std::optional<ScaledBall> image = e->scaled(bits, budget, images, &automorphism);
+      const std::optional<ScaledBall> apart =
+          value && image ? value->minus(*image, budget) : std::nullopt;
+      if (apart && apart->sign() != 0) {
         e->movedImage_ = true;
         return true;
       }
@@ -539,6 +562,13 @@ namespace {
 
 // Not 0 as soon as a ball excludes it; 0 once a ball within the bound holds it.
 int ballSign(const Expression& e, Budget& budget) {
+  // A scaled ball shows the sign of a value of any size that is not too near 0 for its bits.
+  Expression::Scaled done;
+  if (const std::optional<ScaledBall> scaled = e.scaled(kFirstPrecision, budget, done)) {
+    if (scaled->sign() != 0) {
+      return scaled->sign();
+    }
+  }
   const long long bound = ceilingOf(e.zeroBits());
   int sign = 0;
   climb(
@@ -673,7 +703,22 @@ std::optional<Rational> rationalHere(const Expression::Node& e, Budget& budget) 
 
 }  // namespace
 
+// A value far beyond the sizes of fixed precision, seen from a first scaled ball, takes its
+// decimal from scaled balls of more and more bits.
 std::string irrationalDecimal(const Expression& e, int places, Budget& budget) {
+  constexpr long long kFixedExponent = 4096;
+  Expression::Scaled first;
+  const std::optional<ScaledBall> size = e.scaled(kFirstPrecision, budget, first);
+  if (size && std::llabs(size->exponent()) > kFixedExponent) {
+    for (int bits = kFirstPrecision; bits <= kHopelessPrecision; bits *= 2) {
+      Expression::Scaled done;
+      const std::optional<ScaledBall> ball = e.scaled(bits, budget, done);
+      if (const std::optional<std::string> text = ball ? ball->decimal(places, budget) : std::nullopt) {
+        return *text;
+      }
+    }
+    throw Budget::Exhausted();
+  }
   std::string text;
   climb(e, budget, [&](const Ball& ball) {
     const std::optional<std::string> shown = decimalWithin(ball.lowEnd(), ball.highEnd(), places,

@@ -10,6 +10,7 @@
 #include "Algebraic.h"
 #include "Ball.h"
 #include "Budget.h"
+#include "ScaledBall.h"
 
 // A real number as the operations that make it, over exact numbers (quotients of Algebraic
 // ones): what a value becomes where the exact form cannot hold it, a root of an irrational
@@ -55,11 +56,13 @@ class Expression {
     int k = 1;
     Integer flip = 0;
   };
-  // The image of the value under `automorphism` within a ball of `precision` bits, for a value
-  // without roots; nothing where a divisor's ball holds 0. `done` keeps the images of the parts
-  // already made, each part evaluated once however often it is used.
-  std::optional<Ball> image(const Automorphism& automorphism, int precision, Budget& budget,
-                            std::map<const Expression*, std::optional<Ball>>& done) const;
+  // The value within a ScaledBall of `bits` bits, for a value of any size, or its image under
+  // `automorphism` where there is one (for a value without roots); nothing where a part is 0
+  // or too near it to tell at that precision, or its size runs out of exponent. `done` keeps
+  // what the parts already made gave, each part made once however often it is used.
+  using Scaled = std::map<const Expression*, std::optional<ScaledBall>>;
+  std::optional<ScaledBall> scaled(int bits, Budget& budget, Scaled& done,
+                                   const Automorphism* automorphism = nullptr) const;
 
   // A value that is not 0 is at least 2^-zeroBits() in size.
   Bound zeroBits() const;

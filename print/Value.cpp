@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Expression.h"
+#include "ScaledBall.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ constexpr int kIrrationalPlaces = 4;
 // A value made of operations is tried for a rational one on the way only where its
 // denominator's bound is at most this, which keeps the try cheap beside the operation.
 constexpr long long kReducedBits = 2048;
+// A rational too long to write whose size is within this many bits of 1 has its decimal worked
+// out exactly; beyond it, the powers of ten would cost more than scaled balls.
+constexpr long long kExactDecimalBits = 16384;
 
 std::size_t wordsOf(const Integer& n) {
   return Budget::wordsOf(n);
@@ -628,6 +632,12 @@ Value Value::times(const Value& other) const {
     Value result = a.reduced().exactlyTimes(b.reduced());
     if (square && result.hasValue()) {
       result.squareOf_ = std::make_shared<const Value>(a);
+      // What is made of an exact square evaluates it as the square it is: a power of sin 1°
+      // is tiny while the terms of its exact form are not, and that form would need all the
+      // bits of the difference.
+      if (result.exact_ && !result.exact_->leaf && !result.exactFraction()) {
+        result.exact_->leaf = Expression::product(a.node(), a.node());
+      }
     }
     return result;
   } catch (const Budget::Exhausted&) {
@@ -805,8 +815,20 @@ Value::Approximation Value::approximation() const {
 KeyAnswer Value::rationalAnswer(const Fraction& value) const {
   if (value.top != 0 &&
       (msb(abs(value.top)) >= kMostShownBits || msb(value.bottom) >= kMostShownBits)) {
-    budget().spend(decimalCost(value, 2));
-    return irrationalAnswer(decimalOfFraction(value, 2).text);
+    // Within the fixed notation's reach, exactly; far beyond it, from scaled balls.
+    const long long size = static_cast<long long>(msb(abs(value.top))) -
+                           static_cast<long long>(msb(value.bottom));
+    if (std::llabs(size) <= kExactDecimalBits) {
+      budget().spend(decimalCost(value, 2));
+      return irrationalAnswer(decimalOfFraction(value, 2).text);
+    }
+    for (int bits = 64; bits <= 1024; bits *= 2) {
+      const std::optional<ScaledBall> ball = ScaledBall::of(value, bits, budget());
+      if (const std::optional<std::string> text = ball ? ball->decimal(2, budget()) : std::nullopt) {
+        return irrationalAnswer(*text);
+      }
+    }
+    return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
   budget().gcd(wordsOf(value.top), wordsOf(value.bottom));
   const Rational q(value.top, value.bottom);
