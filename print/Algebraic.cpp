@@ -444,8 +444,11 @@ Algebraic Algebraic::plus(const Algebraic& other, Budget& budget) const {
       sum.add(key, c);
     }
   } else {
-    budget.gcd(wordsOf(a.denominator_), wordsOf(b.denominator_));
-    const Integer g = boost::multiprecision::gcd(a.denominator_, b.denominator_);
+    const bool whole = a.denominator_ == 1 || b.denominator_ == 1;
+    if (!whole) {
+      budget.gcd(wordsOf(a.denominator_), wordsOf(b.denominator_));
+    }
+    const Integer g = whole ? Integer(1) : Integer(boost::multiprecision::gcd(a.denominator_, b.denominator_));
     const Integer toA = b.denominator_ / g;
     const Integer toB = a.denominator_ / g;
     for (const auto& [key, c] : a.terms_) {

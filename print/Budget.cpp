@@ -14,7 +14,8 @@ constexpr std::uint64_t kBudget = 50'000'000;
 // release build), rounded up from what bench/KeyBench.cpp's BM_Charge benchmarks measure for
 // numbers of 1 to 2,048 words: a product of n by m words about n·m/2 ns from 16 words on and up
 // to 12 ns for one word; a division 2.5 ns per word of the divisor and of the quotient; a gcd,
-// done bit by bit, 30 ns per word squared and 200 ns for one word; a square root about as much
+// done bit by bit, 30 ns per word squared and 200 ns for one word, after a division of the
+// larger number by the smaller; a square root about as much
 // as a division of its radicand by the root; an addition, shift or copy 3 ns a word and 20 ns
 // for one.
 constexpr std::uint64_t kCall = 20;
@@ -59,9 +60,11 @@ std::uint64_t Budget::quotientCost(std::size_t top, std::size_t bottom) {
   return 3 * m * quotient + 3 * n + 2 * kCall;
 }
 
+// A division of the larger by the smaller first, then the gcd of numbers of the smaller size.
 std::uint64_t Budget::gcdCost(std::size_t a, std::size_t b) {
   const std::uint64_t n = atLeastOne(a > b ? a : b);
-  return 32 * n * n + 10 * kCall;
+  const std::uint64_t m = atLeastOne(a > b ? b : a);
+  return 3 * n * m + 32 * m * m + 10 * kCall;
 }
 
 std::uint64_t Budget::squareRootCost(std::size_t words) {

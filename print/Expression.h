@@ -49,6 +49,7 @@ class Expression {
 
   // -1, 0 or 1, exactly (see signOf).
   int sign(Budget& budget) const;
+  bool isLeaf() const { return kind_ == Kind::Leaf; }
 
   // An automorphism of the field of the leaves: ζ to ζ^k, and √g to -√g where g is not 0 (see
   // Algebraic::conjugate and flipped).

@@ -656,8 +656,10 @@ Value Value::exactlyTimes(const Value& other) const {
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.numerator) +
                                Algebraic::productCost(a.denominator, b.denominator);
     if (spent.affords(cost)) {
-      return checked(a.numerator.times(b.numerator, spent),
-                     a.denominator.times(b.denominator, spent), budget_);
+      Value v = checked(a.numerator.times(b.numerator, spent),
+                        a.denominator.times(b.denominator, spent), budget_);
+      v.keepsStructure(*this, other, Expression::product);
+      return v;
     }
   }
   return made(Expression::product(node(), other.node()), budget_);
@@ -671,11 +673,26 @@ Value Value::exactlyDivided(const Value& divisor) const {
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
                                Algebraic::productCost(a.denominator, b.numerator);
     if (spent.affords(cost)) {
-      return checked(a.numerator.times(b.denominator, spent),
-                     a.denominator.times(b.numerator, spent), budget_);
+      Value v = checked(a.numerator.times(b.denominator, spent),
+                        a.denominator.times(b.numerator, spent), budget_);
+      v.keepsStructure(*this, divisor, Expression::quotient);
+      return v;
     }
   }
   return made(Expression::quotient(node(), divisor.node()), budget_);
+}
+
+// An exact product or quotient of a power evaluates as that operation on its parts, as a
+// square does (see times).
+void Value::keepsStructure(const Value& a, const Value& b, Expression::Node (*operation)(Expression::Node, Expression::Node)) {
+  if (!exact_ || exact_->leaf || exactFraction()) {
+    return;
+  }
+  const Expression::Node left = a.node();
+  const Expression::Node right = b.node();
+  if (!left->isLeaf() || !right->isLeaf()) {
+    exact_->leaf = operation(left, right);
+  }
 }
 
 // The zero test of an exact divisor is exact; that of one made of operations is decided by its

@@ -127,6 +127,11 @@ class Value {
   Value exactlyPlus(const Value& other, bool subtract) const;
   Value exactlyTimes(const Value& other) const;
   Value exactlyDivided(const Value& divisor) const;
+  // Where `a` or `b` evaluates as an operation on its parts, this exact result of `operation`
+  // on them evaluates as that operation on theirs.
+  void keepsStructure(const Value& a, const Value& b,
+                      std::shared_ptr<const Expression> (*operation)(std::shared_ptr<const Expression>,
+                                                                     std::shared_ptr<const Expression>));
   // -1, 0 or 1; throws Budget::Exhausted.
   int sign() const;
   // Whether it is exactly 0, as it stands.

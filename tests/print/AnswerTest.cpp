@@ -815,7 +815,6 @@ TEST(AnswerTest, DecidesAllButOneInAHundredRootAndSquareChainsAndEachRightly) {
     const std::string answer = v.answerText(false);
     if (v.undecided()) {
       ++undecided;
-      if (std::getenv("SHOW_CHAINS")) std::cout << chain.text << " | " << answer << " | k=" << chain.power << " log=" << chain.log.str(6) << "\n";
       continue;
     }
     ASSERT_EQ(v.hasValue(), chain.hasValue) << chain.text << ": " << answer;
