@@ -471,17 +471,23 @@ Algebraic Algebraic::minus(const Algebraic& other, Budget& budget) const {
 }
 
 std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
+  // Only two radicands other than 1 take a gcd and the products around it.
   std::size_t radicandWords = 0;
-  for (const Algebraic* x : {&a, &b}) {
-    for (const auto& term : x->terms_) {
-      radicandWords = std::max(radicandWords, wordsOf(term.first.first));
+  std::array<std::uint64_t, 2> withRoots = {0, 0};
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (const auto& term : (i == 0 ? a : b).terms_) {
+      if (term.first.first != 1) {
+        radicandWords = std::max(radicandWords, wordsOf(term.first.first));
+        ++withRoots.at(i);
+      }
     }
   }
   const std::size_t wa = a.words();
   const std::size_t wb = b.words();
-  const std::uint64_t perTerm = Budget::productCost(wa, wb) + Budget::linearCost(wa + wb) +
-                                kTermCost + Budget::gcdCost(radicandWords, radicandWords) +
-                                3 * Budget::productCost(radicandWords, radicandWords);
+  const std::uint64_t perTerm =
+      Budget::productCost(wa, wb) + Budget::linearCost(wa + wb) + kTermCost;
+  const std::uint64_t perRoots = Budget::gcdCost(radicandWords, radicandWords) +
+                                 3 * Budget::productCost(radicandWords, radicandWords);
   // The powers of ζ above 95 that the products reach are brought down six terms at a time.
   const std::uint64_t powers = (a.angles_ || b.angles_ ? kDegree * kHighestPower.size() : 0) *
                                Budget::linearCost(wa + wb + 1);
@@ -489,7 +495,8 @@ std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
   // reduceDenominator), but for the square of a rational.
   const auto odd = [](const Integer& d) { return d >> static_cast<unsigned>(lsb(d)) != 1; };
   const bool gcd = !(&a == &b && a.isRational()) && (odd(a.denominator_) || odd(b.denominator_));
-  return static_cast<std::uint64_t>(a.size()) * b.size() * perTerm + powers +
+  return static_cast<std::uint64_t>(a.size()) * b.size() * perTerm +
+         withRoots[0] * withRoots[1] * perRoots + powers +
          Budget::productCost(wordsOf(a.denominator_), wordsOf(b.denominator_)) +
          (gcd ? Budget::gcdCost(wa + wb, wa + wb) : 0);
 }

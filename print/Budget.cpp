@@ -14,8 +14,8 @@ constexpr std::uint64_t kBudget = 50'000'000;
 // release build), rounded up from what bench/KeyBench.cpp's BM_Charge benchmarks measure for
 // numbers of 1 to 2,048 words: a product of n by m words about n·m/2 ns from 16 words on and up
 // to 12 ns for one word; a division 2.5 ns per word of the divisor and of the quotient; a gcd,
-// done bit by bit, 30 ns per word squared and 200 ns for one word, after a division of the
-// larger number by the smaller; a square root about as much
+// done bit by bit, 30 ns per word squared for long numbers, up to 120 for short ones, after a
+// division of the larger number by the smaller; a square root about as much
 // as a division of its radicand by the root; an addition, shift or copy 3 ns a word and 20 ns
 // for one.
 constexpr std::uint64_t kCall = 20;
@@ -57,14 +57,14 @@ std::uint64_t Budget::quotientCost(std::size_t top, std::size_t bottom) {
   const std::uint64_t n = atLeastOne(top);
   const std::uint64_t m = atLeastOne(bottom);
   const std::uint64_t quotient = n > m ? n - m + 1 : 1;
-  return 3 * m * quotient + 3 * n + 2 * kCall;
+  return 3 * m * quotient + 3 * n + 4 * kCall;
 }
 
 // A division of the larger by the smaller first, then the gcd of numbers of the smaller size.
 std::uint64_t Budget::gcdCost(std::size_t a, std::size_t b) {
   const std::uint64_t n = atLeastOne(a > b ? a : b);
   const std::uint64_t m = atLeastOne(a > b ? b : a);
-  return 3 * n * m + 32 * m * m + 10 * kCall;
+  return 3 * n * m + 80 * m * m + 50 * kCall;
 }
 
 std::uint64_t Budget::squareRootCost(std::size_t words) {
@@ -100,12 +100,16 @@ std::size_t Budget::wordsOf(const boost::multiprecision::cpp_int& n) {
   return n == 0 ? 1 : static_cast<std::size_t>(msb(abs(n))) / 64 + 1;
 }
 
-// The table: about 75 ns per word of its precision squared from 4,096 bits on, more below, where
-// the fixed part of its 300 operations weighs.
+// About 75 ns per word of its precision squared from 4,096 bits on, more below, where the fixed
+// part of its 300 operations weighs.
+std::uint64_t Budget::cosineTableCost(int precision) {
+  const std::uint64_t words = static_cast<std::uint64_t>(precision) / 64 + 1;
+  return 250 * words * words + 3000 * kCall;
+}
+
 Ball Budget::cosine(int degrees, int precision) {
   if (!tables_->cosines || tables_->cosines->precision() != precision) {
-    const std::uint64_t words = static_cast<std::uint64_t>(precision) / 64 + 1;
-    spend(250 * words * words + 3000 * kCall);
+    spend(cosineTableCost(precision));
     tables_->cosines = std::make_unique<CosineTable>(precision);
   }
   return tables_->cosines->cosine(degrees);

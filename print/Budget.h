@@ -46,6 +46,8 @@ class Budget {
   static std::uint64_t gcdCost(std::size_t a, std::size_t b);
   static std::uint64_t squareRootCost(std::size_t words);
   static std::uint64_t linearCost(std::size_t words);
+  // The table of cosines at `precision` bits.
+  static std::uint64_t cosineTableCost(int precision);
 
   // The size of `n` in 64-bit words, at least 1.
   static std::size_t wordsOf(const boost::multiprecision::cpp_int& n);
