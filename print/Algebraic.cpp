@@ -249,13 +249,15 @@ void Algebraic::add(const Key& key, const Integer& c) {
   }
 }
 
-void Algebraic::reduce(Budget& budget) {
+void Algebraic::reduce(Budget& budget, bool coprime) {
   if (angles_) {
     reducePowers(budget);
     angles_ = std::any_of(terms_.begin(), terms_.end(),
                           [](const auto& term) { return term.first.second != 0; });
   }
-  reduceDenominator(budget);
+  if (!coprime || terms_.empty()) {
+    reduceDenominator(budget);
+  }
   if (terms_.empty()) {
     generators_.clear();
   }
@@ -461,6 +463,12 @@ Algebraic Algebraic::plus(const Algebraic& other, Budget& budget) const {
     }
     budget.product(wordsOf(toB), wordsOf(b.denominator_));
     sum.denominator_ = toB * b.denominator_;
+    // A prime of one denominator only divides none of the other's multiplied coefficients and
+    // not all of its own, which are in lowest terms: with coprime denominators the sum is too.
+    if (g == 1) {
+      sum.reduce(budget, true);
+      return sum;
+    }
   }
   sum.reduce(budget);
   return sum;

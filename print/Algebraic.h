@@ -113,7 +113,9 @@ class Algebraic {
   // Brought to its basis and its lowest terms: every power of ζ below 96, the coefficients
   // without a factor common to all of them and the denominator, and the form without angles
   // where no power of ζ is left.
-  void reduce(Budget& budget);
+  // `coprime` where the denominator is known to have no factor in common with all the
+  // coefficients already.
+  void reduce(Budget& budget, bool coprime = false);
   void reducePowers(Budget& budget);
   void reduceDenominator(Budget& budget);
   // Both numbers written over one set of pairwise coprime rough parts, and in one form.
