@@ -267,13 +267,15 @@ BENCHMARK_CAPTURE(BM_WorstPaper, tangent_powers,
 BENCHMARK_CAPTURE(BM_WorstPaper, power_difference,
                   "999999999" + repeated("²", 32) + " - 999999998" + repeated("²", 32))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WorstPaper, tangent_power_sum, [] {
-  std::vector<std::string> terms;
-  for (int n = 1; n <= 16; ++n) {
-    terms.push_back("tan" + std::to_string(n) + "°" + repeated("²", 9));
-  }
-  return "1 / (" + joined(terms, false) + ")";
-}())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, tangent_power_sum,
+                  [] {
+                    std::vector<std::string> terms;
+                    for (int n = 1; n <= 16; ++n) {
+                      terms.push_back("tan" + std::to_string(n) + "°" + repeated("²", 9));
+                    }
+                    return "1 / (" + joined(terms, false) + ")";
+                  }())
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WorstPaper, roots_of_a_power,
                   repeated("√", 32) + "(999999937 * √2 + cos1°)" + repeated("²", 32))
     ->Unit(benchmark::kMillisecond);
@@ -285,9 +287,9 @@ void chargeBench(benchmark::State& state, std::uint64_t units, Operation operati
   for (auto _ : state) {
     benchmark::DoNotOptimize(operation());
   }
-  state.counters["ns_per_unit"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(units),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_unit"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(units),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 Integer wordsLong(std::size_t words, unsigned seed) {

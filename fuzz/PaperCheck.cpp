@@ -235,12 +235,13 @@ class QuestionMaker {
     Real value = n == 1 ? Real(999999999) : Real(n);
     bool rationalSquare = true;
     if (kind > 0 && !(kind == 3 && degrees == 90)) {
-      text = std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(kind - 1)) +
-             std::to_string(degrees) + "°";
+      text =
+          std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(kind - 1)) +
+          std::to_string(degrees) + "°";
       value = kind == 1 ? sin(radians) : kind == 2 ? cos(radians) : tan(radians);
       const int twice = (2 * degrees) % 360;
-      rationalSquare = twice % 90 == 0 || twice % 360 == 60 || twice == 120 || twice == 240 ||
-                       twice == 300;
+      rationalSquare =
+          twice % 90 == 0 || twice % 360 == 60 || twice == 120 || twice == 240 || twice == 300;
       if (kind == 2 && degrees == 90) {
         value = 0;
       }
@@ -416,8 +417,9 @@ class QuestionMaker {
       result.value.scale =
           std::max(abs(result.value.value), a.scale * abs(b.value) + b.scale * abs(a.value));
     } else {
-      result.value.scale = std::max(abs(result.value.value),
-                                    a.scale / abs(b.value) + abs(a.value) * b.scale / (b.value * b.value));
+      result.value.scale =
+          std::max(abs(result.value.value),
+                   a.scale / abs(b.value) + abs(a.value) * b.scale / (b.value * b.value));
     }
     return result;
   }

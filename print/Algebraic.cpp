@@ -450,7 +450,8 @@ Algebraic Algebraic::plus(const Algebraic& other, Budget& budget) const {
     if (!whole) {
       budget.gcd(wordsOf(a.denominator_), wordsOf(b.denominator_));
     }
-    const Integer g = whole ? Integer(1) : Integer(boost::multiprecision::gcd(a.denominator_, b.denominator_));
+    const Integer g =
+        whole ? Integer(1) : Integer(boost::multiprecision::gcd(a.denominator_, b.denominator_));
     const Integer toA = b.denominator_ / g;
     const Integer toB = a.denominator_ / g;
     for (const auto& [key, c] : a.terms_) {

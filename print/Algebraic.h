@@ -68,8 +68,7 @@ class Algebraic {
   bool isZero() const { return terms_.empty(); }
   // Equal numbers have equal terms, each in its basis and lowest terms.
   bool operator==(const Algebraic& other) const {
-    return angles_ == other.angles_ && denominator_ == other.denominator_ &&
-           terms_ == other.terms_;
+    return angles_ == other.angles_ && denominator_ == other.denominator_ && terms_ == other.terms_;
   }
   // Whether it is the rational 1.
   bool isOne() const;

@@ -661,8 +661,8 @@ bool knownRational(const Expression::Node& e) {
 
 std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget) {
   if (!e->rational_) {
-    e->rational_ = e->irrationalRoot_ || provenIrrational(e, budget) ? std::nullopt
-                                                                     : rationalHere(e, budget);
+    e->rational_ =
+        e->irrationalRoot_ || provenIrrational(e, budget) ? std::nullopt : rationalHere(e, budget);
   }
   return *e->rational_;
 }
@@ -713,7 +713,8 @@ std::string irrationalDecimal(const Expression& e, int places, Budget& budget) {
     for (int bits = kFirstPrecision; bits <= kHopelessPrecision; bits *= 2) {
       Expression::Scaled done;
       const std::optional<ScaledBall> ball = e.scaled(bits, budget, done);
-      if (const std::optional<std::string> text = ball ? ball->decimal(places, budget) : std::nullopt) {
+      if (const std::optional<std::string> text =
+              ball ? ball->decimal(places, budget) : std::nullopt) {
         return *text;
       }
     }
@@ -721,8 +722,8 @@ std::string irrationalDecimal(const Expression& e, int places, Budget& budget) {
   }
   std::string text;
   climb(e, budget, [&](const Ball& ball) {
-    const std::optional<std::string> shown = decimalWithin(ball.lowEnd(), ball.highEnd(), places,
-                                                           budget);
+    const std::optional<std::string> shown =
+        decimalWithin(ball.lowEnd(), ball.highEnd(), places, budget);
     text = shown ? *shown : std::string();
     return shown.has_value();
   });

@@ -75,13 +75,16 @@ std::optional<ScaledBall> ScaledBall::of(const Fraction& value, int bits, Budget
   if (value.top == 0) {
     return std::nullopt;
   }
-  const long long s = bits + 2 - (static_cast<long long>(msb(abs(value.top))) -
-                                  static_cast<long long>(msb(value.bottom)));
-  budget.spend(Budget::quotientCost(Budget::wordsOf(value.top) + static_cast<std::size_t>(bits) / 64 + 2,
-                                    Budget::wordsOf(value.bottom)) +
-               Budget::linearCost(Budget::wordsOf(value.top) + Budget::wordsOf(value.bottom)));
-  const Integer quotient = s >= 0 ? Integer((value.top << static_cast<unsigned>(s)) / value.bottom)
-                                  : Integer(value.top / (value.bottom << static_cast<unsigned>(-s)));
+  const long long s =
+      bits + 2 -
+      (static_cast<long long>(msb(abs(value.top))) - static_cast<long long>(msb(value.bottom)));
+  budget.spend(
+      Budget::quotientCost(Budget::wordsOf(value.top) + static_cast<std::size_t>(bits) / 64 + 2,
+                           Budget::wordsOf(value.bottom)) +
+      Budget::linearCost(Budget::wordsOf(value.top) + Budget::wordsOf(value.bottom)));
+  const Integer quotient = s >= 0
+                               ? Integer((value.top << static_cast<unsigned>(s)) / value.bottom)
+                               : Integer(value.top / (value.bottom << static_cast<unsigned>(-s)));
   return normalized(Ball::around(quotient, 1, bits), bits - s);
 }
 
@@ -154,14 +157,16 @@ std::optional<std::string> ScaledBall::decimal(int places, Budget& budget) const
   if (!(std::abs(logarithm) < kMostDecimalExponent)) {
     return std::nullopt;
   }
-  const int bits = mantissa_.precision() + 2 * static_cast<int>(std::log2(std::abs(logarithm) + 2)) + 64;
+  const int bits =
+      mantissa_.precision() + 2 * static_cast<int>(std::log2(std::abs(logarithm) + 2)) + 64;
   const ScaledBall absolute(mantissa_.sign() < 0 ? -mantissa_ : mantissa_, exponent_);
   for (long long d = static_cast<long long>(std::floor(logarithm)), tries = 0; tries < 3; ++tries) {
     // 10^(d - 1) by squaring, and the value over it.
     const long long power = d - 1;
     std::optional<ScaledBall> ten = ScaledBall::of(Ball::exact(10, bits), bits);
     std::optional<ScaledBall> scale = ScaledBall::of(Ball::exact(1, bits), bits);
-    for (unsigned long long n = static_cast<unsigned long long>(std::llabs(power)); n > 0 && ten && scale; n >>= 1U) {
+    for (unsigned long long n = static_cast<unsigned long long>(std::llabs(power));
+         n > 0 && ten && scale; n >>= 1U) {
       if ((n & 1U) != 0) {
         scale = scale->times(*ten, budget);
       }

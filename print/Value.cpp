@@ -115,8 +115,8 @@ Interval intervalOf(const Ball& b) {
   const double scale = std::ldexp(1.0, -b.precision());
   const double mid = Integer((b.lowUnits() + b.highUnits()) / 2).convert_to<double>() * scale;
   const double radius = up(up(b.radius().convert_to<double>() * (1 + 0x1p-50)) * scale);
-  return {mid, up(radius + up(up(std::abs(mid) * 0x1p-51) +
-                              std::numeric_limits<double>::denorm_min()))};
+  return {mid,
+          up(radius + up(up(std::abs(mid) * 0x1p-51) + std::numeric_limits<double>::denorm_min()))};
 }
 
 // cos j° for j < 360 within such intervals, from the table of balls.
@@ -211,7 +211,8 @@ bool equalsScaled(const Fraction& magnitude, const cpp_int& digits, int exponent
 // The e with 10^e ≤ magnitude < 10^(e+1), for magnitude > 0: first from the bit lengths, which
 // miss it by at most one or two, then exactly.
 int decimalExponent(const Fraction& magnitude) {
-  const auto bits = static_cast<double>(msb(magnitude.top)) - static_cast<double>(msb(magnitude.bottom));
+  const auto bits =
+      static_cast<double>(msb(magnitude.top)) - static_cast<double>(msb(magnitude.bottom));
   auto exponent = static_cast<int>(std::floor(bits * std::log10(2.0)));
   while (!atLeastPowerOfTen(magnitude, exponent)) {
     --exponent;
@@ -320,8 +321,7 @@ std::optional<std::string> decimalWithin(const Fraction& low, const Fraction& hi
 
 Decimal decimalOf(const Rational& value, int places) {
   return decimalOfFraction(
-      {boost::multiprecision::numerator(value), boost::multiprecision::denominator(value)},
-      places);
+      {boost::multiprecision::numerator(value), boost::multiprecision::denominator(value)}, places);
 }
 
 struct Value::Exact {
@@ -382,7 +382,8 @@ std::string KeyAnswer::text(bool schoolSigns) const {
   return {};
 }
 
-Value::Value() : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1), nullptr})) {}
+Value::Value()
+    : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1), nullptr})) {}
 
 Value::Value(std::shared_ptr<const Exact> exact) : exact_(std::move(exact)) {}
 
@@ -425,19 +426,22 @@ Value Value::made(std::shared_ptr<const Expression> node, const std::shared_ptr<
 }
 
 Value Value::whole(int n, const std::shared_ptr<Budget>& budget) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1), nullptr}));
+  Value v(std::make_shared<const Exact>(
+      Exact{Algebraic::rational(n), Algebraic::rational(1), nullptr}));
   v.budget_ = budget;
   return v;
 }
 
 Value Value::sine(long long degrees, const std::shared_ptr<Budget>& budget) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1), nullptr}));
+  Value v(std::make_shared<const Exact>(
+      Exact{Algebraic::sine(degrees), Algebraic::rational(1), nullptr}));
   v.budget_ = budget;
   return v;
 }
 
 Value Value::cosine(long long degrees, const std::shared_ptr<Budget>& budget) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1), nullptr}));
+  Value v(std::make_shared<const Exact>(
+      Exact{Algebraic::cosine(degrees), Algebraic::rational(1), nullptr}));
   v.budget_ = budget;
   return v;
 }
@@ -513,8 +517,7 @@ const Value* withoutValue(const Value& a, const Value& b) {
 // One rational by the way it is made is left as it is: it is one only because its exact form
 // costs more than the budget affords.
 Value Value::reduced() const {
-  if (!expression_ || knownRational(expression_) ||
-      !rationalityWithin(expression_, kReducedBits)) {
+  if (!expression_ || knownRational(expression_) || !rationalityWithin(expression_, kReducedBits)) {
     return *this;
   }
   const std::optional<Rational> q = rationalValue(expression_, *budget_);
@@ -684,7 +687,8 @@ Value Value::exactlyDivided(const Value& divisor) const {
 
 // An exact product or quotient of a power evaluates as that operation on its parts, as a
 // square does (see times).
-void Value::keepsStructure(const Value& a, const Value& b, Expression::Node (*operation)(Expression::Node, Expression::Node)) {
+void Value::keepsStructure(const Value& a, const Value& b,
+                           Expression::Node (*operation)(Expression::Node, Expression::Node)) {
   if (!exact_ || exact_->leaf || exactFraction()) {
     return;
   }
@@ -833,15 +837,16 @@ KeyAnswer Value::rationalAnswer(const Fraction& value) const {
   if (value.top != 0 &&
       (msb(abs(value.top)) >= kMostShownBits || msb(value.bottom) >= kMostShownBits)) {
     // Within the fixed notation's reach, exactly; far beyond it, from scaled balls.
-    const long long size = static_cast<long long>(msb(abs(value.top))) -
-                           static_cast<long long>(msb(value.bottom));
+    const long long size =
+        static_cast<long long>(msb(abs(value.top))) - static_cast<long long>(msb(value.bottom));
     if (std::llabs(size) <= kExactDecimalBits) {
       budget().spend(decimalCost(value, 2));
       return irrationalAnswer(decimalOfFraction(value, 2).text);
     }
     for (int bits = 64; bits <= 1024; bits *= 2) {
       const std::optional<ScaledBall> ball = ScaledBall::of(value, bits, budget());
-      if (const std::optional<std::string> text = ball ? ball->decimal(2, budget()) : std::nullopt) {
+      if (const std::optional<std::string> text =
+              ball ? ball->decimal(2, budget()) : std::nullopt) {
         return irrationalAnswer(*text);
       }
     }
@@ -1055,8 +1060,8 @@ Value Conjugates::settled() const {
   bool moved = false;
   for (std::size_t i = 1; i < kImages; ++i) {
     const Image& image = images_.at(i);
-    moved = moved || (image.known && down(std::abs(image.mid - value.mid)) >
-                                         up(image.radius + value.radius));
+    moved = moved || (image.known &&
+                      down(std::abs(image.mid - value.mid)) > up(image.radius + value.radius));
   }
   if (!moved) {
     throw Undecided();

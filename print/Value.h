@@ -130,8 +130,8 @@ class Value {
   // Where `a` or `b` evaluates as an operation on its parts, this exact result of `operation`
   // on them evaluates as that operation on theirs.
   void keepsStructure(const Value& a, const Value& b,
-                      std::shared_ptr<const Expression> (*operation)(std::shared_ptr<const Expression>,
-                                                                     std::shared_ptr<const Expression>));
+                      std::shared_ptr<const Expression> (*operation)(
+                          std::shared_ptr<const Expression>, std::shared_ptr<const Expression>));
   // -1, 0 or 1; throws Budget::Exhausted.
   int sign() const;
   // Whether it is exactly 0, as it stands.

@@ -638,9 +638,9 @@ TEST(AnswerTest, ProvesValuesFarOutsideTheRangeOfDoublesAndPowersOfExactValues) 
 struct Chain {
   std::string text;
   bool hasValue = true;
-  bool zero = false;      // exactly 0
-  long long power = 0;    // k
-  Real log = 0;           // log |value| where it is not 0
+  bool zero = false;    // exactly 0
+  long long power = 0;  // k
+  Real log = 0;         // log |value| where it is not 0
   int sign = 1;
 };
 
