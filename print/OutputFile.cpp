@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "Messages.h"
-#include "platform/Env.h"
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"
+#include "platform/Env.h"
 
 namespace {
 
