@@ -288,7 +288,8 @@ void Algebraic::reducePowers(Budget& budget) {
       const Integer c = top;
       top = 0;
       for (const auto& [power, sign] : kHighestPower) {
-        Integer& lower = powers[static_cast<std::size_t>(e - kDegree + power)];
+        const int index = e - kDegree + power;
+        Integer& lower = powers[static_cast<std::size_t>(index)];
         lower += sign > 0 ? c : Integer(-c);
       }
     }
@@ -502,7 +503,7 @@ std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
                                Budget::linearCost(wa + wb + 1);
   // And a gcd that brings it to lowest terms, where a denominator has an odd factor (see
   // reduceDenominator), but for the square of a rational.
-  const auto odd = [](const Integer& d) { return d >> static_cast<unsigned>(lsb(d)) != 1; };
+  const auto odd = [](const Integer& d) { return (d >> static_cast<unsigned>(lsb(d))) != 1; };
   const bool gcd = !(&a == &b && a.isRational()) && (odd(a.denominator_) || odd(b.denominator_));
   return static_cast<std::uint64_t>(a.size()) * b.size() * perTerm +
          withRoots[0] * withRoots[1] * perRoots + powers +

@@ -344,18 +344,19 @@ std::optional<ScaledBall> Expression::scaled(int bits, Budget& budget, Scaled& d
   std::optional<ScaledBall> result;
   if (kind_ == Kind::Leaf) {
     const auto mapped = [&](const Algebraic& a) {
-      return !automorphism             ? a
+      return automorphism == nullptr   ? a
              : automorphism->flip != 0 ? a.flipped(automorphism->flip, budget)
                                        : a.conjugate(automorphism->k, budget);
     };
     const std::optional<Algebraic> top =
-        automorphism ? std::optional<Algebraic>(mapped(numerator_)) : std::nullopt;
+        automorphism != nullptr ? std::optional<Algebraic>(mapped(numerator_)) : std::nullopt;
     const std::optional<Algebraic> bottom =
-        automorphism ? std::optional<Algebraic>(mapped(denominator_)) : std::nullopt;
-    const int most = automorphism ? 8 * (bits + 64) : kMostPrecision;
+        automorphism != nullptr ? std::optional<Algebraic>(mapped(denominator_)) : std::nullopt;
+    const int most = automorphism != nullptr ? 8 * (bits + 64) : kMostPrecision;
     for (int p = bits + 64; !numerator_.isZero() && p <= most;) {
-      const std::optional<Ball> ball =
-          automorphism ? quotientBall(*top, *bottom, p, 4 * p, budget) : evaluate(p, budget);
+      const std::optional<Ball> ball = automorphism != nullptr
+                                           ? quotientBall(*top, *bottom, p, 4 * p, budget)
+                                           : evaluate(p, budget);
       if (!ball) {
         break;
       }
@@ -367,7 +368,7 @@ std::optional<ScaledBall> Expression::scaled(int bits, Budget& budget, Scaled& d
       p += static_cast<int>(std::max<long long>(64, bits + 8 + ball->radiusBits() - high));
     }
   } else if (kind_ == Kind::Root) {
-    if (automorphism) {
+    if (automorphism != nullptr) {
       throw std::logic_error("the image of a root");
     }
     const std::optional<ScaledBall> inner = left_->scaled(bits, budget, done);

@@ -24,15 +24,6 @@ Fraction scaledBy(const Integer& n, long long shift) {
   return {n, Integer(1) << static_cast<unsigned>(-shift)};
 }
 
-std::string raised(long long exponent) {
-  static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-  std::string text = exponent < 0 ? "⁻" : "";
-  for (const char c : std::to_string(std::llabs(exponent))) {
-    text += kDigits[c - '0'];
-  }
-  return text;
-}
-
 // Both mantissas at the finer of their precisions, as the operations on balls take them.
 std::pair<Ball, Ball> atOnePrecision(const Ball& a, const Ball& b) {
   const int precision = std::max(a.precision(), b.precision());
@@ -152,7 +143,7 @@ std::optional<std::string> ScaledBall::decimal(int places, Budget& budget) const
   const Integer magnitude = abs(mantissa_.mid());
   const auto top = static_cast<long long>(msb(magnitude));
   const long long cut = top > 52 ? top - 52 : 0;
-  const double leading = Integer(magnitude >> static_cast<unsigned>(cut)).convert_to<double>();
+  const auto leading = Integer(magnitude >> static_cast<unsigned>(cut)).convert_to<double>();
   const double logarithm = std::log10(leading) + static_cast<double>(cut + shift) * std::log10(2.0);
   if (!(std::abs(logarithm) < kMostDecimalExponent)) {
     return std::nullopt;
@@ -165,8 +156,8 @@ std::optional<std::string> ScaledBall::decimal(int places, Budget& budget) const
     const long long power = d - 1;
     std::optional<ScaledBall> ten = ScaledBall::of(Ball::exact(10, bits), bits);
     std::optional<ScaledBall> scale = ScaledBall::of(Ball::exact(1, bits), bits);
-    for (unsigned long long n = static_cast<unsigned long long>(std::llabs(power));
-         n > 0 && ten && scale; n >>= 1U) {
+    for (auto n = static_cast<unsigned long long>(std::llabs(power)); n > 0 && ten && scale;
+         n >>= 1U) {
       if ((n & 1U) != 0) {
         scale = scale->times(*ten, budget);
       }
@@ -200,7 +191,7 @@ std::optional<std::string> ScaledBall::decimal(int places, Budget& budget) const
     }
     const bool carried = first == 100;
     const std::string digits = carried ? "1.0" : std::string(first.str()).insert(1, ".");
-    return (mantissa_.sign() < 0 ? "-" : "") + digits + " × 10" + raised(carried ? d + 1 : d);
+    return (mantissa_.sign() < 0 ? "-" : "") + digits + " × 10" + superscript(carried ? d + 1 : d);
   }
   return std::nullopt;
 }

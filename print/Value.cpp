@@ -105,7 +105,7 @@ Interval rootOf(const Interval& x) {
 
 // A whole number converted within a unit in its last place.
 Interval intervalOf(const Integer& n) {
-  const double d = n.convert_to<double>();
+  const auto d = n.convert_to<double>();
   return {d, up(up(std::abs(d) * 0x1p-52) + std::numeric_limits<double>::denorm_min())};
 }
 
@@ -236,16 +236,6 @@ std::string withPoint(const cpp_int& digits, int places) {
   return text;
 }
 
-std::string superscript(int exponent) {
-  static const std::array<const char*, 10> kDigits = {"⁰", "¹", "²", "³", "⁴",
-                                                      "⁵", "⁶", "⁷", "⁸", "⁹"};
-  std::string text = exponent < 0 ? "⁻" : "";
-  for (const char c : std::to_string(std::abs(exponent))) {
-    text += kDigits.at(static_cast<std::size_t>(c - '0'));
-  }
-  return text;
-}
-
 // Two significant digits times a power of ten: 9.5 × 10⁻⁷. A carry to 100 moves the exponent,
 // so 0.000999 is 1.0 × 10⁻³, never 10 × 10⁻⁴.
 Decimal scientific(const Fraction& magnitude) {
@@ -308,6 +298,16 @@ std::uint64_t decimalCost(const Fraction& value, int places) {
 }
 
 }  // namespace
+
+std::string superscript(long long exponent) {
+  static const std::array<const char*, 10> kDigits = {"⁰", "¹", "²", "³", "⁴",
+                                                      "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string text = exponent < 0 ? "⁻" : "";
+  for (const char c : std::to_string(exponent < 0 ? -exponent : exponent)) {
+    text += kDigits.at(static_cast<std::size_t>(c - '0'));
+  }
+  return text;
+}
 
 std::optional<std::string> decimalWithin(const Fraction& low, const Fraction& high, int places,
                                          Budget& budget) {

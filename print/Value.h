@@ -218,6 +218,9 @@ std::optional<std::string> decimalWithin(const Fraction& low, const Fraction& hi
 // 1 × 10⁻¹⁶ for the values themselves).
 Decimal decimalOf(const Rational& value, int places);
 
+// The exponent of a power of ten in raised digits, as the key writes it: -4 as ⁻⁴.
+std::string superscript(long long exponent);
+
 // `text` with × and ÷ for * and /.
 std::string withSchoolSigns(const std::string& text);
 

@@ -701,8 +701,7 @@ class ChainMaker {
     const int squares = below(33);
     const std::string inner = grouped && c.text.front() != '(' ? "(" + c.text + ")" : c.text;
     const bool negativeRoot = roots > 0 && c.sign < 0 && !c.zero && (grouped || squares == 0);
-    c.text = grouped ? "(" + std::string(0, ' ') + repeated("√", roots) + inner + ")" +
-                           repeated("²", squares)
+    c.text = grouped ? "(" + repeated("√", roots) + inner + ")" + repeated("²", squares)
                      : repeated("√", roots) + inner + repeated("²", squares);
     if (negativeRoot) {
       c.hasValue = false;
