@@ -414,14 +414,14 @@ Algebraic Algebraic::withAngles(Budget& budget) const {
         continue;
       }
       rest /= p;
-      std::map<int, Integer> times;
+      std::map<int, Integer> turned;
       for (const auto& [power, coefficient] : powers) {
         for (const auto& [extra, factor] : rootAsPowers(p)) {
           budget.linear(wordsOf(coefficient) + 1);
-          times[wrapTurn(power + extra)] += coefficient * factor;
+          turned[wrapTurn(power + extra)] += coefficient * factor;
         }
       }
-      powers = std::move(times);
+      powers = std::move(turned);
     }
     for (const auto& [power, coefficient] : powers) {
       result.add({rest, power}, coefficient);

@@ -66,8 +66,8 @@ Ball Ball::exact(const Integer& n, int precision) {
 Ball Ball::of(const Rational& q, int precision) {
   const Integer top = shiftedUp(boost::multiprecision::numerator(q), bitsOf(precision));
   const Integer& bottom = boost::multiprecision::denominator(q);
-  const Integer mid = top / bottom;
-  return {mid, mid * bottom == top ? 0 : 1, precision};
+  const Integer middle = top / bottom;
+  return {middle, middle * bottom == top ? 0 : 1, precision};
 }
 
 // √(n·2^2p) between its integer square root and one more.
@@ -75,9 +75,9 @@ Ball Ball::rootOf(const Integer& n, int precision) {
   if (n < 0) {
     throw std::logic_error("root of a negative number");
   }
-  const Integer scaled = shiftedUp(n, 2 * bitsOf(precision));
-  const Integer whole = integerSquareRoot(scaled);
-  return {whole, whole * whole == scaled ? 0 : 1, precision};
+  const Integer radicand = shiftedUp(n, 2 * bitsOf(precision));
+  const Integer whole = integerSquareRoot(radicand);
+  return {whole, whole * whole == radicand ? 0 : 1, precision};
 }
 
 Ball Ball::operator+(const Ball& other) const {
@@ -109,8 +109,8 @@ std::optional<Ball> Ball::dividedBy(const Ball& divisor) const {
   const unsigned p = bitsOf(precision_);
   const Integer b = abs(divisor.mid_);
   const Integer spread = shiftedUp(abs(mid_) * divisor.radius_ + b * radius_, p);
-  const Integer mid = shiftedUp(mid_, p) / divisor.mid_;
-  return Ball(mid, spread / (b * (b - divisor.radius_)) + 2, precision_);
+  const Integer middle = shiftedUp(mid_, p) / divisor.mid_;
+  return Ball(middle, spread / (b * (b - divisor.radius_)) + 2, precision_);
 }
 
 // The root is increasing, so the ball's ends give the root's: √(v·2^-p)·2^p = √(v·2^p). Above
@@ -123,8 +123,8 @@ Ball Ball::root() const {
   const Integer highRoot = lowRoot == 0
                                ? Integer(integerSquareRoot(shiftedUp(top, p)) + 1)
                                : Integer(lowRoot + 2 + shiftedUp(top - bottom, p) / (2 * lowRoot));
-  const Integer mid = (lowRoot + highRoot) / 2;
-  return {mid, highRoot - mid, precision_};
+  const Integer middle = (lowRoot + highRoot) / 2;
+  return {middle, highRoot - middle, precision_};
 }
 
 Ball Ball::halved(int k) const {

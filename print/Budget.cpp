@@ -56,8 +56,8 @@ std::uint64_t Budget::productCost(std::size_t a, std::size_t b) {
 std::uint64_t Budget::quotientCost(std::size_t top, std::size_t bottom) {
   const std::uint64_t n = atLeastOne(top);
   const std::uint64_t m = atLeastOne(bottom);
-  const std::uint64_t quotient = n > m ? n - m + 1 : 1;
-  return 3 * m * quotient + 3 * n + 4 * kCall;
+  const std::uint64_t digits = n > m ? n - m + 1 : 1;
+  return 3 * m * digits + 3 * n + 4 * kCall;
 }
 
 // A division of the larger by the smaller first, then the gcd of numbers of the smaller size.

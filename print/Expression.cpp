@@ -1,6 +1,7 @@
 #include "Expression.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -434,13 +435,12 @@ bool provenIrrational(const Expression::Node& e, Budget& budget) {
     }
   }
   if (coprime) {
-    for (const Integer& g : generators) {
-      automorphisms.push_back({1, g});
-    }
+    std::transform(generators.begin(), generators.end(), std::back_inserter(automorphisms),
+                   [](const Integer& g) { return Expression::Automorphism{1, g}; });
   }
-  for (const int k : {91, 181, 281, 217}) {
-    automorphisms.push_back({k, 0});
-  }
+  const std::array<int, 4> powers = {91, 181, 281, 217};
+  std::transform(powers.begin(), powers.end(), std::back_inserter(automorphisms),
+                 [](int k) { return Expression::Automorphism{k, 0}; });
   for (const Expression::Automorphism& automorphism : automorphisms) {
     const bool moves = std::any_of(leaves.begin(), leaves.end(), [&](const Algebraic* a) {
       return !(automorphism.flip != 0 ? a->flipped(automorphism.flip, budget) == *a
@@ -613,13 +613,13 @@ int Expression::signHere(Budget& budget) const {
       return 1;  // made only of a number above 0
     case Kind::Leaf:
       if (nonzero()) {
-        int sign = 0;
+        int shown = 0;
         climb(*this, budget, [&](const Ball& ball) {
           budget.linear(ball.words());
-          sign = ball.sign();
-          return sign != 0;
+          shown = ball.sign();
+          return shown != 0;
         });
-        return sign;
+        return shown;
       }
       return 0;
     default:

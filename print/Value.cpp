@@ -404,15 +404,15 @@ Value Value::undecidedBecause(const std::string& reason) {
 // becomes that rational, so that tan 45° is 1 and its powers stay 1.
 Value Value::checked(const Algebraic& numerator, const Algebraic& denominator,
                      const std::shared_ptr<Budget>& budget) {
-  Exact exact{numerator, denominator, nullptr};
+  Exact parts{numerator, denominator, nullptr};
   if (!denominator.isOne()) {
     if (const std::optional<Rational> q = denominator.rational()) {
-      exact = {numerator.scaled(1 / *q, *budget), Algebraic::rational(1), nullptr};
+      parts = {numerator.scaled(1 / *q, *budget), Algebraic::rational(1), nullptr};
     } else if (const std::optional<Rational> ratio = numerator.ratioTo(denominator, *budget)) {
-      exact = {Algebraic::rational(*ratio), Algebraic::rational(1), nullptr};
+      parts = {Algebraic::rational(*ratio), Algebraic::rational(1), nullptr};
     }
   }
-  Value v(std::make_shared<const Exact>(std::move(exact)));
+  Value v(std::make_shared<const Exact>(std::move(parts)));
   v.budget_ = budget;
   return v;
 }
@@ -754,15 +754,15 @@ Value Value::squareRoot(const std::string& text) const {
     return undecidedBecause(kAnswerTooComplex);
   }
   std::optional<Fraction> q = exactFraction();
-  int sign = 0;
+  int radicandSign = 0;
   // Whether the radicand is known not to be rational: every exact one that is not.
   bool irrational = exact_ != nullptr;
   try {
     if (!q && !exact_) {
-      sign = signOf(*self.node(), *self.budget_);
+      radicandSign = signOf(*self.node(), *self.budget_);
       // One made of operations may be rational, where that can be told at all.
       std::optional<Rational> r;
-      if (sign == 0) {
+      if (radicandSign == 0) {
         r = 0;
       } else if (provenIrrational(expression_, *self.budget_)) {
         irrational = true;
@@ -775,7 +775,7 @@ Value Value::squareRoot(const std::string& text) const {
       }
     } else if (!q) {
       // An exact number that is not rational is not 0.
-      sign = signOf(*self.node(), *self.budget_);
+      radicandSign = signOf(*self.node(), *self.budget_);
     }
     if (q) {
       if (q->top < 0) {
@@ -790,7 +790,7 @@ Value Value::squareRoot(const std::string& text) const {
   } catch (const Budget::Exhausted&) {
     return undecidedBecause(radicandTooComplex(text));
   }
-  if (sign < 0) {
+  if (radicandSign < 0) {
     return without(negative);
   }
   Value root = made(Expression::root(self.node(), irrational), self.budget_);
@@ -854,15 +854,15 @@ KeyAnswer Value::rationalAnswer(const Fraction& value) const {
   }
   budget().gcd(wordsOf(value.top), wordsOf(value.bottom));
   const Rational q(value.top, value.bottom);
-  KeyAnswer answer;
-  answer.rational = q;
+  KeyAnswer key;
+  key.rational = q;
   if (boost::multiprecision::denominator(q) == 1) {
-    answer.kind = KeyAnswer::Kind::Whole;
-    return answer;
+    key.kind = KeyAnswer::Kind::Whole;
+    return key;
   }
-  answer.kind = KeyAnswer::Kind::Fraction;
-  answer.decimal = decimalOf(q, 2);
-  return answer;
+  key.kind = KeyAnswer::Kind::Fraction;
+  key.decimal = decimalOf(q, 2);
+  return key;
 }
 
 // An irrational value to four decimals: from doubles where they settle the rounding, which they
