@@ -436,11 +436,14 @@ bool provenIrrational(const Expression::Node& e, Budget& budget) {
   }
   if (coprime) {
     std::transform(generators.begin(), generators.end(), std::back_inserter(automorphisms),
-                   [](const Integer& g) { return Expression::Automorphism{1, g}; });
+                   [](const Integer& g) {
+                     return Expression::Automorphism{1, g};
+                   });
   }
   const std::array<int, 4> powers = {91, 181, 281, 217};
-  std::transform(powers.begin(), powers.end(), std::back_inserter(automorphisms),
-                 [](int k) { return Expression::Automorphism{k, 0}; });
+  std::transform(powers.begin(), powers.end(), std::back_inserter(automorphisms), [](int k) {
+    return Expression::Automorphism{k, 0};
+  });
   for (const Expression::Automorphism& automorphism : automorphisms) {
     const bool moves = std::any_of(leaves.begin(), leaves.end(), [&](const Algebraic* a) {
       return !(automorphism.flip != 0 ? a->flipped(automorphism.flip, budget) == *a
