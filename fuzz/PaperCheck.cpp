@@ -105,9 +105,10 @@ Evaluation noValue(Level level) {
   return e;
 }
 
+// The error of a value made here is relative to its size: 0 for an exact 0.
 Evaluation known(Real value, Level level, std::optional<Rational> exact) {
   Evaluation e;
-  e.scale = std::max(Real(1), abs(value));
+  e.scale = abs(value);
   e.value = std::move(value);
   e.exact = std::move(exact);
   e.level = level;
@@ -168,6 +169,8 @@ class QuestionMaker {
     const Real value = Real(s.a) + Real(s.b) * sqrt(Real(d_));
     Evaluation e = known(value, level, s.b == 0 ? std::optional<Rational>(s.a) : std::nullopt);
     e.irrational = s.b != 0;
+    // Relative to its larger part, which may cancel the other.
+    e.scale = std::max(abs(Real(s.a)), abs(Real(s.b)) * sqrt(Real(d_)));
     return e;
   }
 

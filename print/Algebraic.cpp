@@ -127,7 +127,7 @@ bool conflicting(const std::vector<Integer>& a, const std::vector<Integer>& b, B
         continue;
       }
       budget.gcd(wordsOf(x), wordsOf(y));
-      if (boost::multiprecision::gcd(x, y) != 1) {
+      if (greatestCommonDivisor(x, y) != 1) {
         return true;
       }
     }
@@ -146,7 +146,7 @@ std::vector<Integer> coprimeBase(std::vector<Integer> numbers, Budget& budget) {
     for (std::size_t i = 0; i < numbers.size() && !changed; ++i) {
       for (std::size_t k = i + 1; k < numbers.size() && !changed; ++k) {
         budget.gcd(wordsOf(numbers[i]), wordsOf(numbers[k]));
-        const Integer g = boost::multiprecision::gcd(numbers[i], numbers[k]);
+        const Integer g = greatestCommonDivisor(numbers[i], numbers[k]);
         if (g != 1) {
           budget.quotient(wordsOf(numbers[i]), wordsOf(g));
           budget.quotient(wordsOf(numbers[k]), wordsOf(g));
@@ -323,7 +323,7 @@ void Algebraic::reduceDenominator(Budget& budget) {
       break;
     }
     budget.gcd(wordsOf(common), wordsOf(term.second));
-    common = boost::multiprecision::gcd(common, term.second);
+    common = greatestCommonDivisor(common, term.second);
   }
   if (twos == 0 && common == 1) {
     return;
@@ -452,7 +452,7 @@ Algebraic Algebraic::plus(const Algebraic& other, Budget& budget) const {
       budget.gcd(wordsOf(a.denominator_), wordsOf(b.denominator_));
     }
     const Integer g =
-        whole ? Integer(1) : Integer(boost::multiprecision::gcd(a.denominator_, b.denominator_));
+        whole ? Integer(1) : Integer(greatestCommonDivisor(a.denominator_, b.denominator_));
     const Integer toA = b.denominator_ / g;
     const Integer toB = a.denominator_ / g;
     for (const auto& [key, c] : a.terms_) {
@@ -525,7 +525,7 @@ Algebraic Algebraic::times(const Algebraic& other, Budget& budget) const {
         continue;
       }
       // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
-      const Integer g = boost::multiprecision::gcd(left.first, right.first);
+      const Integer g = greatestCommonDivisor(left.first, right.first);
       const Key key{(left.first / g) * (right.first / g), wrapTurn(left.second + right.second)};
       product.add(key, p * q * g);
     }
@@ -536,6 +536,24 @@ Algebraic Algebraic::times(const Algebraic& other, Budget& budget) const {
   }
   product.reduce(budget);
   return product;
+}
+
+Algebraic Algebraic::scaled(const Integer& top, const Integer& bottom, Budget& budget) const {
+  Algebraic result;
+  if (top == 0) {
+    return result;
+  }
+  const int sign = bottom.sign();
+  result.angles_ = angles_;
+  result.generators_ = generators_;
+  for (const auto& [key, c] : terms_) {
+    budget.spend(Budget::productCost(wordsOf(c), wordsOf(top)) + kTermCost);
+    result.add(key, c * top * sign);
+  }
+  budget.product(wordsOf(denominator_), wordsOf(bottom));
+  result.denominator_ = denominator_ * bottom * sign;
+  result.reduce(budget);
+  return result;
 }
 
 Algebraic Algebraic::scaled(const Rational& factor, Budget& budget) const {
@@ -650,6 +668,8 @@ std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor, Budget& bud
   const int sign = firstOfDivisor.sign();
   const Integer top = first * b.denominator_ * sign;
   const Integer bottom = firstOfDivisor * a.denominator_ * sign;
-  budget.gcd(wordsOf(top), wordsOf(bottom));
+  // A Rational takes Boost's gcd bit by bit, at the cost of the longer number.
+  const std::size_t longer = std::max(wordsOf(top), wordsOf(bottom));
+  budget.gcd(longer, longer);
   return Rational(top, bottom);
 }

@@ -56,6 +56,8 @@ class Algebraic {
   Algebraic minus(const Algebraic& other, Budget& budget) const;
   Algebraic times(const Algebraic& other, Budget& budget) const;
   Algebraic scaled(const Rational& factor, Budget& budget) const;
+  // Times top / bottom, bottom not 0, without the gcd that makes a Rational of them.
+  Algebraic scaled(const Integer& top, const Integer& bottom, Budget& budget) const;
   // The image under the automorphism of the field that takes ζ to ζ^k (k prime to 360) and
   // fixes the roots of primes other than 2, 3 and 5; and under the one that takes √g to -√g
   // for the generator g (see generators) and fixes ζ and the other generators. The two kinds

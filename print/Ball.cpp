@@ -30,6 +30,18 @@ std::size_t wordsOf(const Integer& n) {
 
 }  // namespace
 
+Integer greatestCommonDivisor(const Integer& a, const Integer& b) {
+  const Integer x = abs(a);
+  const Integer y = abs(b);
+  const bool longer = x >= y;
+  const Integer& large = longer ? x : y;
+  const Integer& small = longer ? y : x;
+  if (small == 0) {
+    return large;
+  }
+  return boost::multiprecision::gcd(small, Integer(large % small));
+}
+
 Integer integerSquareRoot(const Integer& n) {
   if (n < 0) {
     throw std::logic_error("root of a negative number");

@@ -75,6 +75,11 @@ class Ball {
   int precision_ = 0;
 };
 
+// The gcd of a and b, with a division of the longer by the shorter first, which Boost's gcd,
+// bit by bit, does not make: a gcd of a long number and a short one then costs about that
+// division, as Budget::gcdCost counts it.
+Integer greatestCommonDivisor(const Integer& a, const Integer& b);
+
 // ⌊√n⌋ for n ≥ 0, by Newton's method on the upper half of its bits: about the cost of one
 // division of n by its root, where Boost's own takes one step for each bit.
 Integer integerSquareRoot(const Integer& n);

@@ -431,7 +431,7 @@ bool provenIrrational(const Expression::Node& e, Budget& budget) {
   for (auto g = generators.begin(); g != generators.end() && coprime; ++g) {
     for (auto h = std::next(g); h != generators.end() && coprime; ++h) {
       budget.gcd(Budget::wordsOf(*g), Budget::wordsOf(*h));
-      coprime = boost::multiprecision::gcd(*g, *h) == 1;
+      coprime = greatestCommonDivisor(*g, *h) == 1;
     }
   }
   if (coprime) {

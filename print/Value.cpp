@@ -406,8 +406,14 @@ Value Value::checked(const Algebraic& numerator, const Algebraic& denominator,
                      const std::shared_ptr<Budget>& budget) {
   Exact parts{numerator, denominator, nullptr};
   if (!denominator.isOne()) {
-    if (const std::optional<Rational> q = denominator.rational()) {
-      parts = {numerator.scaled(1 / *q, *budget), Algebraic::rational(1), nullptr};
+    if (denominator.isRational()) {
+      // n / (c/d) = n·d / c.
+      Integer c = 0;
+      denominator.forEachTerm([&c](const Integer& coefficient, const Integer&, int) {
+        c = coefficient;
+      });
+      parts = {numerator.scaled(denominator.denominator(), c, *budget), Algebraic::rational(1),
+               nullptr};
     } else if (const std::optional<Rational> ratio = numerator.ratioTo(denominator, *budget)) {
       parts = {Algebraic::rational(*ratio), Algebraic::rational(1), nullptr};
     }
