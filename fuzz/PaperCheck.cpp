@@ -237,7 +237,9 @@ class QuestionMaker {
     std::string text = std::to_string(n == 1 ? 999999999 : n);
     Real value = n == 1 ? Real(999999999) : Real(n);
     bool rationalSquare = true;
-    if (kind > 0 && !(kind == 3 && degrees == 90)) {
+    // tan90° has no value: the whole number stays.
+    const bool angle = kind > 0 && !(kind == 3 && degrees == 90);
+    if (angle) {
       text =
           std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(kind - 1)) +
           std::to_string(degrees) + "°";
@@ -266,14 +268,14 @@ class QuestionMaker {
       scale = extra == 1 ? scale * factor : scale / factor;
       text += (extra == 1 ? " * " : " / ") + factorText;
     }
-    Evaluation e = known(value, kind > 0 ? Level::High : Level::Middle, std::nullopt);
+    Evaluation e = known(value, angle ? Level::High : Level::Middle, std::nullopt);
     e.scale = scale;
     e.irrational = !rationalSquare && value != 0;
     e.mayBeUndecided = true;
     const bool zero = value == 0;
     if (zero) {
       e.exact = Rational(0);
-    } else if (kind == 0 && extra == 0 && squares <= 8) {
+    } else if (!angle && extra == 0 && squares <= 8) {
       // A whole number to the 256th power at most: within the 2,048 bits a key writes out.
       Rational exact(n == 1 ? 999999999 : n);
       for (int i = 0; i < squares; ++i) {
@@ -417,8 +419,10 @@ class QuestionMaker {
     if (op == '+' || op == '-') {
       result.value.scale = std::max({result.value.scale, a.scale, b.scale});
     } else if (op == '*') {
+      // With the product of both errors, which is all where both values came out as 0.
       result.value.scale =
-          std::max(abs(result.value.value), a.scale * abs(b.value) + b.scale * abs(a.value));
+          std::max(abs(result.value.value), a.scale * abs(b.value) + b.scale * abs(a.value) +
+                                                Real("1e-30") * a.scale * b.scale);
     } else {
       result.value.scale =
           std::max(abs(result.value.value),
