@@ -139,8 +139,11 @@ std::optional<Rational> rationalRoot(const Rational& q) {
 // of a group, so that every sign the program must decide is known here exactly.
 class QuestionMaker {
  public:
-  explicit QuestionMaker(Choices& choices)
-      : choices_(choices), d_(kRadicands[static_cast<std::size_t>(choices.below(5))]) {}
+  // `powers` counts the powers of the whole paper, of which there are at most kMostPowers.
+  QuestionMaker(Choices& choices, int& powers)
+      : choices_(choices),
+        powers_(powers),
+        d_(kRadicands[static_cast<std::size_t>(choices.below(5))]) {}
 
   // `surdOnly` keeps to values in Q(√d).
   Part part(int depth, bool surdOnly) {
@@ -217,7 +220,11 @@ class QuestionMaker {
         return rootOfNumber(surdOnly ? k * k * (n % 2 == 0 ? d_ : 1) : n);
       }
       case 5:
-        return power(n);
+        if (powers_ < kMostPowers) {
+          ++powers_;
+          return power(n);
+        }
+        return angle();
       default:
         return angle();
     }
@@ -538,7 +545,12 @@ class QuestionMaker {
     return ofSurd("(" + text + ")", {0, 0}, Level::Middle);
   }
 
+  // Each may take the whole budget of its question, and a paper of them takes seconds under
+  // the sanitizers: two are enough to reach every path.
+  static constexpr int kMostPowers = 2;
+
   Choices& choices_;
+  int& powers_;
   int d_;
   int numbers_ = 0;
 };
@@ -662,8 +674,9 @@ std::string paperValueFault(const std::uint8_t* data, std::size_t size) {
   const int count = 1 + choices.below(static_cast<int>(kMostQuestions));
   std::string file;
   std::vector<Evaluation> expected;
+  int powers = 0;
   for (int n = 1; n <= count; ++n) {
-    QuestionMaker maker(choices);
+    QuestionMaker maker(choices, powers);
     Part question = maker.part(0, false);
     file += std::to_string(n) + "." + question.text + " = ?\n\n";
     expected.push_back(question.value);
