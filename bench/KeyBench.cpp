@@ -20,21 +20,34 @@
 #include <string>
 #include <vector>
 
-#include "Ball.h"
 #include "BenchFixtures.h"
-#include "Budget.h"
-#include "ByteSink.h"
 #include "HighGenerator.h"
-#include "HtmlWriter.h"
 #include "MiddleGenerator.h"
-#include "Paper.h"
 #include "PrimaryGenerator.h"
-#include "SheetWriter.h"
-#include "WordWriter.h"
+#include "answers/Ball.h"
+#include "answers/Budget.h"
+#include "paperfiles/Paper.h"
+#include "sheets/ByteSink.h"
+#include "sheets/HtmlWriter.h"
+#include "sheets/SheetWriter.h"
+#include "sheets/WordWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using print::answers::Budget;
+using print::answers::CosineTable;
+using print::answers::Integer;
+using print::answers::integerSquareRoot;
+using print::paperfiles::Paper;
+using print::sheets::ByteSink;
+using print::sheets::htmlWriter;
+using print::sheets::renderSheets;
+using print::sheets::SheetOptions;
+using print::sheets::SheetWriter;
+using print::sheets::wordWriter;
+using print::sheets::writePaper;
 
 constexpr std::size_t kPapers = 1000;
 constexpr std::size_t kPerPaper = 30;

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "options/UsersFileCheck.h"
+#include "accounts/UsersFileCheck.h"
 
 namespace {
 
-using options::UsersFileCheck;
+using accounts::UsersFileCheck;
 
 // Lines from `line(number)`, numbered from 0, as many as fit in the check's limit.
 std::string accountFile(const std::function<std::string(std::size_t)>& line) {

@@ -8,11 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "Paper.h"
-#include "SheetWriter.h"
+#include "paperfiles/Paper.h"
+#include "papers/Levels.h"
+#include "sheets/HtmlWriter.h"
 
 namespace {
 
+using print::answers::Level;
+using print::answers::Question;
+using print::answers::Value;
+using print::paperfiles::kMostQuestions;
+using print::paperfiles::Paper;
+using print::paperfiles::PaperError;
+using print::sheets::renderSheets;
+using print::sheets::SheetOptions;
 using Real = Evaluation::Real;
 using Rational = boost::multiprecision::cpp_rational;
 
@@ -635,14 +644,18 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
   return {};
 }
 
+std::string levelWordOf(Level level) {
+  return std::string(papers::levelWord(static_cast<std::size_t>(level)));
+}
+
 }  // namespace
 
 std::string evaluationMismatch(const Question& question, const Evaluation& expected) {
   const Value& value = question.value();
   const std::string what = "“" + question.text() + "”: ";
   if (question.level() != expected.level) {
-    return what + "level " + levelName(question.level()) + ", expected " +
-           levelName(expected.level);
+    return what + "level " + levelWordOf(question.level()) + ", expected " +
+           levelWordOf(expected.level);
   }
   if (value.undecided()) {
     return expected.mayBeUndecided ? std::string() : what + "undecided: " + value.answerText();

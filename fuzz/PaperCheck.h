@@ -12,8 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "Level.h"
-#include "Question.h"
+#include "answers/Question.h"
 
 // The `size` bytes at `data` as a paper file: read, and when they are a paper, solved and laid
 // out with keys. A refusal must be a PaperError with one short printable line; anything else
@@ -37,7 +36,7 @@ struct Evaluation {
   std::optional<boost::multiprecision::cpp_rational> exact;
   // Known not to be rational (a root of a number that is no square, sin 1°, 1 + √2, ...).
   bool irrational = false;
-  Level level = Level::Primary;
+  print::answers::Level level = print::answers::Level::Primary;
   // Made with a power far outside the range of doubles, whose exact form may be beyond the
   // budget of a question: 无法确定 is then an answer, a wrong decimal never is.
   bool mayBeUndecided = false;
@@ -48,6 +47,7 @@ struct Evaluation {
 // the evaluation allows it), a key
 // whose decimal is the value as its "=" or "≈" claims, the exact rational where one is
 // expected, and no rational where the value is irrational.
-std::string evaluationMismatch(const Question& question, const Evaluation& expected);
+std::string evaluationMismatch(const print::answers::Question& question,
+                               const Evaluation& expected);
 
 #endif  // MATHPAPER_FUZZ_PAPERCHECK_H_

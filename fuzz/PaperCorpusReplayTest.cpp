@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using print::answers::Level;
+using print::answers::Question;
+
 std::string testName(const testing::TestParamInfo<std::string>& info) {
   return test_support::testIdentifier(fs::path(info.param).filename().string());
 }

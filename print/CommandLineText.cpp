@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Messages.h"
+#include "messages/Messages.h"
+#include "messages/Utf8.h"
 #include "papers/Levels.h"
+
+namespace print {
 
 namespace {
 
@@ -34,7 +37,7 @@ std::vector<std::string_view> charactersOf(std::string_view text) {
   std::vector<std::string_view> characters;
   while (!text.empty()) {
     char32_t c = 0;
-    const std::size_t length = std::max<std::size_t>(utf8SequenceAt(text, c), 1);
+    const std::size_t length = std::max<std::size_t>(messages::utf8SequenceAt(text, c), 1);
     characters.push_back(text.substr(0, length));
     text.remove_prefix(length);
   }
@@ -46,7 +49,7 @@ std::size_t columnsOf(std::string_view text) {
   std::size_t columns = 0;
   for (const std::string_view character : charactersOf(text)) {
     char32_t c = 0;
-    columns += utf8SequenceAt(character, c) != 0 && isWide(c) ? 2 : 1;
+    columns += messages::utf8SequenceAt(character, c) != 0 && isWide(c) ? 2 : 1;
   }
   return columns;
 }
@@ -230,12 +233,12 @@ std::string chineseFor(const CLI::Error& e) {
     return "没有写要打印的试卷：请在命令后写试卷文件或文件夹的名字";
   }
   if (is<CLI::ExtrasError>(e)) {
-    return "不认识这些参数：" + escapedForTerminal(afterColon(what));
+    return "不认识这些参数：" + messages::escapedForTerminal(afterColon(what));
   }
   const auto excludes = what.find(" excludes ");
   if (is<CLI::ExcludesError>(e) && excludes != std::string::npos) {
-    return escapedForTerminal(what.substr(0, excludes)) + " 和 " +
-           escapedForTerminal(what.substr(excludes + 10)) + " 不能同时用";
+    return messages::escapedForTerminal(what.substr(0, excludes)) + " 和 " +
+           messages::escapedForTerminal(what.substr(excludes + 10)) + " 不能同时用";
   }
   if (is<CLI::ValidationError>(e) && beforeColon(what) == "--level") {
     return "--level 后面只能写 " + papers::levelWords("、", " 或 ");
@@ -244,9 +247,9 @@ std::string chineseFor(const CLI::Error& e) {
     return "--format 后面只能写 html、docx 或 pdf";
   }
   if (is<CLI::ArgumentMismatch>(e)) {
-    return "选项 " + escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";
+    return "选项 " + messages::escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";
   }
-  return "命令行有误（" + escapedForTerminal(what) + "）";
+  return "命令行有误（" + messages::escapedForTerminal(what) + "）";
 }
 
 }  // namespace
@@ -265,3 +268,5 @@ std::string commandLineMessage(const CLI::Error& e) {
 std::string usageMessage(const std::string& chinese) {
   return "mathpaper-print: " + chinese + "\n运行 mathpaper-print --help 查看用法。\n";
 }
+
+}  // namespace print

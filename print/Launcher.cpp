@@ -5,6 +5,11 @@
 
 #include "PrintCommand.h"
 
+namespace print {
+
+using sheets::Format;
+using sheets::formatOfFile;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,3 +129,5 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   }
   return kPrintDone;
 }
+
+}  // namespace print

@@ -7,6 +7,8 @@
 
 #include "platform/Desktop.h"
 
+namespace print {
+
 // The title of every window the launcher shows.
 inline constexpr const char* kLauncherTitle = "数学试卷打印";
 
@@ -23,5 +25,7 @@ inline constexpr const char* kLauncherTitle = "数学试卷打印";
 // Returns mathpaper-print's exit status.
 int runLauncher(const std::vector<std::string>& arguments, const std::filesystem::path& startFolder,
                 platform::Desktop& desktop);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_LAUNCHER_H_

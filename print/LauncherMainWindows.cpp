@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
   // mathpaper writes its papers to ..\paper beside its working folder: the zip's program is
   // started in its own folder, the Start-menu entries in the papers' folder itself.
   const fs::path papers = (here / ".." / "paper").lexically_normal();
-  return runLauncher(arguments, fs::is_directory(papers, ec) ? papers : here,
-                     platform::Desktop::real());
+  return print::runLauncher(arguments, fs::is_directory(papers, ec) ? papers : here,
+                            platform::Desktop::real());
 }

@@ -4,10 +4,17 @@
 #include <system_error>
 #include <utility>
 
-#include "Messages.h"
+#include "messages/Messages.h"
+#include "platform/Env.h"
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"
-#include "platform/Env.h"
+
+namespace print {
+
+using messages::reasonText;
+using sheets::ByteSink;
+using sheets::FileSink;
+using sheets::SinkFailure;
 
 namespace {
 
@@ -187,3 +194,5 @@ fs::path writeUnderFreeName(const fs::path& path, const DocumentMaker& make) {
   taken.replace_filename(written.path.filename());
   return taken;
 }
+
+}  // namespace print

@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "ByteSink.h"
 #include "platform/Status.h"
+#include "sheets/ByteSink.h"
+
+namespace print {
 
 // An output file that could not be written, or was not replaced; what() names it and says why,
 // in the system's words where the system refused.
@@ -30,7 +32,7 @@ class OutputError : public std::runtime_error {
 // the sink), which ends the write with nothing published and is thrown on to the caller. Where
 // the file system cannot put a temporary under a name (exFAT, FAT) it is called a second time,
 // for the file under its name, and must write the same bytes again.
-using DocumentMaker = std::function<void(ByteSink& sink)>;
+using DocumentMaker = std::function<void(sheets::ByteSink& sink)>;
 
 // Writes the document that `make` writes to `path` as a whole and durably: the name never shows
 // a part of it, and once this returns, the file and its name are on the device. Without
@@ -50,5 +52,7 @@ void checkWritable(const std::filesystem::path& path, bool replace);
 // the papers are numbered. Returns the name taken; throws as writeWholeFile does.
 std::filesystem::path writeUnderFreeName(const std::filesystem::path& path,
                                          const DocumentMaker& make);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_OUTPUTFILE_H_

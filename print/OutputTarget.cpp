@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "Messages.h"
 #include "OutputFile.h"
+#include "messages/Messages.h"
+
+namespace print {
 
 namespace {
 
@@ -31,9 +33,9 @@ bool isInDeviceFolder(const fs::path& folder) {
 
 }  // namespace
 
-void checkOutputTarget(const fs::path& output, const PaperFiles& papers, bool chosen,
-                       Format format) {
-  const std::string noun = nounOf(format);
+void checkOutputTarget(const fs::path& output, const paperfiles::PaperFiles& papers, bool chosen,
+                       sheets::Format format) {
+  const std::string noun = sheets::nounOf(format);
   if (isInDeviceFolder(folderOf(output))) {
     refuse(output, chosen ? "在设备目录 /dev 里，" + noun + "不写在那里：请在 -o 后写别处的文件名"
                           : "试卷在设备目录 /dev 里，" + noun + "不写在它旁边：请用 -o 指定" +
@@ -54,10 +56,12 @@ void checkOutputTarget(const fs::path& output, const PaperFiles& papers, bool ch
   }
   if (here.type() == fs::file_type::directory) {
     refuse(output, "是一个文件夹：请在 -o 后写" + noun + "的文件名，如 " +
-                       (output / fs::u8path("试卷" + extensionOf(format))).string());
+                       (output / fs::u8path("试卷" + sheets::extensionOf(format))).string());
   }
   if (here.type() != fs::file_type::regular) {
-    refuse(output,
-           kindOf(here.type()) + "，不是普通文件：" + noun + "只写成新文件，或替换普通文件");
+    refuse(output, messages::kindOf(here.type()) + "，不是普通文件：" + noun +
+                       "只写成新文件，或替换普通文件");
   }
 }
+
+}  // namespace print

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 
-#include "Format.h"
-#include "Paper.h"
+#include "paperfiles/PaperFiles.h"
+#include "sheets/Format.h"
+
+namespace print {
 
 // Throws OutputError when the page must not be written at `output`: a name that is one of the
 // `papers` (also through a link, a hard link or another spelling of the path), that is not a
@@ -13,7 +15,9 @@
 // beside the first paper, which the message then says; they call the output by its `format`
 // (网页, Word 文档). Whether an existing regular file may be replaced is the writer's decision
 // (--force), not this one's.
-void checkOutputTarget(const std::filesystem::path& output, const PaperFiles& papers, bool chosen,
-                       Format format = Format::kHtml);
+void checkOutputTarget(const std::filesystem::path& output, const paperfiles::PaperFiles& papers,
+                       bool chosen, sheets::Format format = sheets::Format::kHtml);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_OUTPUTTARGET_H_

@@ -7,10 +7,17 @@
 #include <system_error>
 #include <vector>
 
-#include "Messages.h"
+#include "messages/Messages.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"
+
+namespace print {
+
+using messages::reasonText;
+using sheets::ByteSink;
+using sheets::FileSink;
+using sheets::SinkFailure;
 
 namespace {
 
@@ -160,3 +167,5 @@ std::string fileUrl(const fs::path& path) {
   }
   return url;
 }
+
+}  // namespace print

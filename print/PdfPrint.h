@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "ByteSink.h"
 #include "OutputFile.h"
+#include "sheets/ByteSink.h"
+
+namespace print {
 
 // Why no PDF was made, in Chinese, with what to do instead.
 class PdfError : public std::runtime_error {
@@ -42,7 +44,7 @@ class PdfPrint {
 
   // Writes the printed PDF into `sink`, as often as asked. Throws SinkFailure where the sink
   // fails.
-  void copyTo(ByteSink& sink) const;
+  void copyTo(sheets::ByteSink& sink) const;
 
  private:
   std::chrono::milliseconds deadline_;
@@ -54,5 +56,7 @@ class PdfPrint {
 // The file: URL of the file `path`, absolute, with every byte but letters, digits and -._~/:
 // percent-encoded, as a browser takes it.
 std::string fileUrl(const std::filesystem::path& path);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_PDFPRINT_H_

@@ -1,6 +1,8 @@
 #include "PrintCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -8,18 +10,44 @@
 #include <system_error>
 
 #include "CommandLineText.h"
-#include "Format.h"
-#include "HtmlWriter.h"
-#include "Level.h"
-#include "Messages.h"
 #include "OutputFile.h"
 #include "OutputTarget.h"
-#include "Paper.h"
 #include "PdfPrint.h"
 #include "Progress.h"
-#include "SheetWriter.h"
-#include "WordWriter.h"
+#include "messages/Messages.h"
+#include "paperfiles/Paper.h"
+#include "paperfiles/PaperFiles.h"
+#include "papers/Levels.h"
 #include "platform/StreamWriteCheck.h"
+#include "sheets/Format.h"
+#include "sheets/HtmlWriter.h"
+#include "sheets/SheetWriter.h"
+#include "sheets/WordWriter.h"
+
+namespace print {
+
+using answers::Level;
+using answers::Value;
+using messages::escapedForTerminal;
+using messages::reasonText;
+using paperfiles::Paper;
+using paperfiles::PaperFiles;
+using paperfiles::paperFiles;
+using sheets::ByteSink;
+using sheets::documentTitle;
+using sheets::extensionOf;
+using sheets::Format;
+using sheets::formatNamed;
+using sheets::formatNames;
+using sheets::formatOfFile;
+using sheets::htmlWriter;
+using sheets::nounOf;
+using sheets::SheetOptions;
+using sheets::SheetWriter;
+using sheets::SinkFailure;
+using sheets::StreamSink;
+using sheets::wordWriter;
+using sheets::writePaper;
 
 namespace {
 
@@ -40,6 +68,14 @@ struct Command {
   bool open = false;
   SheetOptions sheet;
 };
+
+// The levels' words in their order, as --level takes them.
+std::vector<std::string> levelWordList() {
+  std::vector<std::string> words(papers::kLevelCount);
+  std::transform(papers::kLevels.begin(), papers::kLevels.end(), words.begin(),
+                 [](const papers::SchoolLevel& level) { return std::string(level.word); });
+  return words;
+}
 
 void describe(CLI::App& app, Command& command) {
   speakChinese(app);
@@ -63,8 +99,8 @@ void describe(CLI::App& app, Command& command) {
       ->excludes(app.get_option("--answers"));
   app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
   app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
-      ->check(CLI::IsMember(levelNames()).description(""))
-      ->type_name(levelChoices());
+      ->check(CLI::IsMember(levelWordList()).description(""))
+      ->type_name(papers::levelWords("|"));
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
   app.add_flag("--force", command.force, "要写的文件已存在时替换它（只替换普通文件，不替换试卷）");
   app.add_flag("--open", command.open,
@@ -240,7 +276,11 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.sheets = !command.keyOnly;
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
-  command.sheet.level = levelNamed(command.level);
+  const std::optional<std::size_t> level = papers::levelNumberOfWord(command.level);
+  if (level) {
+    // The enumerators are the levels' numbers.
+    command.sheet.level = static_cast<Level>(*level);
+  }
   std::vector<std::string> notes;
   const Writing writing{first, files, command.sheet, progress, notes};
   if (command.output == kStandardOutput) {
@@ -315,3 +355,5 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
   }
   return kPrintFault;
 }
+
+}  // namespace print

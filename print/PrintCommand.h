@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Format.h"
 #include "platform/Desktop.h"
+#include "sheets/Format.h"
+
+namespace print {
 
 // Exit statuses of mathpaper-print: 0 written (or help or version shown), 1 a paper or the
 // output is at fault, 2 the command line is wrong.
@@ -29,7 +31,9 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
 // What a teacher is told when the written `file`, a document of `format`, did not open, as
 // `opening` says: that it was written, why it did not open, in Chinese, and how to open it,
 // naming it. Two lines, without line ends.
-std::vector<std::string> notOpenedLines(const std::filesystem::path& file, Format format,
+std::vector<std::string> notOpenedLines(const std::filesystem::path& file, sheets::Format format,
                                         const platform::Opening& opening);
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_PRINTCOMMAND_H_

@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+namespace print {
+
 namespace {
 
 constexpr std::size_t kManyPapers = 100;
@@ -46,3 +48,5 @@ void Progress::read(std::size_t done) {
 void Progress::printing() {
   show("已读 " + std::to_string(total_) + " 份试卷，正在用浏览器印成 PDF……", true);
 }
+
+}  // namespace print

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+namespace print {
+
 // The line that tells the teacher how far a long run has come ("已读 1200/10000 份试卷"), written
 // over itself on a terminal. It shows only on a long run, one of more than 100 papers or once a
 // second has passed, and is gone again when the run ends.
@@ -38,5 +40,7 @@ class Progress {
   Clock::time_point shownAt_;
   std::size_t shownBytes_ = 0;
 };
+
+}  // namespace print
 
 #endif  // MATHPAPER_PRINT_PROGRESS_H_

@@ -18,9 +18,10 @@ int main(int argc, char** argv) {
   // anyone read it, so it goes the launcher's way instead (dialog, browser, message box).
   if (platform::leaveConsoleOfItsOwn()) {
     std::error_code ec;
-    return runLauncher(arguments, std::filesystem::current_path(ec), platform::Desktop::real());
+    return print::runLauncher(arguments, std::filesystem::current_path(ec),
+                              platform::Desktop::real());
   }
   platform::Console console;
-  return runPrintCommand(arguments, console.out(), console.err(),
-                         platform::standardErrorIsTerminal());
+  return print::runPrintCommand(arguments, console.out(), console.err(),
+                                platform::standardErrorIsTerminal());
 }

@@ -4,14 +4,15 @@
 #include <array>
 #include <fstream>
 #include <limits>
-#include <utility>
+#include <optional>
 
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
+#include "accounts/AccountLine.h"
 #include "accounts/PasswordAttempt.h"
 #include "papers/Levels.h"
-#include "papers/TextLine.h"
+#include "platform/InputLine.h"
 
 namespace {
 
@@ -70,37 +71,11 @@ LeadingNumber leadingNumber(const std::string& token, int& value) {
 }  // namespace
 
 std::vector<std::string> split(const std::string& text, char delimiter) {
-  std::vector<std::string> tokens;
-  std::string token;
-  for (const char c : text) {
-    if (c == delimiter) {
-      tokens.push_back(std::move(token));
-      token.clear();
-    } else {
-      token += c;
-    }
-  }
-  if (!token.empty()) {
-    tokens.push_back(std::move(token));
-  }
-  return tokens;
+  return accounts::splitFields(text, delimiter);
 }
 
 std::vector<std::string> split(const std::string& text) {
   return split(text, ' ');
-}
-
-std::optional<AccountLine> parseAccountLine(const std::string& line) {
-  std::vector<std::string> fields = split(line, ' ');
-  if (fields.size() != 3) {
-    return std::nullopt;
-  }
-  AccountLine account;
-  account.level = gradeOf(fields[0]);
-  account.levelWord = std::move(fields[0]);
-  account.name = std::move(fields[1]);
-  account.password = std::move(fields[2]);
-  return account;
 }
 
 bool isInteger(const std::string& str) {
@@ -188,10 +163,10 @@ int Application::handlelogin() {
   // hold is hashed once.
   accounts::PasswordAttempt attempt(password);
   std::string line;
-  while (papers::readTextLine(accounts, line)) {
-    const std::optional<AccountLine> account = parseAccountLine(line);
+  while (platform::readInputLine(accounts, line)) {
+    const std::optional<accounts::AccountLine> account = accounts::parseAccountLine(line);
     if (account && account->name == name && attempt.opens(account->password)) {
-      myUser.userInital(name, password, account->level);
+      myUser.userInital(name, password, gradeOf(account->levelWord));
       return 0;
     }
   }
@@ -263,7 +238,7 @@ void Application::switchGenerator(const std::string& str) {
 }
 
 bool Application::readLine(std::string& line) {
-  if (papers::readTextLine(myIn, line)) {
+  if (platform::readInputLine(myIn, line)) {
     return true;
   }
   myOut << std::endl;
@@ -273,5 +248,5 @@ bool Application::readLine(std::string& line) {
 void Application::pause() {
   myOut << "请按回车键继续. . ." << std::flush;
   std::string ignored;
-  papers::readTextLine(myIn, ignored);
+  platform::readInputLine(myIn, ignored);
 }

@@ -3,7 +3,6 @@
 
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,27 +10,14 @@
 #include "QuestionGenerator.h"
 #include "User.h"
 
-// Cuts `text` at every `delimiter` byte. An empty piece between two delimiters, or before the
-// first, is a token; the piece after the last delimiter is one only when it is not empty.
+// Cuts `text` at every `delimiter` byte (accounts::splitFields). An empty piece between two
+// delimiters, or before the first, is a token; the piece after the last delimiter is one only
+// when it is not empty.
 std::vector<std::string> split(const std::string& text, char delimiter);
 std::vector<std::string> split(const std::string& text);
 
 // True when `str` is not empty and holds only '-' and the digits '0' to '9', in any order.
 bool isInteger(const std::string& str);
-
-// One account of the account file, as a login reads its line.
-struct AccountLine {
-  std::string levelWord;  // the first field as written
-  Grade level = Unknown;  // the level it names
-  std::string name;
-  std::string password;  // a plain password or a hash field
-};
-
-// The account that the account file's line `line` holds: the line cut by split at single
-// spaces into exactly three fields, a level word, the account name and the password. Nothing
-// for a line of any other number of fields. Every byte but the space belongs to a field: a
-// tab, a byte-order mark, a stray carriage return.
-std::optional<AccountLine> parseAccountLine(const std::string& line);
 
 // A new generator of the questions of `grade`; none for a level without questions (Unknown).
 std::unique_ptr<QuestionGenerator> generatorFor(Grade grade);

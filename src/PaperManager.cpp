@@ -4,39 +4,13 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
+#include "accounts/AccountFolder.h"
 #include "papers/PaperLines.h"
-#include "platform/FolderName.h"
 #include "platform/NewFile.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const char* const kPaperRoot = "../paper/";
-
-const std::unordered_map<std::string, std::string> pinyinMap = {
-    {"张", "zhang"}, {"三", "san"}, {"李", "li"}, {"四", "si"}, {"王", "wang"}, {"五", "wu"},
-};
-
-}  // namespace
-
-std::string accountDirectory(const std::string& username) {
-  std::string name;
-  for (const char c : simpleChineseToPinyin(username)) {
-    if (c == '/' || c == '\\' || c == '\0') {
-      name += "user";
-    } else {
-      name += c;
-    }
-  }
-  if (name == "." || name == "..") {
-    name = "user";
-  }
-  return kPaperRoot + platform::systemFolderName(name) + "/";
-}
 
 namespace {
 
@@ -113,24 +87,7 @@ std::string getCurrntTimeString(platform::Env& env) {
 }
 
 std::string simpleChineseToPinyin(const std::string& username) {
-  std::string result;
-  std::size_t i = 0;
-  while (i < username.size()) {
-    const auto c = static_cast<unsigned char>(username[i]);
-    if (c < 0x80) {
-      result += static_cast<char>(c);
-      i += 1;
-    } else if (i + 2 < username.size() && (c & 0xE0) == 0xE0) {
-      // Only the first byte is tested; the two after it are taken whatever they are.
-      const auto found = pinyinMap.find(username.substr(i, 3));
-      result += found != pinyinMap.end() ? found->second : "user";
-      i += 3;
-    } else {
-      result += "user";
-      i += 1;
-    }
-  }
-  return result;
+  return accounts::pinyinFolderName(username);
 }
 
 PaperManager::PaperManager(const std::string& name, std::unique_ptr<QuestionGenerator> generator,
@@ -176,7 +133,7 @@ std::string PaperManager::nextQuestion() {
 }
 
 int PaperManager::savePaperToFile() {
-  const std::string floderPath = accountDirectory(username);
+  const std::string floderPath = accounts::accountDirectory(username);
   const fs::path directory = directoryPath(floderPath);
   const platform::WriteResult made = platform::makeDirectories(env, directory);
   if (made.failedStep == platform::WriteStep::kMakeDirectory) {
@@ -208,7 +165,7 @@ int PaperManager::savePaperToFile() {
 }
 
 int PaperManager::loadHistoryQuestions() {
-  const std::string folderPath = accountDirectory(username);
+  const std::string folderPath = accounts::accountDirectory(username);
   // Tested without the final "/", through which a regular file standing at the path would
   // look absent instead of unreadable.
   fs::file_type type = fs::file_type::none;

@@ -16,17 +16,9 @@
 // be read.
 std::string getCurrntTimeString(platform::Env& env = platform::Env::real());
 
-// The ASCII directory name of an account: the pinyin of the few Chinese characters it knows,
-// "user" for any other non-ASCII character or stray byte. A byte from 0xE0 up always starts a
-// group of three when two more bytes follow, so it swallows those two, ASCII or not; every
-// other ASCII byte is kept unchanged.
+// The ASCII directory name of an account (accounts::pinyinFolderName): the pinyin of the few
+// Chinese characters it knows, "user" for any other non-ASCII character or stray byte.
 std::string simpleChineseToPinyin(const std::string& username);
-
-// The directory of the account `username`'s papers below ../paper/, ending in "/": the folder
-// name of simpleChineseToPinyin, made one that the system can create. It cannot step out of
-// ../paper/: the separators '/' and '\\', and the NUL byte at which the system would cut the
-// path, become "user", and so do the names "." and "..".
-std::string accountDirectory(const std::string& username);
 
 // The papers of one logged-in account: assembles them from the current generator without
 // repeating a question of the account's earlier papers, and stores each as a file in the

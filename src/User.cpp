@@ -17,5 +17,5 @@ void User::userInital(const std::string& name, const std::string& pass, const Gr
 
 std::string User::getGradString() const {
   const auto number = static_cast<std::size_t>(grade);
-  return number < papers::kLevelCount ? std::string(papers::kLevels[number].word) : "未知";
+  return number < papers::kLevelCount ? std::string(papers::levelWord(number)) : "未知";
 }

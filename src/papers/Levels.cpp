@@ -11,6 +11,10 @@ std::optional<std::size_t> levelNumberOfWord(std::string_view word) {
   return std::nullopt;
 }
 
+std::string_view levelWord(std::size_t number) {
+  return kLevels.at(number).word;
+}
+
 std::string levelWords(std::string_view between, std::string_view beforeLast) {
   std::string words;
   for (std::size_t number = 0; number < kLevelCount; ++number) {

@@ -58,6 +58,10 @@ constexpr bool everyLevelHas(const std::array<std::string_view, kLevelCount>& ta
 // text.
 std::optional<std::size_t> levelNumberOfWord(std::string_view word);
 
+// The word of the level numbered `number`, as teachers write it ("初中" for 1); throws
+// std::out_of_range past the last level.
+std::string_view levelWord(std::size_t number);
+
 // The words of the levels in their order, `between` between two of them and `beforeLast`
 // before the last one: "小学/初中/高中", or "小学、初中 或 高中" with "、" and " 或 ".
 std::string levelWords(std::string_view between, std::string_view beforeLast);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
-#include "platform/FolderName.h"
 #include "platform/Env.h"
+#include "platform/FolderName.h"
 
 namespace platform {
 namespace {

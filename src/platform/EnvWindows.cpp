@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
-#include "platform/FolderName.h"
 #include "platform/Env.h"
+#include "platform/FolderName.h"
 #include "platform/SystemErrorWindows.h"
 
 namespace platform {

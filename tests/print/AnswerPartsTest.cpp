@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "AnswerParts.h"
 #include "PrintTestSupport.h"
-#include "Question.h"
+#include "answers/AnswerParts.h"
+#include "answers/Question.h"
 #include "gtest/gtest.h"
 
 namespace {
+
+using print::answers::AnswerParts;
+using print::answers::answerPartsOf;
+using print::answers::Question;
 
 // The parts put back together as the key's line writes them.
 std::string lineOf(const AnswerParts& parts) {

@@ -11,12 +11,24 @@
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
-#include "Question.h"
-#include "Token.h"
-#include "Value.h"
+#include "answers/Question.h"
+#include "answers/Token.h"
+#include "answers/Value.h"
 #include "gtest/gtest.h"
 
 namespace {
+
+using print::answers::Conjugates;
+using print::answers::Decimal;
+using print::answers::decimalOf;
+using print::answers::Integer;
+using print::answers::kDeepestParentheses;
+using print::answers::KeyAnswer;
+using print::answers::kMostTerms;
+using print::answers::Level;
+using print::answers::Question;
+using print::answers::Rational;
+using print::answers::Value;
 
 using Real = boost::multiprecision::cpp_bin_float_50;
 

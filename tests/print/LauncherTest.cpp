@@ -14,6 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using print::kLauncherTitle;
+using print::runLauncher;
 using test_support::entryNames;
 using test_support::readFile;
 using test_support::writeFile;

@@ -15,6 +15,8 @@ namespace {
 
 using print_test::ScratchTree;
 using Kind = platform::Status::Kind;
+using print::OutputError;
+using print::writeWholeFile;
 
 // The OutputError that writing `content` to `path` throws; a failure when it throws none.
 OutputError failedWrite(const std::filesystem::path& path, const std::string& content) {

@@ -11,17 +11,27 @@
 #include <utility>
 #include <vector>
 
-#include "Level.h"
-#include "Messages.h"
 #include "OutputFile.h"
-#include "Paper.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
+#include "messages/Messages.h"
+#include "paperfiles/Paper.h"
+#include "paperfiles/PaperFiles.h"
 #include "papers/Levels.h"
 #include "platform/Env.h"
 
 namespace {
 
+using print::OutputError;
+using print::writeWholeFile;
+using print::answers::Level;
+using print::answers::Question;
+using print::messages::escapedForTerminal;
+using print::messages::reasonText;
+using print::paperfiles::kMostPaperBytes;
+using print::paperfiles::Paper;
+using print::paperfiles::PaperError;
+using print::paperfiles::paperFiles;
 using print_test::readFile;
 using print_test::ScratchTree;
 using print_test::writeFile;
@@ -137,17 +147,13 @@ TEST(PaperTest, RefusesWhatNoEncodingReadsAndTheMarkOfALostCharacter) {
 }
 
 // The print program's levels are the dialogue's: the same words at the same numbers.
-TEST(PaperTest, NamesTheLevelsAsTheOneListOfLevelsDoes) {
+TEST(PaperTest, NumbersTheLevelsAsTheOneListOfLevelsDoes) {
   const std::vector<std::pair<Level, std::string>> levels = {
       {Level::Primary, "小学"}, {Level::Middle, "初中"}, {Level::High, "高中"}};
   for (const auto& [level, word] : levels) {
-    EXPECT_EQ(levelName(level), word);
-    EXPECT_EQ(levelNamed(word), level) << word;
+    EXPECT_EQ(papers::levelWord(static_cast<std::size_t>(level)), word);
     EXPECT_EQ(papers::levelNumberOfWord(word), static_cast<std::size_t>(level)) << word;
   }
-  EXPECT_EQ(levelNamed("未知"), std::nullopt);
-  EXPECT_EQ(levelNames(), (std::vector<std::string>{"小学", "初中", "高中"}));
-  EXPECT_EQ(levelChoices(), "小学|初中|高中");
 }
 
 TEST(PaperTest, NamesTheFileAndTheLineOfWhatIsNotAPaper) {

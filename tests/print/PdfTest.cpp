@@ -20,6 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using print::fileUrl;
+using print::PdfError;
+using print::PdfPrint;
+using print::sheets::ByteSink;
 using print_test::ProcessOutcome;
 using print_test::readFile;
 using print_test::ScratchTree;

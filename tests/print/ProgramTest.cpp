@@ -22,6 +22,10 @@
 
 namespace {
 
+using print::kPrintDone;
+using print::kPrintFault;
+using print::kPrintUsage;
+using print::runPrintCommand;
 using print_test::ProcessOutcome;
 using print_test::ProcessRequest;
 using print_test::readFile;

@@ -18,14 +18,18 @@
 
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
-#include "Paper.h"
 #include "PaperFormat.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
+#include "paperfiles/Paper.h"
 
 namespace {
 
+using print::answers::Level;
+using print::answers::Question;
+using print::answers::Value;
+using print::paperfiles::Paper;
 using print_test::ProcessOutcome;
 using print_test::ProcessRequest;
 using print_test::run;

@@ -28,6 +28,13 @@ TEST(LevelsTest, KnowsExactlyTheThreeWordsInTheLevelsOrder) {
   }
 }
 
+TEST(LevelsTest, GivesEachNumberItsWordAndNoneBeyondTheLast) {
+  EXPECT_EQ(papers::levelWord(0), "小学");
+  EXPECT_EQ(papers::levelWord(1), "初中");
+  EXPECT_EQ(papers::levelWord(2), "高中");
+  EXPECT_THROW(papers::levelWord(papers::kLevelCount), std::out_of_range);
+}
+
 TEST(LevelsTest, JoinsTheWordsAsEachTextOffersThem) {
   EXPECT_EQ(papers::levelWords("/"), "小学/初中/高中");
   EXPECT_EQ(papers::levelWords("、"), "小学、初中、高中");

@@ -10,8 +10,8 @@
 #include "FileUtil.h"
 #include "ScratchTree.h"
 #include "gtest/gtest.h"
-#include "platform/NewFile.h"
 #include "platform/Env.h"
+#include "platform/NewFile.h"
 
 namespace {
 

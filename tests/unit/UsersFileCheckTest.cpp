@@ -12,13 +12,13 @@
 
 #include "FileUtil.h"
 #include "ScratchTree.h"
+#include "accounts/UsersFileCheck.h"
 #include "gtest/gtest.h"
-#include "options/UsersFileCheck.h"
 #include "platform/ConsoleText.h"
 
 namespace {
 
-using options::UsersFileCheck;
+using accounts::UsersFileCheck;
 
 // How Notepad may have saved the file.
 enum class Encoding { kUtf8, kUtf8WithMark, kGbk, kUtf16WithMark };
