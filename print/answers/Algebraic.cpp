@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -511,6 +512,19 @@ std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
          withRoots[0] * withRoots[1] * perRoots + powers +
          Budget::productCost(wordsOf(a.denominator_), wordsOf(b.denominator_)) +
          (gcd ? Budget::gcdCost(wa + wb, wa + wb) : 0);
+}
+
+std::size_t Algebraic::productTerms(const Algebraic& a, const Algebraic& b) {
+  const auto radicands = [](const Algebraic& x) {
+    std::set<Integer> found;
+    for (const auto& term : x.terms_) {
+      found.insert(term.first.first);
+    }
+    return found.size();
+  };
+  const std::size_t pairs = a.size() * b.size();
+  const std::size_t basis = radicands(a) * radicands(b) * (a.angles_ || b.angles_ ? kDegree : 1);
+  return std::min(pairs, basis);
 }
 
 Algebraic Algebraic::times(const Algebraic& other, Budget& budget) const {

@@ -68,6 +68,9 @@ class Algebraic {
   Algebraic flipped(const Integer& generator, Budget& budget) const;
   // At least what times(b) costs a, from the sizes of both, before any of the work.
   static std::uint64_t productCost(const Algebraic& a, const Algebraic& b);
+  // At most how many terms a·b has, from the radicands and the form of both: every product of
+  // their radicands, times the 96 powers of ζ with angles.
+  static std::size_t productTerms(const Algebraic& a, const Algebraic& b);
 
   bool isZero() const { return terms_.empty(); }
   // Equal numbers have equal terms, each in its basis and lowest terms.

@@ -52,6 +52,8 @@ class Expression {
   // -1, 0 or 1, exactly (see signOf).
   int sign(Budget& budget) const;
   bool isLeaf() const { return kind_ == Kind::Leaf; }
+  // A sum or a difference: where a value made of operations becomes rational by cancelling.
+  bool isSum() const { return kind_ == Kind::Sum || kind_ == Kind::Difference; }
 
   // An automorphism of the field of the leaves: ζ to ζ^k, and √g to -√g where g is not 0 (see
   // Algebraic::conjugate and flipped).

@@ -17,6 +17,9 @@ namespace {
 
 using boost::multiprecision::cpp_int;
 using Narrow = Value::Approximation;
+// Beyond this many terms in a product the exact form gives way to the operation, whose
+// evaluation costs less than the terms would.
+constexpr std::size_t kMostProductTerms = 1024;
 // A rational answer is written out up to this many bits in its numerator and denominator
 // (about 616 digits); beyond it, its decimal stands alone.
 constexpr std::size_t kMostShownBits = 2048;
@@ -180,6 +183,10 @@ std::optional<std::string> shownWithin(const Interval& x, int places, Budget& bu
   const Fraction mid = fractionOf(x.mid);
   const Fraction radius = fractionOf(x.radius);
   return decimalWithin(sumOf(mid, radius, -1), sumOf(mid, radius, 1), places, budget);
+}
+
+bool fits(const Algebraic& a, const Algebraic& b) {
+  return Algebraic::productTerms(a, b) <= kMostProductTerms;
 }
 
 }  // namespace
@@ -379,10 +386,12 @@ const Value* withoutValue(const Value& a, const Value& b) {
 
 // A value made of operations that is rational is exact from here on, so that a part that is 0
 // or rational weighs nothing in the bounds of what is made of it.
-// One rational by the way it is made is left as it is: it is one only because its exact form
-// costs more than the budget affords.
+// Only a sum or a difference is tried, where parts cancel: a product of operations is one
+// because its exact form would cost more than the budget affords, and the squares and square
+// roots in it are followed apart (see times); one rational by the way it is made is left too.
 Value Value::reduced() const {
-  if (!expression_ || knownRational(expression_) || !rationalityWithin(expression_, kReducedBits)) {
+  if (!expression_ || !expression_->isSum() || knownRational(expression_) ||
+      !rationalityWithin(expression_, kReducedBits)) {
     return *this;
   }
   const std::optional<Rational> q = rationalValue(expression_, *budget_);
@@ -466,7 +475,8 @@ Value Value::exactlyPlus(const Value& other, bool subtract) const {
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
                                Algebraic::productCost(b.numerator, a.denominator) +
                                Algebraic::productCost(a.denominator, b.denominator);
-    if (spent.affords(cost)) {
+    if (spent.affords(cost) && fits(a.numerator, b.denominator) &&
+        fits(b.numerator, a.denominator) && fits(a.denominator, b.denominator)) {
       return checked(combined(a.numerator.times(b.denominator, spent),
                               b.numerator.times(a.denominator, spent)),
                      a.denominator.times(b.denominator, spent), budget_);
@@ -523,7 +533,8 @@ Value Value::exactlyTimes(const Value& other) const {
     const Exact& b = *other.exact_;
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.numerator) +
                                Algebraic::productCost(a.denominator, b.denominator);
-    if (spent.affords(cost)) {
+    if (spent.affords(cost) && fits(a.numerator, b.numerator) &&
+        fits(a.denominator, b.denominator)) {
       Value v = checked(a.numerator.times(b.numerator, spent),
                         a.denominator.times(b.denominator, spent), budget_);
       v.keepsStructure(*this, other, Expression::product);
@@ -540,7 +551,8 @@ Value Value::exactlyDivided(const Value& divisor) const {
     const Exact& b = *divisor.exact_;
     const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
                                Algebraic::productCost(a.denominator, b.numerator);
-    if (spent.affords(cost)) {
+    if (spent.affords(cost) && fits(a.numerator, b.denominator) &&
+        fits(a.denominator, b.numerator)) {
       Value v = checked(a.numerator.times(b.denominator, spent),
                         a.denominator.times(b.numerator, spent), budget_);
       v.keepsStructure(*this, divisor, Expression::quotient);
