@@ -97,8 +97,10 @@ class Value {
   // The value when it is known to be rational: always so for an exact or settled value;
   // nothing when it is irrational, not yet settled, or there is none.
   std::optional<Rational> exact() const;
-  // An approximation of the value, for checks and display only, to about 50 digits within the
-  // range of its type; 0 when there is none. The key's decimals never come from it.
+  // An approximation of the value, for checks and display only: to about 50 digits from a
+  // ball of 256 bits, within the range of its type, but to a double's 16 for a value settled by
+  // the quick reading of angles (Conjugates); 0 when there is none. The key's decimals never
+  // come from it.
   Approximation approximation() const;
 
   // The answer as a key shows it, in parts and as one line (see KeyAnswer::text).
