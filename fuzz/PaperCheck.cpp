@@ -254,8 +254,8 @@ class QuestionMaker {
     Real value = n == 1 ? Real(999999999) : Real(n);
     bool rationalSquare = true;
     // tan90° has no value: the whole number stays.
-    const bool angle = kind > 0 && !(kind == 3 && degrees == 90);
-    if (angle) {
+    const bool ofAngle = kind > 0 && !(kind == 3 && degrees == 90);
+    if (ofAngle) {
       text =
           std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(kind - 1)) +
           std::to_string(degrees) + "°";
@@ -284,14 +284,14 @@ class QuestionMaker {
       scale = extra == 1 ? scale * factor : scale / factor;
       text += (extra == 1 ? " * " : " / ") + factorText;
     }
-    Evaluation e = known(value, angle ? Level::High : Level::Middle, std::nullopt);
+    Evaluation e = known(value, ofAngle ? Level::High : Level::Middle, std::nullopt);
     e.scale = scale;
     e.irrational = !rationalSquare && value != 0;
     e.mayBeUndecided = true;
     const bool zero = value == 0;
     if (zero) {
       e.exact = Rational(0);
-    } else if (!angle && extra == 0 && squares <= 8) {
+    } else if (!ofAngle && extra == 0 && squares <= 8) {
       // A whole number to the 256th power at most: within the 2,048 bits a key writes out.
       Rational exact(n == 1 ? 999999999 : n);
       for (int i = 0; i < squares; ++i) {

@@ -577,8 +577,8 @@ TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
   const std::string reordered = "(" + print_test::rootSum(2, 32, true) + ")²²²²²²";
   EXPECT_EQ(Question(power + " - " + power + " = ?").value().answerText(true), "0");
   EXPECT_EQ(Question(power + " - " + reordered + " = ?").value().answerText(true), "0");
-  const std::string nested = "(" + print_test::nestedRootSum(16, false) + ")";
-  EXPECT_EQ(Question(nested + " - " + nested + " = ?").value().answerText(true), "0");
+  const std::string nestedSum = "(" + print_test::nestedRootSum(16, false) + ")";
+  EXPECT_EQ(Question(nestedSum + " - " + nestedSum + " = ?").value().answerText(true), "0");
   const Value undecided = Question(print_test::undecidableQuestion() + " = ?").value();
   EXPECT_TRUE(undecided.undecided());
   EXPECT_FALSE(undecided.hasValue());
@@ -737,8 +737,8 @@ class ChainMaker {
       // Minus the base: 0 exactly where the chain is the base again.
       c.text += " - " + rest;
       const bool same = c.zero ? first.zero : c.power == 0 && c.sign == first.sign && !first.zero;
-      const Real base = first.zero ? Real(0) : first.sign * exp(first.log);
-      set(c, same ? Real(0) : value - base, same);
+      const Real start = first.zero ? Real(0) : first.sign * exp(first.log);
+      set(c, same ? Real(0) : value - start, same);
     } else if (kind == 2 && abs(c.log) < 1e6) {
       c.text += " + √2";
       set(c, value + sqrt(Real(2)), false);
