@@ -153,8 +153,8 @@ std::vector<Integer> coprimeBase(std::vector<Integer> numbers, Budget& budget) {
         if (g != 1) {
           budget.quotient(wordsOf(numbers[i]), wordsOf(g));
           budget.quotient(wordsOf(numbers[k]), wordsOf(g));
-          numbers[i] /= g;
-          numbers[k] /= g;
+          numbers[i] = quotient(numbers[i], g);
+          numbers[k] = quotient(numbers[k], g);
           numbers.push_back(g);
           changed = true;
         }
@@ -334,11 +334,11 @@ void Algebraic::reduceDenominator(Budget& budget) {
   for (auto& term : terms_) {
     budget.quotient(wordsOf(term.second), wordsOf(common));
     term.second >>= twos;
-    term.second /= common;
+    term.second = quotient(term.second, common);
   }
   budget.quotient(wordsOf(denominator_), wordsOf(common));
   denominator_ >>= twos;
-  denominator_ /= common;
+  denominator_ = quotient(denominator_, common);
 }
 
 std::pair<Algebraic, Algebraic> Algebraic::aligned(const Algebraic& a, const Algebraic& b,
@@ -371,10 +371,10 @@ Algebraic Algebraic::over(const std::vector<Integer>& base, Budget& budget) cons
       unsigned exponent = 0;
       for (;;) {
         budget.quotient(wordsOf(rest), wordsOf(b));
-        if (rest % b != 0) {
+        if (remainder(rest, b) != 0) {
           break;
         }
-        rest /= b;
+        rest = quotient(rest, b);
         ++exponent;
       }
       if (exponent == 0) {
@@ -456,8 +456,8 @@ Algebraic Algebraic::plus(const Algebraic& other, Budget& budget) const {
     }
     const Integer g =
         whole ? Integer(1) : Integer(greatestCommonDivisor(a.denominator_, b.denominator_));
-    const Integer toA = b.denominator_ / g;
-    const Integer toB = a.denominator_ / g;
+    const Integer toA = quotient(b.denominator_, g);
+    const Integer toB = quotient(a.denominator_, g);
     for (const auto& [key, c] : a.terms_) {
       budget.spend(Budget::productCost(wordsOf(c), wordsOf(toA)) + kTermCost);
       sum.add(key, c * toA);
@@ -542,7 +542,8 @@ Algebraic Algebraic::times(const Algebraic& other, Budget& budget) const {
       }
       // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
       const Integer g = greatestCommonDivisor(left.first, right.first);
-      const Key key{(left.first / g) * (right.first / g), wrapTurn(left.second + right.second)};
+      const Key key{quotient(left.first, g) * quotient(right.first, g),
+                    wrapTurn(left.second + right.second)};
       product.add(key, p * q * g);
     }
   }
@@ -601,7 +602,9 @@ Algebraic Algebraic::conjugate(int k, Budget& budget) const {
     budget.spend(Budget::linearCost(wordsOf(c)) + kTermCost);
     image.add({key.first, wrapTurn(static_cast<long long>(key.second) * k)}, c);
   }
-  image.reduce(budget);
+  // An automorphism keeps the whole numbers of the field and their multiples by a prime, so
+  // the image is in lowest terms as the number is.
+  image.reduce(budget, true);
   return image;
 }
 
@@ -609,7 +612,7 @@ Algebraic Algebraic::flipped(const Integer& generator, Budget& budget) const {
   Algebraic image = *this;
   for (auto& [key, c] : image.terms_) {
     budget.quotient(wordsOf(key.first), wordsOf(generator));
-    if (key.first % generator == 0) {
+    if (remainder(key.first, generator) == 0) {
       c = -c;
     }
   }

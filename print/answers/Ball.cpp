@@ -41,7 +41,21 @@ Integer greatestCommonDivisor(const Integer& a, const Integer& b) {
   if (small == 0) {
     return large;
   }
-  return boost::multiprecision::gcd(small, Integer(large % small));
+  return boost::multiprecision::gcd(small, remainder(large, small));
+}
+
+Integer quotient(const Integer& n, const Integer& divisor) {
+  if (divisor > 0 && msb(divisor) < 64) {
+    return n / divisor.convert_to<unsigned long long>();
+  }
+  return n / divisor;
+}
+
+Integer remainder(const Integer& n, const Integer& divisor) {
+  if (divisor > 0 && msb(divisor) < 64) {
+    return n % divisor.convert_to<unsigned long long>();
+  }
+  return n % divisor;
 }
 
 Integer integerSquareRoot(const Integer& n) {
@@ -80,7 +94,7 @@ Ball Ball::exact(const Integer& n, int precision) {
 Ball Ball::of(const Rational& q, int precision) {
   const Integer top = shiftedUp(boost::multiprecision::numerator(q), bitsOf(precision));
   const Integer& bottom = boost::multiprecision::denominator(q);
-  const Integer middle = top / bottom;
+  const Integer middle = quotient(top, bottom);
   return {middle, middle * bottom == top ? 0 : 1, precision};
 }
 
@@ -123,8 +137,9 @@ std::optional<Ball> Ball::dividedBy(const Ball& divisor) const {
   const unsigned p = bitsOf(precision_);
   const Integer b = abs(divisor.mid_);
   const Integer spread = shiftedUp(abs(mid_) * divisor.radius_ + b * radius_, p);
-  const Integer middle = shiftedUp(mid_, p) / divisor.mid_;
-  return Ball(middle, spread / (b * (b - divisor.radius_)) + 2, precision_);
+  const Integer middle = divisor.mid_ < 0 ? Integer(-quotient(shiftedUp(mid_, p), b))
+                                          : quotient(shiftedUp(mid_, p), b);
+  return Ball(middle, quotient(spread, b * (b - divisor.radius_)) + 2, precision_);
 }
 
 // The root is increasing, so the ball's ends give the root's: √(v·2^-p)·2^p = √(v·2^p). Above
@@ -134,9 +149,9 @@ Ball Ball::root() const {
   const Integer bottom = std::max(Integer(mid_ - radius_), Integer(0));
   const Integer top = std::max(Integer(mid_ + radius_), Integer(0));
   const Integer lowRoot = integerSquareRoot(shiftedUp(bottom, p));
-  const Integer highRoot = lowRoot == 0
-                               ? Integer(integerSquareRoot(shiftedUp(top, p)) + 1)
-                               : Integer(lowRoot + 2 + shiftedUp(top - bottom, p) / (2 * lowRoot));
+  const Integer highRoot =
+      lowRoot == 0 ? Integer(integerSquareRoot(shiftedUp(top, p)) + 1)
+                   : Integer(lowRoot + 2 + quotient(shiftedUp(top - bottom, p), 2 * lowRoot));
   const Integer middle = (lowRoot + highRoot) / 2;
   return {middle, highRoot - middle, precision_};
 }
@@ -152,7 +167,7 @@ Ball Ball::scaled(const Integer& factor) const {
 
 // Truncated toward zero, within a unit of the quotient.
 Ball Ball::shrunk(const Integer& divisor) const {
-  return {mid_ / divisor, radius_ / divisor + 1, precision_};
+  return {quotient(mid_, divisor), quotient(radius_, divisor) + 1, precision_};
 }
 
 Ball Ball::at(int precision) const {

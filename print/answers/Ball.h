@@ -75,6 +75,10 @@ class Ball {
 // bit by bit, does not make: a gcd of a long number and a short one then costs about that
 // division, as Budget::gcdCost counts it.
 Integer greatestCommonDivisor(const Integer& a, const Integer& b);
+// n / divisor and n % divisor, truncated, by a word at a time where the divisor is one word
+// long, as Boost divides only by a machine word.
+Integer quotient(const Integer& n, const Integer& divisor);
+Integer remainder(const Integer& n, const Integer& divisor);
 
 // ⌊√n⌋ for n ≥ 0, by Newton's method on the upper half of its bits: about the cost of one
 // division of n by its root, where Boost's own takes one step for each bit.

@@ -15,7 +15,9 @@ constexpr std::uint64_t kBudget = 50'000'000;
 // The costs, in nanoseconds of one core of the build machine (AMD EPYC, Boost 1.74's cpp_int,
 // release build), rounded up from what bench/KeyBench.cpp's BM_Charge benchmarks measure for
 // numbers of 1 to 2,048 words: a product of n by m words about n·m/2 ns from 16 words on and up
-// to 12 ns for one word; a division 2.5 ns per word of the divisor and of the quotient; a gcd,
+// to 12 ns for one word; a division 2.5 ns per word of the divisor and of the quotient and
+// 1.2 ns per word of the dividend and of the quotient, which is most of it for a short divisor
+// (a whole number of one word excepted, which is divided word by word); a gcd,
 // done bit by bit, 30 ns per word squared for long numbers, up to 120 for short ones, after a
 // division of the larger number by the smaller; a square root about as much
 // as a division of its radicand by the root; an addition, shift or copy 3 ns a word and 20 ns
@@ -58,15 +60,20 @@ std::uint64_t Budget::productCost(std::size_t a, std::size_t b) {
 std::uint64_t Budget::quotientCost(std::size_t top, std::size_t bottom) {
   const std::uint64_t n = atLeastOne(top);
   const std::uint64_t m = atLeastOne(bottom);
+  // A divisor of one word is divided by word by word (see answers::quotient in Ball.h).
+  if (m == 1) {
+    return 3 * n + 4 * kCall;
+  }
   const std::uint64_t digits = n > m ? n - m + 1 : 1;
-  return 3 * m * digits + 3 * n + 4 * kCall;
+  // Boost's division also goes over the whole remainder for each word of the quotient.
+  return 3 * m * digits + 2 * n * digits + 3 * n + 4 * kCall;
 }
 
 // A division of the larger by the smaller first, then the gcd of numbers of the smaller size.
 std::uint64_t Budget::gcdCost(std::size_t a, std::size_t b) {
   const std::uint64_t n = atLeastOne(a > b ? a : b);
   const std::uint64_t m = atLeastOne(a > b ? b : a);
-  return 3 * n * m + 80 * m * m + 50 * kCall;
+  return quotientCost(n, m) + 80 * m * m + 50 * kCall;
 }
 
 std::uint64_t Budget::squareRootCost(std::size_t words) {

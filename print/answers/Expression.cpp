@@ -45,6 +45,16 @@ struct ConjugateBounds {
   Bound l;  // of the denominator
 };
 
+// A Bound at least n ≥ 0, from its top 100 bits only: converting all of a long number costs
+// more than the number took to make.
+Bound boundAbove(const Integer& n) {
+  if (n == 0 || msb(n) < 100) {
+    return up(Bound(n));
+  }
+  const unsigned shift = static_cast<unsigned>(msb(n)) - 100;
+  return up(ldexp(Bound(Integer((n >> shift) + 1)), static_cast<int>(shift)));
+}
+
 // U = L·a with L the common denominator of a's terms, so that every conjugate of U is at most
 // the sum of |c|·√m over its whole coefficients c, and √m ≤ ⌊√m⌋ + 1: a sum in whole numbers,
 // made a Bound once.
@@ -53,7 +63,7 @@ ConjugateBounds conjugatesOf(const Algebraic& a) {
   a.forEachTerm([&](const Integer& c, const Integer& m, int) {
     sum += m == 1 ? Integer(abs(c)) : Integer(abs(c) * (integerSquareRoot(m) + 1));
   });
-  return {atLeastOne(up(Bound(sum))), atLeastOne(up(Bound(a.denominator())))};
+  return {atLeastOne(boundAbove(sum)), atLeastOne(boundAbove(a.denominator()))};
 }
 
 int greatestCommonDivisor(int a, int b) {
