@@ -152,7 +152,7 @@ void writePapers(const fs::path& directory, const std::vector<std::string>& ques
     const std::vector<std::string> part(questions.begin() + static_cast<std::ptrdiff_t>(begin),
                                         questions.begin() + static_cast<std::ptrdiff_t>(end));
     test_support::writeFile(directory / (fixtureStamp(paper) + ".txt"),
-                            papers::paperText(part, platform::textLineEnd()));
+                            papers::paperFileContent(part, platform::textLineEnd()));
   }
 }
 

@@ -10,14 +10,15 @@
 
 #include "paperfiles/Paper.h"
 #include "papers/Levels.h"
+#include "papers/PaperLines.h"
 #include "sheets/HtmlWriter.h"
 
 namespace {
 
+using papers::kMostQuestions;
 using print::answers::Level;
 using print::answers::Question;
 using print::answers::Value;
-using print::paperfiles::kMostQuestions;
 using print::paperfiles::Paper;
 using print::paperfiles::PaperError;
 using print::sheets::renderSheets;
@@ -645,7 +646,7 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
 }
 
 std::string levelWordOf(Level level) {
-  return std::string(papers::levelWord(static_cast<std::size_t>(level)));
+  return std::string(papers::wordOfLevel(level));
 }
 
 }  // namespace

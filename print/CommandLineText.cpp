@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "messages/Messages.h"
-#include "messages/Utf8.h"
+#include "messages/TerminalText.h"
 #include "papers/Levels.h"
+#include "sheets/Format.h"
+#include "unicode/Utf8.h"
 
 namespace print {
 
@@ -36,8 +37,8 @@ bool isWide(char32_t c) {
 std::vector<std::string_view> charactersOf(std::string_view text) {
   std::vector<std::string_view> characters;
   while (!text.empty()) {
-    char32_t c = 0;
-    const std::size_t length = std::max<std::size_t>(messages::utf8SequenceAt(text, c), 1);
+    const unicode::Utf8Unit unit = unicode::utf8UnitAt(text);
+    const std::size_t length = unit.kind == unicode::Utf8Unit::Kind::kCharacter ? unit.length : 1;
     characters.push_back(text.substr(0, length));
     text.remove_prefix(length);
   }
@@ -48,8 +49,8 @@ std::vector<std::string_view> charactersOf(std::string_view text) {
 std::size_t columnsOf(std::string_view text) {
   std::size_t columns = 0;
   for (const std::string_view character : charactersOf(text)) {
-    char32_t c = 0;
-    columns += messages::utf8SequenceAt(character, c) != 0 && isWide(c) ? 2 : 1;
+    const unicode::Utf8Unit unit = unicode::utf8UnitAt(character);
+    columns += unit.kind == unicode::Utf8Unit::Kind::kCharacter && isWide(unit.codePoint) ? 2 : 1;
   }
   return columns;
 }
@@ -244,7 +245,7 @@ std::string chineseFor(const CLI::Error& e) {
     return "--level 后面只能写 " + papers::levelWords("、", " 或 ");
   }
   if (is<CLI::ValidationError>(e) && beforeColon(what) == "--format") {
-    return "--format 后面只能写 html、docx 或 pdf";
+    return "--format 后面只能写 " + sheets::formatNameList("", "、", " 或 ");
   }
   if (is<CLI::ArgumentMismatch>(e)) {
     return "选项 " + messages::escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";

@@ -1,10 +1,12 @@
 #include "OutputFile.h"
 
+#include <chrono>
 #include <exception>
+#include <string>
 #include <system_error>
 #include <utility>
 
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 #include "platform/Env.h"
 #include "platform/Interrupt.h"
 #include "platform/NewFile.h"
@@ -98,11 +100,64 @@ class RemovingOnInterrupt : public platform::EnvWrapper {
   fs::path armed_;
 };
 
+// The stems of this program's temporaries, which the durable write numbers as it numbers a
+// name taken (<stem>.tmp, <stem>_2.tmp...).
+const char* const kTemporaryStem = ".mathpaper-print";
+const char* const kOtherTemporaryStem = ".mathpaper-page";
+// A temporary this old was left by a run that was killed (SIGKILL, a power cut): no run takes a
+// day to write one document.
+constexpr auto kStaleAfter = std::chrono::hours(24);
+
 // The temporary's stem: short, so that a page name of the longest length the system takes
 // still leaves room for it, hidden, and never the page's own name.
 fs::path temporaryStemFor(const fs::path& page) {
-  const fs::path stem = ".mathpaper-print";
-  return page.filename().string().rfind(stem.string(), 0) == 0 ? fs::path(".mathpaper-page") : stem;
+  const std::string stem = kTemporaryStem;
+  return page.filename().string().rfind(stem, 0) == 0 ? fs::path(kOtherTemporaryStem)
+                                                      : fs::path(stem);
+}
+
+// Whether `stem` is `own`, or `own` then _ and a number from 2 without a leading zero, as the
+// durable write numbers a name.
+bool isNumbered(const std::string& stem, const std::string& own) {
+  if (stem == own) {
+    return true;
+  }
+  const std::string number = stem.rfind(own + "_", 0) == 0 ? stem.substr(own.size() + 1) : "";
+  return !number.empty() && number[0] != '0' &&
+         number.find_first_not_of("0123456789") == std::string::npos && number != "1";
+}
+
+// Whether `name` is one that this program gives its temporaries: a stem of its own, numbered,
+// then ".tmp".
+bool isTemporaryName(const std::string& name) {
+  const std::string suffix = ".tmp";
+  if (name.size() <= suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return false;
+  }
+  const std::string stem = name.substr(0, name.size() - suffix.size());
+  return isNumbered(stem, kTemporaryStem) || isNumbered(stem, kOtherTemporaryStem);
+}
+
+// Removes the temporaries of this program's in `directory` that a run which never finished left
+// there a day or more ago: regular files under its own names only, whatever else lies there.
+// Nothing is said of one that cannot be removed; the write goes on all the same.
+void removeStaleTemporaries(const fs::path& directory) {
+  std::error_code ec;
+  fs::directory_iterator entries(directory, ec);
+  const auto staleBefore = fs::file_time_type::clock::now() - kStaleAfter;
+  for (const fs::directory_iterator end; !ec && entries != end; entries.increment(ec)) {
+    const fs::directory_entry& entry = *entries;
+    std::error_code statEc;
+    if (!isTemporaryName(entry.path().filename().string()) ||
+        !fs::is_regular_file(entry.symlink_status(statEc))) {
+      continue;
+    }
+    const fs::file_time_type written = fs::last_write_time(entry.path(), statEc);
+    if (!statEc && written < staleBefore) {
+      fs::remove(entry.path(), statEc);
+    }
+  }
 }
 
 // `make` as the filler of a new file: the document goes into the file through a FileSink. What
@@ -171,6 +226,7 @@ void writeWholeFile(const fs::path& path, const DocumentMaker& make, bool replac
   checkWritable(path, replace);
   platform::NewFileOptions page;
   page.directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  removeStaleTemporaries(page.directory);
   page.stem = path.filename();
   page.replace = replace;
   page.temporaryStem = temporaryStemFor(path);
@@ -187,8 +243,8 @@ fs::path writeUnderFreeName(const fs::path& path, const DocumentMaker& make) {
   page.stem = path.stem();
   page.extension = path.extension();
   page.naming = platform::Naming::kNextFree;
-  page.temporaryStem = ".";
-  page.temporaryStem += path.filename();
+  page.temporaryStem = temporaryStemFor(path);
+  removeStaleTemporaries(page.directory);
   const platform::WriteResult written = writeDocument(path, page, make);
   fs::path taken = path;  // spelt as the caller spelt it
   taken.replace_filename(written.path.filename());

@@ -38,7 +38,9 @@ using DocumentMaker = std::function<void(sheets::ByteSink& sink)>;
 // a part of it, and once this returns, the file and its name are on the device. Without
 // `replace` a file that exists at `path` is kept, also one that appears there while this runs.
 // The temporary it is written into is removed on a failure and when the program is interrupted.
-// Throws OutputError, or what `make` threw, leaving no temporary file behind.
+// Throws OutputError, or what `make` threw, leaving no temporary file behind. The temporaries of
+// this program's that a run which was killed (SIGKILL, a power cut) left in the directory a day
+// or more ago are removed first; nothing else there is touched.
 void writeWholeFile(const std::filesystem::path& path, const DocumentMaker& make, bool replace);
 // The same for a document held whole in `content`.
 void writeWholeFile(const std::filesystem::path& path, const std::string& content, bool replace);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OutputFile.h"
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 
 namespace print {
 

@@ -1,19 +1,26 @@
 #include "PdfPrint.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
-#include "messages/Messages.h"
+#include "PdfCheck.h"
+#include "messages/Reasons.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
 #include "platform/Process.h"
 
 namespace print {
 
+using messages::kindOf;
 using messages::reasonText;
 using sheets::ByteSink;
 using sheets::FileSink;
@@ -26,6 +33,22 @@ namespace fs = std::filesystem;
 const char* const kPage = "page.html";
 const char* const kPdf = "page.pdf";
 const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
+// The most pages that Chromium was seen to print into one PDF here (bench/pdf-pace.sh): given
+// 20,000 at once, it ended after 74 minutes without a PDF.
+constexpr std::size_t kMostPagesSeenPrinted = 10000;
+
+// What to do where the browser printed nothing of `pages` pages: past the most pages seen
+// printed, to print fewer at a time.
+std::string insteadFor(std::size_t pages) {
+  if (pages <= kMostPagesSeenPrinted) {
+    return kInstead;
+  }
+  return "：一次印 " + std::to_string(pages) +
+         " 页，浏览器可能印不了这么多：请把试卷分成几份，每次少印一些，或者改写网页（--format "
+         "html），用浏览器打开后打印";
+}
+// How much of the PDF is read back at a time.
+constexpr std::size_t kCopyBytes = std::size_t{1} << 20U;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
@@ -68,10 +91,52 @@ fs::path newFolder() {
   throw PdfError("无法在临时文件夹 " + temporary.string() + " 里建文件夹");
 }
 
+// Removes `folder` and all it holds, trying `tries` times: a browser's last processes may still
+// hold a file of it for a moment on Windows after they were ended.
+void removeFolder(const fs::path& folder, int tries = 20) {
+  for (int tried = 1;; ++tried) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (!ec || tried >= tries) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// Where the temporary folder is nearly full: a note that the browser may have run out of room
+// for the PDF, which then ends where the room did. Empty otherwise.
+std::string roomLeft(const fs::path& folder, std::uint64_t printed, std::size_t pages) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(folder, ec);
+  if (ec || space.available >= mostPdfBytes(pages)) {
+    return "";
+  }
+  return "；临时文件夹 " + folder.parent_path().string() + " 所在的盘只剩 " +
+         std::to_string(space.available >> 20U) + " MiB，可能装不下它（已印出 " +
+         std::to_string(printed >> 20U) + " MiB）";
+}
+
+// A sink that passes the bytes on to `target`, and first calls `look`, which ends the program
+// where it was interrupted meanwhile.
+class WatchedSink : public ByteSink {
+ public:
+  WatchedSink(ByteSink& target, std::function<void()> look)
+      : target_(target), look_(std::move(look)) {}
+
+  void write(std::string_view bytes) override {
+    look_();
+    target_.write(bytes);
+  }
+
+ private:
+  ByteSink& target_;
+  const std::function<void()> look_;
+};
+
 }  // namespace
 
-PdfPrint::PdfPrint(std::chrono::milliseconds deadline)
-    : deadline_(deadline), browser_(platform::findPdfBrowser()) {
+PdfPrint::PdfPrint(Pace pace) : pace_(pace), browser_(platform::findPdfBrowser()) {
   if (browser_.empty()) {
     throw PdfError("找不到能生成 PDF 的浏览器（找过 " + joined(platform::pdfBrowserNames()) + "）" +
                    kInstead);
@@ -80,8 +145,26 @@ PdfPrint::PdfPrint(std::chrono::milliseconds deadline)
 }
 
 PdfPrint::~PdfPrint() {
-  std::error_code ec;
-  fs::remove_all(folder_, ec);
+  pdf_.reset();  // an open file cannot be removed on Windows
+  removeFolder(folder_);
+}
+
+std::chrono::milliseconds PdfPrint::Pace::deadlineFor(std::size_t pages) const {
+  // In seconds, as a double: no count of pages overflows it, and a week is for ever to a print.
+  const auto count = static_cast<double>(pages);
+  const double seconds = std::chrono::duration<double>(start).count() +
+                         std::chrono::duration<double>(perPage).count() * count +
+                         std::chrono::duration<double>(perPagePair).count() * count * count / 2;
+  constexpr double kWeek = 7 * 24 * 3600;
+  return std::chrono::milliseconds(static_cast<long long>(std::min(seconds, kWeek) * 1000));
+}
+
+void PdfPrint::endIfInterrupted() const {
+  if (watch_.came()) {
+    pdf_.reset();
+    removeFolder(folder_);
+    watch_.endNow();
+  }
 }
 
 void PdfPrint::writePage(const DocumentMaker& make) {
@@ -90,7 +173,8 @@ void PdfPrint::writePage(const DocumentMaker& make) {
   if (status.ok()) {
     try {
       FileSink sink(*file);
-      make(sink);
+      WatchedSink watched(sink, [this] { endIfInterrupted(); });
+      make(watched);
       sink.flush();
     } catch (const SinkFailure& failure) {
       status = failure.reason();
@@ -104,7 +188,7 @@ void PdfPrint::writePage(const DocumentMaker& make) {
   }
 }
 
-void PdfPrint::print() {
+void PdfPrint::print(std::size_t pages) {
   platform::ProgramRun run;
   run.program = browser_;
   run.arguments = {"--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
@@ -119,32 +203,66 @@ void PdfPrint::print() {
     run.arguments.push_back(argument);
   }
   run.arguments.push_back(fileUrl(folder_ / kPage));
-  run.deadline = deadline_;
+  run.deadline = pace_.deadlineFor(pages);
+  // What the browser keeps in the temporary folder (its single-instance socket, a folder of its
+  // own that it leaves where it is ended) goes with the folder.
+  run.temporaryFolder = folder_;
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
   using Ending = platform::ProgramOutcome::Ending;
   switch (outcome.ending) {
     case Ending::kNotStarted:
       throw PdfError("无法启动浏览器 " + browser + "：" + reasonText(outcome.reason) + kInstead);
+    case Ending::kInterrupted:
+      endIfInterrupted();
+      throw PdfError("浏览器 " + browser + " 没有印完 PDF 就被停下了" + kInstead);
     case Ending::kPastDeadline:
-      throw PdfError("浏览器 " + browser + " 在 " + seconds(deadline_) +
-                     " 秒内没有印完 PDF，已让它停下" + kInstead);
+      throw PdfError("浏览器 " + browser + " 在 " + seconds(run.deadline) + " 秒内没有印完 " +
+                     std::to_string(pages) + " 页的 PDF，已让它停下：请把试卷分成几份，" +
+                     "每次少印一些（一次印的页越多，浏览器每页印得越慢），或者改写网页（--format " +
+                     "html），用浏览器打开后打印");
     case Ending::kSignalled:
       throw PdfError("浏览器 " + browser + " 没有印完 PDF 就中止了（信号 " +
-                     std::to_string(outcome.code) + "）" + kInstead);
+                     std::to_string(outcome.code) + "）" + insteadFor(pages));
     case Ending::kExited:
       break;
   }
-  // The browser makes the PDF whole; it is kept, to be published as often as the write asks.
-  const platform::Status read = platform::Env::real().readFile(folder_ / kPdf, pdf_);
-  if (!read.ok() || outcome.code != 0 || pdf_.rfind("%PDF-", 0) != 0) {
-    throw PdfError("浏览器 " + browser + " 没有印出 PDF（退出状态 " + std::to_string(outcome.code) +
-                   "）" + kInstead);
+  const std::string notWhole = "浏览器 " + browser + " 印出的 PDF 没有生成完整（";
+  std::filesystem::file_type type = std::filesystem::file_type::none;
+  const platform::Status opened = platform::ReadableFile::open(folder_ / kPdf, pdf_, type);
+  if (!opened.ok() && type != std::filesystem::file_type::regular &&
+      type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none) {
+    // Made by the browser where the PDF should be, and never read: a FIFO, a device.
+    throw PdfError(notWhole + kPdf + " " + kindOf(type) + "，没有读它）" + kInstead);
   }
+  if (!opened.ok() || outcome.code != 0) {
+    throw PdfError("浏览器 " + browser + " 没有印出 PDF（退出状态 " + std::to_string(outcome.code) +
+                   "）" + insteadFor(pages));
+  }
+  const std::string fault = pdfFault(*pdf_, pages);
+  if (!fault.empty()) {
+    throw PdfError(notWhole + fault + "）" + roomLeft(folder_, pdf_->size(), pages) + kInstead);
+  }
+  // The file is open, and read from there: its folder goes now where the system lets an open
+  // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
+  // does not (Windows), what is left goes with the object.
+  removeFolder(folder_, 1);
 }
 
 void PdfPrint::copyTo(ByteSink& sink) const {
-  sink.write(pdf_);
+  std::string piece;
+  const std::uint64_t size = pdf_->size();
+  for (std::uint64_t at = 0; at < size; at += piece.size()) {
+    endIfInterrupted();
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBytes, size - at));
+    const platform::Status read = pdf_->readAt(at, count, piece);
+    if (!read.ok() || piece.size() != count) {
+      throw PdfError("读不回浏览器印出的 PDF：" +
+                     (read.ok() ? "它在读的时候变短了" : reasonText(read)));
+    }
+    sink.write(piece);
+  }
 }
 
 std::string fileUrl(const fs::path& path) {

@@ -2,11 +2,15 @@
 #define MATHPAPER_PRINT_PDFPRINT_H_
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "OutputFile.h"
+#include "platform/Interrupt.h"
+#include "platform/ReadableFile.h"
 #include "sheets/ByteSink.h"
 
 namespace print {
@@ -21,16 +25,31 @@ class PdfError : public std::runtime_error {
 // (platform/Browser.h), headless and without its header and footer, exactly as the browser
 // prints the page for a teacher: one A4 page for each sheet and key, its text real text. The
 // page, the browser's profile and the PDF stay in a folder of their own in the system's
-// temporary folder, which goes with the object; the PDF, which the browser makes whole, is then
-// held in memory to be published.
+// temporary folder, which goes with the object. The PDF is checked whole (PdfCheck.h) and kept
+// open to be published, read a piece at a time. The browser is never left behind: its whole
+// tree of processes is ended at the deadline, and when the program is interrupted while the
+// object lives, which also removes the folder before the program ends as the interruption would
+// have ended it.
 class PdfPrint {
  public:
-  // How long the browser may take to print; past that it is ended.
-  static constexpr std::chrono::seconds kDeadline{60};
+  // How long the browser may take to print `pages` pages: `start`, and `perPage` for each page,
+  // and `perPagePair` for each pair of pages, as Chromium lays the whole page out at once and so
+  // takes longer for each page the more pages there are; past that it is ended. kPace gives
+  // four times what Chromium took here at every size (bench/pdf-pace.sh), so that a school PC
+  // of a quarter of this machine's speed prints as much.
+  struct Pace {
+    std::chrono::milliseconds start;
+    std::chrono::microseconds perPage;
+    std::chrono::nanoseconds perPagePair;
 
-  // Finds the browser and makes the folder; the browser may take `deadline` to print. Throws
+    std::chrono::milliseconds deadlineFor(std::size_t pages) const;
+  };
+  static constexpr Pace kPace{std::chrono::seconds(60), std::chrono::milliseconds(40),
+                              std::chrono::microseconds(90)};
+
+  // Finds the browser and makes the folder; the browser may take as long as `pace` says. Throws
   // PdfError, naming the browsers it looked for, when there is none.
-  explicit PdfPrint(std::chrono::milliseconds deadline = kDeadline);
+  explicit PdfPrint(Pace pace = kPace);
   ~PdfPrint();
   PdfPrint(const PdfPrint&) = delete;
   PdfPrint& operator=(const PdfPrint&) = delete;
@@ -39,18 +58,28 @@ class PdfPrint {
   // threw.
   void writePage(const DocumentMaker& make);
 
-  // Has the browser print the page to PDF within the deadline. Throws PdfError.
-  void print();
+  // Has the browser print the page, of `pages` pages as the layout counted them (writePaper),
+  // within the deadline for them, and checks that it printed a whole PDF of those pages. Throws
+  // PdfError.
+  void print(std::size_t pages);
 
   // Writes the printed PDF into `sink`, as often as asked. Throws SinkFailure where the sink
-  // fails.
+  // fails, PdfError where the PDF cannot be read back.
   void copyTo(sheets::ByteSink& sink) const;
 
  private:
-  std::chrono::milliseconds deadline_;
+  // Where an interruption has come: ends the browser's folder, then the program.
+  void endIfInterrupted() const;
+
+  // First, so that it goes last: an interruption is watched for from before the folder is made
+  // until after it has gone.
+  const platform::InterruptionWatch watch_;
+  const Pace pace_;
   std::filesystem::path browser_;
   std::filesystem::path folder_;
-  std::string pdf_;
+  // Closed where an interruption ends the program, also while it is copied: Windows removes no
+  // file that is open.
+  mutable std::unique_ptr<platform::ReadableFile> pdf_;
 };
 
 // The file: URL of the file `path`, absolute, with every byte but letters, digits and -._~/:

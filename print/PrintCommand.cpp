@@ -1,7 +1,6 @@
 #include "PrintCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -14,15 +13,14 @@
 #include "OutputTarget.h"
 #include "PdfPrint.h"
 #include "Progress.h"
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
+#include "messages/TerminalText.h"
 #include "paperfiles/Paper.h"
 #include "paperfiles/PaperFiles.h"
 #include "papers/Levels.h"
 #include "platform/StreamWriteCheck.h"
 #include "sheets/Format.h"
-#include "sheets/HtmlWriter.h"
 #include "sheets/SheetWriter.h"
-#include "sheets/WordWriter.h"
 
 namespace print {
 
@@ -37,17 +35,21 @@ using sheets::ByteSink;
 using sheets::documentTitle;
 using sheets::extensionOf;
 using sheets::Format;
+using sheets::formatChoices;
 using sheets::formatNamed;
+using sheets::formatNameList;
 using sheets::formatNames;
 using sheets::formatOfFile;
-using sheets::htmlWriter;
 using sheets::nounOf;
+using sheets::openedWhere;
+using sheets::printedFromPage;
 using sheets::SheetOptions;
 using sheets::SheetWriter;
 using sheets::SinkFailure;
 using sheets::StreamSink;
-using sheets::wordWriter;
 using sheets::writePaper;
+using sheets::WriterMaker;
+using sheets::writerOf;
 
 namespace {
 
@@ -69,14 +71,6 @@ struct Command {
   SheetOptions sheet;
 };
 
-// The levels' words in their order, as --level takes them.
-std::vector<std::string> levelWordList() {
-  std::vector<std::string> words(papers::kLevelCount);
-  std::transform(papers::kLevels.begin(), papers::kLevels.end(), words.begin(),
-                 [](const papers::SchoolLevel& level) { return std::string(level.word); });
-  return words;
-}
-
 void describe(CLI::App& app, Command& command) {
   speakChinese(app);
   app.description(
@@ -85,21 +79,21 @@ void describe(CLI::App& app, Command& command) {
       "或 PDF（由本机的 Chromium、Chrome 或 Edge 浏览器生成）。");
   app.add_option("试卷", command.papers, "试卷文件，或放着 .txt 试卷的文件夹；可以写多个")
       ->required();
+  const std::string extensions = formatNameList(".", "、", " 或 ");
   app.add_option("-o,--output", command.output,
-                 "要写的文件（不写时：第一份试卷的名字，扩展名按格式改为 .html、.docx 或 "
-                 ".pdf）；不写 --format 时，以 .html、.docx 或 .pdf 结尾的名字也定下格式；"
-                 "写 - 时写到标准输出（不能与 --open 同用）")
+                 "要写的文件（不写时：第一份试卷的名字，扩展名按格式改为 " + extensions +
+                     "）；不写 --format 时，以 " + extensions +
+                     " 结尾的名字也定下格式；写 - 时写到标准输出（不能与 --open 同用）")
       ->type_name("文件");
-  app.add_option("--format", command.format,
-                 "html：网页（默认）；docx：Word 文档；pdf：由浏览器把网页印成的 PDF")
+  app.add_option("--format", command.format, formatChoices())
       ->check(CLI::IsMember(formatNames()).description(""))
-      ->type_name("html|docx|pdf");
+      ->type_name(formatNameList("", "|", "|"));
   app.add_flag("--answers", command.answers, "每份试卷后附一页参考答案");
   app.add_flag("--key-only", command.keyOnly, "只印参考答案")
       ->excludes(app.get_option("--answers"));
   app.add_option("--title", command.sheet.title, "标题行，代替“<学段>数学试卷”")->type_name("标题");
   app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
-      ->check(CLI::IsMember(levelWordList()).description(""))
+      ->check(CLI::IsMember(papers::levelWordList()).description(""))
       ->type_name(papers::levelWords("|"));
   app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
   app.add_flag("--force", command.force, "要写的文件已存在时替换它（只替换普通文件，不替换试卷）");
@@ -175,27 +169,28 @@ void noteUndecided(const Paper& paper, bool schoolSigns, std::vector<std::string
 }
 
 // What the writing of a document needs: the papers, the first of them read already, the options,
-// the progress line, and the notes of undecided answers it gathers.
+// the progress line, and the notes of undecided answers and the count of pages it gathers.
 struct Writing {
   const Paper& first;
   const PaperFiles& files;
   const SheetOptions& options;
   Progress& progress;
   std::vector<std::string>& notes;
+  std::size_t& pages;
 };
 
-// The papers laid out and written by the writer that `writerFor` makes for the sink, each paper
-// read only when its pages are written.
-DocumentMaker documentOf(const Writing& writing,
-                         std::unique_ptr<SheetWriter> (*writerFor)(ByteSink&)) {
+// What lays the papers out and writes their pages with the writer that `writerFor` makes for the
+// sink, each paper read only when its pages are written.
+DocumentMaker pagesMaker(const Writing& writing, WriterMaker writerFor) {
   return [&writing, writerFor](ByteSink& sink) {
     // Made anew each time it is made, as where the document has to be written twice.
     writing.notes.clear();
+    writing.pages = 0;
     const std::unique_ptr<SheetWriter> writer = writerFor(sink);
     writer->begin(documentTitle(&writing.first, writing.options));
     for (std::size_t i = 0; i < writing.files.size(); ++i) {
       const Paper paper = i == 0 ? writing.first : Paper::read(writing.files[i]);
-      writePaper(*writer, paper, writing.options);
+      writing.pages += writePaper(*writer, paper, writing.options);
       if (writing.options.keys) {
         noteUndecided(paper, writing.options.schoolSigns, writing.notes);
       }
@@ -205,9 +200,9 @@ DocumentMaker documentOf(const Writing& writing,
   };
 }
 
-// Writes the document that `make` makes to `output` as the command says, and returns the name
-// it took.
-fs::path writtenTo(const Command& command, const fs::path& output, const DocumentMaker& make) {
+// Writes the document that `make` makes to the file `output` as the command says (under the next
+// free name for --open, replacing a file for --force), and returns the name it took.
+fs::path writeToFile(const Command& command, const fs::path& output, const DocumentMaker& make) {
   if (command.open) {
     return writeUnderFreeName(output, make);
   }
@@ -217,34 +212,36 @@ fs::path writtenTo(const Command& command, const fs::path& output, const Documen
 
 // What writes the document in `format`. A PDF is printed from the HTML page first, into `pdf`,
 // which the maker then copies and which must outlive it.
-DocumentMaker documentIn(Format format, const Writing& writing, std::unique_ptr<PdfPrint>& pdf) {
-  if (format != Format::kPdf) {
-    return documentOf(writing, format == Format::kDocx ? wordWriter : htmlWriter);
+DocumentMaker documentMaker(Format format, const Writing& writing, std::unique_ptr<PdfPrint>& pdf) {
+  DocumentMaker pages = pagesMaker(writing, writerOf(format));
+  if (!printedFromPage(format)) {
+    return pages;
   }
   pdf = std::make_unique<PdfPrint>();
-  pdf->writePage(documentOf(writing, htmlWriter));
+  pdf->writePage(pages);
   writing.progress.printing();
-  pdf->print();
+  pdf->print(writing.pages);
   return [&printed = *pdf](ByteSink& sink) { printed.copyTo(sink); };
 }
 
-// Writes the document in `format` to `output` as the command says, and returns the name it
-// took. A PDF is printed from the HTML page before anything is written at `output`.
-fs::path writtenIn(Format format, const Command& command, const Writing& writing,
-                   const fs::path& output) {
-  if (format == Format::kPdf && !command.open) {
+// Writes the document in `format` to the file `output` as the command says, and returns the name
+// it took. A PDF is printed from the HTML page before anything is written at `output`.
+fs::path writeDocument(Format format, const Command& command, const Writing& writing,
+                       const fs::path& output) {
+  if (printedFromPage(format) && !command.open) {
     checkWritable(output, command.force);  // before the browser's work, not after it
   }
   std::unique_ptr<PdfPrint> pdf;
-  return writtenTo(command, output, documentIn(format, writing, pdf));
+  return writeToFile(command, output, documentMaker(format, writing, pdf));
 }
 
 // Writes the document in `format` to `out`, the standard output, as it is laid out; false with
 // a message on `err` when the standard output did not take it all. A paper found bad on the way
 // ends the write with what was written so far, as a pipe has it, and the status tells.
-bool writtenOut(Format format, const Writing& writing, std::ostream& out, std::ostream& err) {
+bool writeToStandardOutput(Format format, const Writing& writing, std::ostream& out,
+                           std::ostream& err) {
   std::unique_ptr<PdfPrint> pdf;
-  const DocumentMaker make = documentIn(format, writing, pdf);
+  const DocumentMaker make = documentMaker(format, writing, pdf);
   StreamSink sink(out);
   try {
     make(sink);
@@ -276,15 +273,12 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.sheets = !command.keyOnly;
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
-  const std::optional<std::size_t> level = papers::levelNumberOfWord(command.level);
-  if (level) {
-    // The enumerators are the levels' numbers.
-    command.sheet.level = static_cast<Level>(*level);
-  }
+  command.sheet.level = papers::levelOfWord<Level>(command.level);
   std::vector<std::string> notes;
-  const Writing writing{first, files, command.sheet, progress, notes};
+  std::size_t pages = 0;
+  const Writing writing{first, files, command.sheet, progress, notes, pages};
   if (command.output == kStandardOutput) {
-    const bool written = writtenOut(format, writing, out, err);
+    const bool written = writeToStandardOutput(format, writing, out, err);
     progress.end();
     tell(notes, err);
     return written ? kPrintDone : kPrintFault;
@@ -298,7 +292,7 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
     output.replace_extension(extensionOf(format));
   }
   checkOutputTarget(output, files, chosen, format);
-  output = writtenIn(format, command, writing, output);
+  output = writeDocument(format, command, writing, output);
   progress.end();
   tell(notes, err);
   const platform::StreamWriteCheck check(out);
@@ -314,8 +308,8 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
 
 std::vector<std::string> notOpenedLines(const fs::path& file, Format format,
                                         const platform::Opening& opening) {
-  return {nounOf(format) + "已写好，但没能" + (format == Format::kHtml ? "在浏览器中" : "") +
-              "打开它：" + reasonText(opening) + "。",
+  return {nounOf(format) + "已写好，但没能" + openedWhere(format) + "打开它：" +
+              reasonText(opening) + "。",
           "请在文件夹里双击这个文件打开它：" + escapedForTerminal(file.u8string())};
 }
 

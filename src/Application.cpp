@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -12,12 +13,17 @@
 #include "accounts/AccountLine.h"
 #include "accounts/PasswordAttempt.h"
 #include "papers/Levels.h"
+#include "papers/PaperLines.h"
+#include "platform/Env.h"
 #include "platform/InputLine.h"
 
 namespace {
 
 const char* const kSeparator = "========================================";
 const char* const kSwitchCommand = "切换为";
+// The fewest questions a teacher orders; the most are the most a paper holds.
+constexpr int kFewestQuestions = 10;
+constexpr int kMostQuestions = static_cast<int>(papers::kMostQuestions);
 
 template <typename Generator>
 std::unique_ptr<QuestionGenerator> make() {
@@ -66,6 +72,17 @@ LeadingNumber leadingNumber(const std::string& token, int& value) {
   }
   value = static_cast<int>(negative ? -magnitude : magnitude);
   return LeadingNumber::kValid;
+}
+
+// False when a FIFO, a socket or a device, or a link to one, stands at `path`: opening a FIFO
+// would wait for a writer, and a device such as /dev/zero never ends. What cannot be told is
+// left to the open.
+bool isAFileOrMissing(const char* path) {
+  using Type = std::filesystem::file_type;
+  Type type = Type::none;
+  const platform::Status told =
+      platform::Env::real().fileType(path, platform::Env::Links::kFollowed, type);
+  return !told.ok() || type == Type::regular || type == Type::directory || type == Type::not_found;
 }
 
 }  // namespace
@@ -154,8 +171,11 @@ int Application::handlelogin() {
   const std::string& name = typed[0];
   const std::string& password = typed[1];
 
-  std::ifstream accounts("users.txt");
-  if (!accounts) {
+  std::ifstream accounts;
+  if (isAFileOrMissing("users.txt")) {
+    accounts.open("users.txt");
+  }
+  if (!accounts.is_open()) {
     myErr << "Unable to open file users.txt" << std::flush;
     return -1;
   }
@@ -187,7 +207,8 @@ bool Application::mainOperationPhase() {
     myOut << kSeparator << std::endl
           << "正在为 " << myUser.getGradString() << " 出题" << std::endl
           << "选项：" << std::endl
-          << "1. 输入10-30的数字：生成对应数量的题目" << std::endl
+          << "1. 输入" << kFewestQuestions << "-" << kMostQuestions << "的数字：生成对应数量的题目"
+          << std::endl
           << "2. 输入'" << kSwitchCommand << papers::levelWords("/") << "'：切换出题难度"
           << std::endl
           << "3. 输入-1：退出当前用户，重新登陆" << std::endl
@@ -213,7 +234,8 @@ bool Application::mainOperationPhase() {
     const LeadingNumber parsed = isInteger(str) ? leadingNumber(str, num) : LeadingNumber::kMissing;
     if (parsed == LeadingNumber::kMissing) {
       myOut << "输入无效，请重新输入" << std::endl;
-    } else if (parsed == LeadingNumber::kValid && num >= 10 && num <= 30) {
+    } else if (parsed == LeadingNumber::kValid && num >= kFewestQuestions &&
+               num <= kMostQuestions) {
       if (myPaperManager->generatePaper(num)) {
         myOut << "试卷生成成功！" << std::endl;
       }

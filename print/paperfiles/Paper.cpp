@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
+#include "messages/TerminalText.h"
 #include "papers/PaperLines.h"
-#include "platform/Gbk.h"
 #include "platform/TextEncoding.h"
 
 namespace print::paperfiles {
@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
-const std::string kSaveAsUtf8 = "请用记事本打开它，“另存为”时“编码”选“UTF-8”";
+// The advice for a file that is not UTF-8, after what it is.
+std::string saveAsUtf8() {
+  return "请用记事本打开它，“另存为”时" + platform::notepadUtf8Choice();
+}
 
 [[noreturn]] void fail(const fs::path& path, std::size_t line, const std::string& what) {
   throw PaperError(path.string() + ":" + std::to_string(line) + ": " + what);
@@ -29,18 +29,18 @@ const std::string kSaveAsUtf8 = "请用记事本打开它，“另存为”时�
   throw PaperError(path, what);
 }
 
-// The number before the full stop of "n.question", or 0 when the line does not start so.
-std::size_t numberOf(std::string_view line) {
-  const auto stop = line.find('.');
-  if (stop == std::string_view::npos || stop == 0 || stop > 2 || line[0] == '0') {
+// The number that `digits`, the part of a line before its first full stop, write: one or two
+// digits without a leading zero; 0 for anything else.
+std::size_t numberOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 2 || digits[0] == '0') {
     return 0;
   }
   std::size_t n = 0;
-  for (std::size_t i = 0; i < stop; ++i) {
-    if (line[i] < '0' || line[i] > '9') {
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') {
       return 0;
     }
-    n = n * 10 + static_cast<std::size_t>(line[i] - '0');
+    n = n * 10 + static_cast<std::size_t>(digit - '0');
   }
   return n;
 }
@@ -62,65 +62,29 @@ std::string refusalOf(const fs::path& path) {
   return {};
 }
 
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// What bytes that are neither UTF-8 nor UTF-16 nor GBK look like.
-std::string lookOf(std::string_view bytes) {
-  const auto controls =
-      static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
-      }));
-  if (controls * 20 > bytes.size()) {
-    return "文件不是文字，看起来是别的文件（图片、文档或程序），不是试卷";
+// Why `text`, bytes that are not a paper's text in any of Notepad's encodings, cannot be read.
+std::string unreadable(const platform::NotepadText& text) {
+  using platform::TextKind;
+  switch (text.kind) {
+    case TextKind::kUtf16:
+      return "文件以 UTF-16" + platform::notepadCalls(text.kind, text.bigEndian) +
+             "的 BOM 开头，却不是完整的 UTF-16 文字，也许没有存完：" + saveAsUtf8();
+    case TextKind::kUtf16WithoutMark:
+      return "文件看起来是没有 BOM 的 UTF-16 文字，不能确定怎样读：" + saveAsUtf8();
+    case TextKind::kNotText:
+      return "文件不是文字，看起来是别的文件（图片、文档或程序），不是试卷";
+    case TextKind::kOtherEncoding:
+      if (text.marked) {
+        return "文件以 UTF-8 的 BOM 开头，后面却不是 UTF-8 文字：" + saveAsUtf8();
+      }
+      break;
+    case TextKind::kUtf8:
+    case TextKind::kGbk:
+      break;
   }
-  return "文件既不是 UTF-8，也不是 UTF-16 或 GBK（记事本中叫“ANSI”）编码的文字，看起来是别的"
-         "编码：" +
-         kSaveAsUtf8;
-}
-
-// A paper file's text as UTF-8, read in whichever encoding Notepad may have saved it: UTF-8,
-// with its mark or without, UTF-16 with its mark in either byte order, or GBK, the ANSI of a
-// Chinese Windows, converted by the system's table of code page 936.
-struct PaperText {
-  std::string text;
-  bool fromGbk = false;
-};
-
-PaperText paperText(const fs::path& path, std::string_view bytes) {
-  if (startsWith(bytes, kUtf8Mark)) {
-    bytes.remove_prefix(kUtf8Mark.size());
-    if (!platform::isUtf8(bytes)) {
-      failFile(path, "文件以 UTF-8 的 BOM 开头，后面却不是 UTF-8 文字：" + kSaveAsUtf8);
-    }
-    return {std::string(bytes), false};
-  }
-  const bool bigEndian = startsWith(bytes, kUtf16BigEndianMark);
-  if (bigEndian || startsWith(bytes, kUtf16LittleEndianMark)) {
-    bool whole = false;
-    std::string text = platform::utf8FromUtf16(bytes, bigEndian, &whole);
-    if (!whole) {
-      failFile(path, std::string("文件以 UTF-16（记事本中叫“Unicode") +
-                         (bigEndian ? " big endian" : "") +
-                         "”）的 BOM 开头，却不是完整的 UTF-16 文字，也许没有存完：" + kSaveAsUtf8);
-    }
-    return {std::move(text), false};
-  }
-  if (bytes.find('\0') != std::string_view::npos && platform::looksLikeUtf16WithoutMark(bytes)) {
-    failFile(path, "文件看起来是没有 BOM 的 UTF-16 文字，不能确定怎样读：" + kSaveAsUtf8);
-  }
-  if (platform::isUtf8(bytes)) {
-    return {std::string(bytes), false};
-  }
-  if (platform::hasGbkShape(bytes)) {
-    std::optional<std::string> text = platform::utf8FromGbk(bytes);
-    if (text) {
-      return {std::move(*text), true};
-    }
-  }
-  failFile(path, lookOf(bytes));
+  return "文件既不是 UTF-8，也不是 UTF-16 或 GBK" +
+         platform::notepadCalls(platform::TextKind::kGbk) + "编码的文字，看起来是别的编码：" +
+         saveAsUtf8();
 }
 
 // Whether the question holds a "?" other than the one that ends it: where Notepad, saving as
@@ -204,12 +168,19 @@ Paper Paper::readWith(platform::Env& env, const fs::path& path) {
 }
 
 Paper Paper::parse(const fs::path& path, std::string_view bytes) {
-  const PaperText text = paperText(path, bytes);
-  if (!text.fromGbk) {
-    return parseText(path, text.text);
+  // A paper file's text as UTF-8, read in whichever encoding Notepad may have saved it.
+  const platform::NotepadText text = platform::notepadTextOf(bytes);
+  const bool readable = text.kind == platform::TextKind::kUtf8 ||
+                        text.kind == platform::TextKind::kGbk ||
+                        (text.kind == platform::TextKind::kUtf16 && text.whole);
+  if (!readable) {
+    failFile(path, unreadable(text));
+  }
+  if (text.kind != platform::TextKind::kGbk) {
+    return parseText(path, text.utf8);
   }
   try {
-    return parseText(path, text.text);
+    return parseText(path, text.utf8);
   } catch (const PaperError& e) {
     throw PaperError(std::string(e.what()) + "（按 GBK 编码读出）");
   }
@@ -234,7 +205,8 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
     if (line.empty()) {
       continue;
     }
-    const std::size_t n = numberOf(line);
+    const std::optional<papers::NumberedLine> numbered = papers::numberedLine(line);
+    const std::size_t n = numbered ? numberOf(numbered->number) : 0;
     if (n == 0) {
       fail(path, lineNumber,
            "这一行“" + messages::excerpt(line) + "”既不是“题号.题目”，也不是空行");
@@ -243,15 +215,16 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
       fail(path, lineNumber,
            "题号是 " + std::to_string(n) + "，应为 " + std::to_string(questions.size() + 1));
     }
-    if (n > kMostQuestions) {
-      fail(path, lineNumber, "一张试卷最多 " + std::to_string(kMostQuestions) + " 道题");
+    if (n > papers::kMostQuestions) {
+      fail(path, lineNumber, "一张试卷最多 " + std::to_string(papers::kMostQuestions) + " 道题");
     }
-    const std::string_view question = line.substr(line.find('.') + 1);
+    const std::string_view question = numbered->question;
     if (hasLostCharacter(question)) {
       fail(path, lineNumber,
-           "第 " + std::to_string(n) +
-               " 题中间有“?”，只有末尾的“ = ?”里才有问号。记事本存为 ANSI 时会把 GBK 没有的"
-               "字符（如 ²）换成“?”：请改回原来的字符，再另存为 UTF-8");
+           "第 " + std::to_string(n) + " 题中间有“?”，只有末尾的“ = ?”里才有问号。记事本存为 " +
+               platform::notepadName(platform::TextKind::kGbk) +
+               " 时会把 GBK 没有的字符（如 ²）换成“?”：请改回原来的字符，再另存为 " +
+               platform::notepadName(platform::TextKind::kUtf8));
     }
     try {
       questions.emplace_back(std::string(question));

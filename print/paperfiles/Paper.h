@@ -26,8 +26,6 @@ class PaperError : public std::runtime_error {
 // not read where there was anything to read ("是文件夹，不是试卷文件").
 std::string notAPaper(std::filesystem::file_type type);
 
-// The most questions a paper holds, and the most that fit on one printed sheet.
-constexpr std::size_t kMostQuestions = 30;
 // The largest paper file and the longest line of one. A paper of 30 questions is a few KiB and
 // a question line about a hundred bytes; anything far beyond is not a paper, and is refused
 // before it costs memory or time.
@@ -41,7 +39,7 @@ constexpr std::size_t kMostLineBytes = 4096;
 class Paper {
  public:
   // Reads and solves the paper at `path`. Throws PaperError for a file that cannot be read or
-  // is not a paper of 1 to 30 questions; anything but a regular file of at most
+  // is not a paper of 1 to papers::kMostQuestions questions; anything but a regular file of at most
   // kMostPaperBytes (a folder, a FIFO, a device) is refused without being opened or read.
   static Paper read(const std::filesystem::path& path);
   // The same, with the file read through `env`.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <system_error>
 
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
 #include "paperfiles/NameOrder.h"
 #include "paperfiles/Paper.h"
 

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <utility>
 
+#include "sheets/HtmlWriter.h"
+#include "sheets/WordWriter.h"
+
 namespace print::sheets {
 
 namespace {
@@ -13,11 +16,18 @@ struct Named {
   Format format;
   const char* name;
   const char* noun;
+  // What --help says of it, after its name.
+  const char* choice;
+  const char* openedWhere;
+  WriterMaker writer;
+  bool printedFromPage;
 };
 
-constexpr std::array<Named, 3> kFormats = {{{Format::kHtml, "html", "网页"},
-                                            {Format::kDocx, "docx", "Word 文档"},
-                                            {Format::kPdf, "pdf", "PDF"}}};
+constexpr std::array<Named, 3> kFormats = {{
+    {Format::kHtml, "html", "网页", "网页（默认）", "在浏览器中", htmlWriter, false},
+    {Format::kDocx, "docx", "Word 文档", "Word 文档", "", wordWriter, false},
+    {Format::kPdf, "pdf", "PDF", "由浏览器把网页印成的 PDF", "", htmlWriter, true},
+}};
 
 const Named& named(Format format) {
   return *std::find_if(kFormats.begin(), kFormats.end(),
@@ -31,6 +41,26 @@ std::vector<std::string> formatNames() {
   std::transform(kFormats.begin(), kFormats.end(), names.begin(),
                  [](const Named& n) { return std::string(n.name); });
   return names;
+}
+
+std::string formatNameList(std::string_view before, std::string_view between,
+                           std::string_view beforeLast) {
+  std::string list;
+  for (std::size_t i = 0; i < kFormats.size(); ++i) {
+    if (i > 0) {
+      list.append(i + 1 == kFormats.size() ? beforeLast : between);
+    }
+    list.append(before).append(kFormats[i].name);
+  }
+  return list;
+}
+
+std::string formatChoices() {
+  std::string choices;
+  for (const Named& n : kFormats) {
+    choices.append(choices.empty() ? "" : "；").append(n.name).append("：").append(n.choice);
+  }
+  return choices;
 }
 
 std::optional<Format> formatNamed(const std::string& name) {
@@ -55,6 +85,18 @@ std::string extensionOf(Format format) {
 
 std::string nounOf(Format format) {
   return named(format).noun;
+}
+
+std::string openedWhere(Format format) {
+  return named(format).openedWhere;
+}
+
+WriterMaker writerOf(Format format) {
+  return named(format).writer;
+}
+
+bool printedFromPage(Format format) {
+  return named(format).printedFromPage;
 }
 
 }  // namespace print::sheets

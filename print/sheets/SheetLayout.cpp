@@ -20,8 +20,9 @@ using sheet::kMmPerPt;
 // smaller ones of their own.
 constexpr std::size_t kSmallestPageStep = 2;
 
-// The height of a key's row and the most a sheet's row gets when there are few questions.
-constexpr double kKeyRowMm = sheet::kListMm / 15;
+// The height of a key's row, that of a full sheet's, and the most a sheet's row gets when there
+// are few questions.
+constexpr double kKeyRowMm = sheet::kListMm / static_cast<double>(sheet::kMostRows);
 constexpr double kMostSheetRowMm = 40;
 // Kept clear below the text of each cell, so that a cell's last line never touches the next.
 constexpr double kRowGapMm = 2;
@@ -239,7 +240,7 @@ std::string titleOf(const paperfiles::Paper& paper, const SheetOptions& options)
     return options.title;
   }
   const answers::Level level = options.level.value_or(paper.level());
-  return std::string(papers::levelWord(static_cast<std::size_t>(level))) + "数学试卷";
+  return std::string(papers::wordOfLevel(level)) + "数学试卷";
 }
 
 // The size of `title`: the largest that fits the width, or past the smallest one that is cut
@@ -341,7 +342,7 @@ PageLayout layout(const paperfiles::Paper& paper, const SheetOptions& options, b
   page.schoolSigns = options.schoolSigns;
   page.fileName = paper.path().filename().string();
   page.questionCount = paper.questions().size();
-  const std::size_t rows = (paper.questions().size() + 1) / 2;
+  const std::size_t rows = (paper.questions().size() + sheet::kColumns - 1) / sheet::kColumns;
   std::vector<Measured> measured;
   measured.reserve(paper.questions().size());
   std::transform(paper.questions().begin(), paper.questions().end(), std::back_inserter(measured),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "paperfiles/Paper.h"
+#include "papers/PaperLines.h"
 
 namespace print::sheets {
 
@@ -54,6 +55,9 @@ constexpr double kListMm = 240;
 constexpr double kNumberMm = 9;
 constexpr double kTextMm = 76;
 constexpr double kColumnGapMm = 8;
+// The columns, and the rows that the most questions of a paper take in them.
+constexpr std::size_t kColumns = 2;
+constexpr std::size_t kMostRows = (papers::kMostQuestions + kColumns - 1) / kColumns;
 
 constexpr double kMmPerPt = 25.4 / 72;
 

@@ -1,6 +1,7 @@
 #ifndef MATHPAPER_PRINT_SHEETS_SHEETWRITER_H_
 #define MATHPAPER_PRINT_SHEETS_SHEETWRITER_H_
 
+#include <cstddef>
 #include <string>
 
 #include "paperfiles/Paper.h"
@@ -26,8 +27,10 @@ class SheetWriter {
 };
 
 // Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
-// sets them, and adds them to it.
-void writePaper(SheetWriter& writer, const paperfiles::Paper& paper, const SheetOptions& options);
+// sets them, and adds them to it. Returns how many printed pages it added: the one count of the
+// pages of a document, which a printed PDF is checked against.
+std::size_t writePaper(SheetWriter& writer, const paperfiles::Paper& paper,
+                       const SheetOptions& options);
 
 }  // namespace print::sheets
 

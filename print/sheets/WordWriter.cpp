@@ -6,11 +6,13 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "answers/AnswerParts.h"
 #include "sheets/XmlText.h"
 #include "sheets/ZipWriter.h"
+#include "unicode/Utf8.h"
 
 namespace print::sheets {
 
@@ -325,10 +327,8 @@ std::string fitted(const std::string& text, double pt, double widthMm) {
   }
   std::string cut;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t next = i + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0U) == 0x80U) {
-      ++next;
-    }
+    // Whole characters only; a part that is none, as the decoder tells it, stays whole too.
+    const std::size_t next = i + unicode::utf8UnitAt(std::string_view(text).substr(i)).length;
     if (textEm(cut + text.substr(i, next - i)) + 1 > most) {
       break;
     }

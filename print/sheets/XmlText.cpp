@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "messages/Utf8.h"
+#include "unicode/Utf8.h"
 
 namespace print::sheets {
 
@@ -45,15 +45,18 @@ std::string xmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
-    char32_t c = 0;
-    const std::size_t length = messages::utf8SequenceAt(text, c);
-    if (length == 0 || !allowedInXml(c)) {
-      out += "\xEF\xBF\xBD";
-      text.remove_prefix(length == 0 ? 1 : length);
+    const unicode::Utf8Unit unit = unicode::utf8UnitAt(text);
+    if (unit.kind != unicode::Utf8Unit::Kind::kCharacter) {
+      out += "\xEF\xBF\xBD";  // one for each byte of it
+      text.remove_prefix(1);
       continue;
     }
-    out += markupEscaped(text.substr(0, length));
-    text.remove_prefix(length);
+    if (!allowedInXml(unit.codePoint)) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out += markupEscaped(text.substr(0, unit.length));
+    }
+    text.remove_prefix(unit.length);
   }
   return out;
 }

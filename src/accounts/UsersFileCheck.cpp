@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -17,16 +19,18 @@
 #include "accounts/AccountLine.h"
 #include "accounts/PasswordHash.h"
 #include "papers/Levels.h"
-#include "platform/ConsoleText.h"
 #include "platform/Gbk.h"
 #include "platform/InputLine.h"
 #include "platform/TextEncoding.h"
+#include "unicode/Utf16.h"
+#include "unicode/Utf8.h"
 
 namespace accounts {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::isUtf8;
+using platform::TextKind;
+using unicode::isUtf8;
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";
 const char* const kIdeographicSpace = "\xE3\x80\x80";  // U+3000, the IME's full-width space
@@ -42,8 +46,15 @@ constexpr std::array<std::string_view, papers::kLevelCount> kGbkLevelWords = [] 
 }();
 static_assert(papers::everyLevelHas(kGbkLevelWords), "the GBK of every level's word");
 
-const char* const kNotepadFix =
-    "修复：用记事本打开 users.txt，点“文件”→“另存为”，“编码”选“UTF-8”，保存。";
+// The Notepad step that makes an account file what the login reads.
+std::string notepadFix() {
+  return "修复：用记事本打开 users.txt，点“文件”→“另存为”，" + platform::notepadUtf8Choice() +
+         "，保存。";
+}
+// Notepad's name of GBK, as the findings of a GBK file put it: "GBK（ANSI）".
+std::string gbkAsNotepadCallsIt() {
+  return "GBK（" + platform::notepadName(TextKind::kGbk) + "）";
+}
 // Where a teacher makes a hash field, on either system.
 const char* const kHashPasswordHow =
     "运行 mathpaper --hash-password（Windows：开始菜单“数学试卷”中的“生成密码串”）";
@@ -129,62 +140,82 @@ std::string gbkLevelWord(const std::string& word) {
   return "";
 }
 
-enum class Encoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian, kBinary, kGbk, kOther };
+// The time one hash of each cost takes on this computer, measured once per cost: a login
+// that has to hash a field of that cost takes as long.
+class HashTimes {
+ public:
+  double secondsFor(const PasswordHash& hash) {
+    for (const auto& [measured, seconds] : measured_) {
+      if (measured.costsAs(hash)) {
+        return seconds;
+      }
+    }
+    // The shortest of three: the first ones also pay for the library's start and for memory the
+    // system has not handed out before, which a login's later hashes do not.
+    const double seconds = std::min({timeOne(hash), timeOne(hash), timeOne(hash)});
+    measured_.emplace_back(hash, seconds);
+    return seconds;
+  }
 
-Encoding encodingOf(const std::string& bytes) {
-  if (bytes.rfind("\xFF\xFE", 0) == 0) {
-    return Encoding::kUtf16LittleEndian;
+ private:
+  static double timeOne(const PasswordHash& hash) {
+    const auto start = std::chrono::steady_clock::now();
+    // A password as a wrong login types one (libgcrypt takes no empty one); the verdict is not
+    // wanted.
+    static_cast<void>(hash.matches("a wrong password"));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
   }
-  if (bytes.rfind("\xFE\xFF", 0) == 0) {
-    return Encoding::kUtf16BigEndian;
+
+  std::vector<std::pair<PasswordHash, double>> measured_;
+};
+
+// "约 2.7 秒", "约 29 秒", "不到 0.1 秒".
+std::string secondsText(double seconds) {
+  if (seconds < 0.1) {
+    return "不到 0.1 秒";
   }
-  if (bytes.find('\0') != std::string::npos) {
-    return platform::looksLikeUtf16WithoutMark(bytes) ? Encoding::kUtf16LittleEndian
-                                                      : Encoding::kBinary;
-  }
-  if (isUtf8(bytes)) {
-    return Encoding::kUtf8;
-  }
-  return platform::hasGbkShape(bytes) ? Encoding::kGbk : Encoding::kOther;
+  std::ostringstream text;
+  text << "约 " << std::fixed << std::setprecision(seconds < 10 ? 1 : 0) << seconds << " 秒";
+  return text.str();
 }
 
 }  // namespace
 
 UsersFileCheck::UsersFileCheck(const std::string& bytes) {
-  const Encoding encoding = encodingOf(bytes);
-  inGbk = encoding == Encoding::kGbk;
-  switch (encoding) {
-    case Encoding::kUtf16LittleEndian:
-    case Encoding::kUtf16BigEndian:
+  // The file's encoding by the rule that mathpaper-print reads a paper by; the lines of a file in
+  // UTF-8 or GBK are then read as the login reads them, byte for byte.
+  const platform::NotepadText text = platform::notepadTextOf(bytes);
+  inGbk = text.kind == TextKind::kGbk;
+  switch (text.kind) {
+    case TextKind::kUtf16:
+    case TextKind::kUtf16WithoutMark:
       add(0, true,
-          std::string("文件是 UTF-16 编码（记事本中叫“Unicode") +
-              (encoding == Encoding::kUtf16BigEndian ? " big endian" : "") +
-              "”），程序只读 UTF-8：没有一个账号能登录。" + kNotepadFix);
+          "文件是 UTF-16 编码" + platform::notepadCalls(text.kind, text.bigEndian) +
+              "，程序只读 UTF-8：没有一个账号能登录。" + notepadFix());
       break;
-    case Encoding::kBinary:
-      add(0, true, "文件含有 NUL 字节，不是文本文件，不是账号文件（是不是选错了文件？）。");
-      break;
-    case Encoding::kGbk:
+    case TextKind::kNotText:
       add(0, true,
-          std::string(
-              "文件不是 UTF-8 编码，看起来是 GBK（记事本中叫“ANSI”）：含有中文的行无法按原意"
-              "登录，下面逐行列出。") +
-              kNotepadFix);
-      break;
-    case Encoding::kOther:
+          "文件不是文字，看起来是别的文件（图片、文档或程序），不是账号文件（是不是选错了文件？）"
+          "。");
+      return;
+    case TextKind::kGbk:
       add(0, true,
-          std::string("文件不是 UTF-8 编码：含有其他字节的行无法按原意登录，下面逐行列出。") +
-              kNotepadFix);
+          "文件不是 UTF-8 编码，看起来是 GBK" + platform::notepadCalls(text.kind) +
+              "：含有中文的行无法按原意登录，下面逐行列出。" + notepadFix());
       break;
-    case Encoding::kUtf8:
+    case TextKind::kOtherEncoding:
+      add(0, true,
+          "文件不是 UTF-8 编码：含有其他字节的行无法按原意登录，下面逐行列出。" + notepadFix());
+      break;
+    case TextKind::kUtf8:
       break;
   }
-  if (encoding == Encoding::kBinary) {
-    return;
-  }
-  if (encoding == Encoding::kUtf16LittleEndian || encoding == Encoding::kUtf16BigEndian) {
-    // No line logs in, whatever it holds; the count is of the lines the teacher sees.
-    std::istringstream in(platform::utf8FromUtf16(bytes, encoding == Encoding::kUtf16BigEndian));
+  if (text.kind == TextKind::kUtf16 || text.kind == TextKind::kUtf16WithoutMark) {
+    // No line logs in, whatever it holds; the count is of the lines the teacher sees. Without a
+    // mark the bytes look like little endian, as Notepad never writes big endian without one.
+    std::istringstream in(text.kind == TextKind::kUtf16 ? text.utf8
+                                                        : unicode::utf8FromUtf16(bytes, false));
     std::string line;
     while (platform::readInputLine(in, line)) {
       ++lineCount;
@@ -197,9 +228,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   while (platform::readInputLine(in, line)) {
     checkLine(++lineCount, line);
   }
-  if (lineCount == 0) {
-    add(0, true, "文件是空的，没有账号。每行写一个账号：学段 账号 密码，例如：小学 张三 123");
-  }
+  checkSomeAccountLogsIn();
   checkAccounts();
   checkHashFields();
   const auto plain = std::count_if(accounts.begin(), accounts.end(), [](const Account& account) {
@@ -222,7 +251,7 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
       add(number, true,
           std::string("文件以 BOM（字节顺序标记）开头：这一行的学段读不出来，账号登录后学段是"
                       "“未知”，不能出题。") +
-              kNotepadFix +
+              notepadFix() +
               "（旧版记事本只能存带 BOM 的 UTF-8，那时可以在第一行前面留一个空行。）");
     }
   }
@@ -259,9 +288,10 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
             " 项，应为 3 项：学段 账号 密码，各用一个空格分开。这一行不是账号，无法登录。");
     return;
   }
-  checkTypedBytes(number, *account);
+  bool logsIn = checkTypedBytes(number, *account);
   if (PasswordHash::isHashField(account->password)) {
     if (!PasswordHash::parse(account->password)) {
+      logsIn = false;
       add(number, true,
           std::string("密码项以 $argon2id$ 开头，却不是程序认得的哈希（格式不对或参数超出范围）："
                       "这个账号无法登录。请") +
@@ -271,10 +301,10 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
     add(number, false, "密码是明文。");
   }
   accounts.push_back({number, account->name, account->password, account->levelWord,
-                      accountDirectory(account->name)});
+                      accountDirectory(account->name), logsIn});
 }
 
-void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& account) {
+bool UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& account) {
   // What a teacher types reaches the login as UTF-8: in a GBK file every field with a Chinese
   // character differs from it, elsewhere a field that is no UTF-8.
   const auto typable = [this](const std::string& field) {
@@ -291,26 +321,46 @@ void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& acco
       which += which.empty() ? "密码" : "和密码";
     }
     add(number, true,
-        which + "含有" + (inGbk ? " GBK（ANSI）编码的中文" : "不是 UTF-8 的字节") +
+        which + "含有" +
+            (inGbk ? " " + gbkAsNotepadCallsIt() + "编码的中文" : "不是 UTF-8 的字节") +
             "：登录时输入的字是 UTF-8，与这些字节对不上，这一行的账号无法登录。");
   }
   const bool logsIn = nameTypable && passwordTypable;
   const std::string gbkLevel = gbkLevelWord(account.levelWord);
   if (!gbkLevel.empty() && logsIn) {
     add(number, true,
-        "学段是 GBK（ANSI）编码的“" + gbkLevel +
-            "”，程序认不出：账号能登录，但学段是“未知”，不能出题。" + kNotepadFix);
+        "学段是 " + gbkAsNotepadCallsIt() + "编码的“" + gbkLevel +
+            "”，程序认不出：账号能登录，但学段是“未知”，不能出题。" + notepadFix());
   } else if (gbkLevel.empty() && !papers::levelNumberOfWord(account.levelWord)) {
     const bool wordTypable = typable(account.levelWord);
     add(number, true,
         "学段" + shown(account.levelWord) +
             (wordTypable ? ""
-             : inGbk     ? "（GBK（ANSI）编码）"
+             : inGbk     ? "（" + gbkAsNotepadCallsIt() + "编码）"
                          : "（含有不是 UTF-8 的字节）") +
             "不是 " + papers::levelWords("、") + " 之一：" +
             (logsIn ? "账号能登录，但学段是“未知”，不能出题。"
                     : "即使账号能登录，学段也是“未知”，不能出题。"));
   }
+  return logsIn;
+}
+
+void UsersFileCheck::checkSomeAccountLogsIn() {
+  if (std::any_of(accounts.begin(), accounts.end(),
+                  [](const Account& account) { return account.logsIn; })) {
+    return;
+  }
+  std::string why;
+  if (lineCount == 0) {
+    why = "文件是空的。";
+  } else if (accounts.empty()) {
+    why = "没有一行是一个账号。";
+  } else {
+    why = "分成三项的行，登录时都对不上（原因见各行）。";
+  }
+  add(0, true,
+      "没有能登录的账号：" + why +
+          "每行写一个账号：学段 账号 密码，各用一个空格分开，例如：小学 张三 123");
 }
 
 void UsersFileCheck::checkAccounts() {
@@ -389,21 +439,29 @@ void UsersFileCheck::checkHashFields() {
   // fields that a login as it may have to hash.
   std::set<std::pair<std::string, std::string>> seen;  // name and hash field
   std::map<std::string, std::vector<std::size_t>> linesOfName;
+  std::map<std::string, std::vector<PasswordHash>> hashesOfName;
   for (const Account& account : accounts) {
-    if (PasswordHash::parse(account.password) &&
-        seen.emplace(account.name, account.password).second) {
+    std::optional<PasswordHash> hash = PasswordHash::parse(account.password);
+    if (hash && seen.emplace(account.name, account.password).second) {
       linesOfName[account.name].push_back(account.line);
+      hashesOfName[account.name].push_back(std::move(*hash));
     }
   }
+  HashTimes times;
   for (const auto& [name, lines] : linesOfName) {
     if (lines.size() < 2) {
       continue;
     }
+    const std::vector<PasswordHash>& hashes = hashesOfName[name];
+    const double seconds = std::accumulate(
+        hashes.begin(), hashes.end(), 0.0,
+        [&times](double sum, const auto& hash) { return sum + times.secondsFor(hash); });
     add(lines.front(), false,
         "账号" + shown(name) + "在" + lineList(lines) + "有 " + std::to_string(lines.size()) +
             " 个不同的密码哈希：每次以这个账号登录，程序要从上往下逐个计算这些哈希，直到对上为"
-            "止，每个要几十到几百毫秒，密码输错时 " +
-            std::to_string(lines.size()) + " 个都要算。只留一行，或者让这几行用同一个哈希。");
+            "止，密码输错时 " +
+            std::to_string(lines.size()) + " 个都要算，在这台电脑上一次要" + secondsText(seconds) +
+            "。只留一行，或者让这几行用同一个哈希。");
   }
 }
 

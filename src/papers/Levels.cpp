@@ -1,5 +1,7 @@
 #include "papers/Levels.h"
 
+#include <algorithm>
+
 namespace papers {
 
 std::optional<std::size_t> levelNumberOfWord(std::string_view word) {
@@ -28,6 +30,13 @@ std::string levelWords(std::string_view between, std::string_view beforeLast) {
 
 std::string levelWords(std::string_view between) {
   return levelWords(between, between);
+}
+
+std::vector<std::string> levelWordList() {
+  std::vector<std::string> words(kLevelCount);
+  std::transform(kLevels.begin(), kLevels.end(), words.begin(),
+                 [](const SchoolLevel& level) { return std::string(level.word); });
+  return words;
 }
 
 }  // namespace papers

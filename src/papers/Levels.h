@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace papers {
 
@@ -66,6 +67,26 @@ std::string_view levelWord(std::size_t number);
 // before the last one: "小学/初中/高中", or "小学、初中 或 高中" with "、" and " 或 ".
 std::string levelWords(std::string_view between, std::string_view beforeLast);
 std::string levelWords(std::string_view between);
+// The same words, one string each, as a command line's choices are listed.
+std::vector<std::string> levelWordList();
+
+// The levels as each program names them: an enumeration `Enum` whose enumerators are the
+// levels' numbers (the dialogue's Grade, mathpaper-print's Level), so that this list alone
+// turns words into its levels and back.
+
+// The level of `Enum` whose word is `word`, compared byte for byte; nothing for any other text.
+template <typename Enum>
+std::optional<Enum> levelOfWord(std::string_view word) {
+  const std::optional<std::size_t> number = levelNumberOfWord(word);
+  return number ? std::optional<Enum>(static_cast<Enum>(*number)) : std::nullopt;
+}
+
+// The word of `level`, a level of such an enumeration; throws std::out_of_range for one past
+// the last level (the dialogue's Unknown).
+template <typename Enum>
+std::string_view wordOfLevel(Enum level) {
+  return levelWord(static_cast<std::size_t>(level));
+}
 
 }  // namespace papers
 

@@ -2,7 +2,7 @@
 
 namespace papers {
 
-std::string paperText(const std::vector<std::string>& questions, std::string_view lineEnd) {
+std::string paperFileContent(const std::vector<std::string>& questions, std::string_view lineEnd) {
   std::string text;
   for (std::size_t i = 0; i < questions.size(); ++i) {
     text.append(std::to_string(i + 1)).append(".").append(questions[i]);

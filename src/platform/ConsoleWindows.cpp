@@ -9,6 +9,7 @@
 
 #include "platform/Console.h"
 #include "platform/ConsoleText.h"
+#include "unicode/Utf16.h"
 
 namespace platform {
 
@@ -88,7 +89,7 @@ class ConsoleOutputBuffer : public std::streambuf {
 
   HANDLE console;
   std::array<char, 1024> bytes{};
-  Utf8ToUtf16 converter;
+  unicode::Utf8ToUtf16 converter;
 };
 
 // Reads a console as UTF-16, one typed line per read in the console's usual line editing, and

@@ -37,6 +37,9 @@ struct Opening {
   long long code = 0;
   // Why the opener could not be started, for kOpenerNotStarted.
   Status reason;
+  // What the opener itself said of a failure, its last line, in whatever language it speaks:
+  // its output is kept off the terminal, and a message quotes it. Empty where it said nothing.
+  std::string said;
 
   bool opened() const { return kind == Kind::kOpened; }
 };
@@ -63,7 +66,9 @@ class Desktop {
 
   // Asks the system to open the file `page` with the default program for its kind (a page in
   // the default browser, a Word document in Word or WPS), without a shell between. Returns
-  // kOpened once the request was taken, otherwise why it was not.
+  // kOpened once the request was taken, otherwise why it was not. It never waits for long: an
+  // opener still busy after a few seconds (one that shows the page itself until it is closed)
+  // has taken the request, and is left to go on.
   virtual Opening openPage(const std::filesystem::path& page) = 0;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/ConsoleText.h"
 #include "platform/Gbk.h"
+#include "unicode/Utf16.h"
 
 namespace platform {
 
@@ -31,7 +31,7 @@ std::optional<std::string> utf8FromGbk(std::string_view bytes) {
     return std::nullopt;  // what iconv refuses as no character of GBK
   }
   std::string out;
-  Utf16ToUtf8 converter;
+  unicode::Utf16ToUtf8 converter;
   converter.convert(
       std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()), out);
   converter.finish(out);

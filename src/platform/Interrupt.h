@@ -22,6 +22,27 @@ class InterruptsHeld {
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 };
 
+// Interruptions watched for its lifetime, for work that leaves behind what no reaction prepared
+// in advance can remove: a folder of any depth, programs started meanwhile. An interruption that
+// comes meanwhile does not end the program at once; came() tells it, and the program cleans up,
+// then calls endNow(). One that is not acted on takes effect when the last watch ends. An
+// interruption that the program was started to ignore (nohup) is never told. Watches nest.
+class InterruptionWatch {
+ public:
+  InterruptionWatch();
+  ~InterruptionWatch();
+  InterruptionWatch(const InterruptionWatch&) = delete;
+  InterruptionWatch& operator=(const InterruptionWatch&) = delete;
+
+  // Whether an interruption has come and not yet taken effect.
+  bool came() const;
+
+  // Lets the interruption that came take effect now: the file armed for removal
+  // (RemovalOnInterrupt) is removed, and the program ends as the interruption ends a program
+  // (POSIX: by the signal, status 128 + its number to a shell). Call it only when came() holds.
+  [[noreturn]] void endNow() const;
+};
+
 // While armed, an interruption removes the file `path` before the program ends. One file at a
 // time in the whole program: arming a second one while one is armed throws std::logic_error.
 // Arm and disarm while interruptions are held.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -31,19 +32,73 @@ extern "C" void removeAndEnd(int signal) {
 thread_local sigset_t heldFrom;
 thread_local int holds = 0;
 
-}  // namespace
-
-InterruptsHeld::InterruptsHeld() {
+void hold() {
   if (holds++ == 0) {
     const sigset_t set = endingSignalSet();
     pthread_sigmask(SIG_BLOCK, &set, &heldFrom);
   }
 }
 
-InterruptsHeld::~InterruptsHeld() {
+void release() {
   if (--holds == 0) {
     pthread_sigmask(SIG_SETMASK, &heldFrom, nullptr);
   }
+}
+
+// The ending signal that waits while the signals are held and that the program takes (a blocked
+// signal is kept even where it is ignored, and would only be dropped when it is let through), or
+// 0 when there is none.
+int heldSignal() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) {
+    return 0;
+  }
+  for (const int signal : kEndingSignals) {
+    struct sigaction now {};
+    if (sigismember(&pending, signal) == 1 && sigaction(signal, nullptr, &now) == 0 &&
+        now.sa_handler != SIG_IGN) {
+      return signal;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+InterruptsHeld::InterruptsHeld() {
+  hold();
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  release();
+}
+
+// A watch holds the signals as InterruptsHeld does: one that comes waits, pending, until it is
+// let through.
+InterruptionWatch::InterruptionWatch() {
+  hold();
+}
+
+InterruptionWatch::~InterruptionWatch() {
+  release();
+}
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): asked of a watch held
+bool InterruptionWatch::came() const {
+  return heldSignal() != 0;
+}
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): asked of a watch held
+void InterruptionWatch::endNow() const {
+  const int signal = heldSignal();
+  // Every hold ends here: the signal reaches the handler of the armed removal, whose end is the
+  // signal's default action, or that action itself.
+  holds = 0;
+  const sigset_t set = endingSignalSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  // Reached only where nothing ended the program: the signal went meanwhile.
+  endAsTheSignalWould(signal != 0 ? signal : SIGTERM);
+  std::_Exit(128 + (signal != 0 ? signal : SIGTERM));
 }
 
 RemovalOnInterrupt::~RemovalOnInterrupt() {

@@ -2,7 +2,8 @@
 #define MATHPAPER_PLATFORM_PROCESS_H_
 
 // Running another program to its end, as the system starts one: directly, with no shell between,
-// so that no character of an argument can mean anything but itself, and within a deadline.
+// so that no character of an argument can mean anything but itself, within a deadline, and never
+// beyond this program's own end.
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,12 @@ struct ProgramRun {
   std::vector<std::string> arguments;
   // How long it may take: past that, it and every process it started are ended.
   std::chrono::milliseconds deadline{60000};
+  // How long it is given to end by itself once asked to (POSIX: SIGTERM), before it and every
+  // process it started are killed.
+  std::chrono::milliseconds grace{2000};
+  // Where it keeps its own temporary files (TMPDIR; TMP and TEMP on Windows), so that what it
+  // leaves there when it is ended goes with that folder; empty for the system's own.
+  std::filesystem::path temporaryFolder;
 };
 
 // How a program's run ended.
@@ -29,6 +36,7 @@ struct ProgramOutcome {
     kExited,        // by itself, with `code` as its exit status
     kSignalled,     // by the signal `code` (POSIX)
     kPastDeadline,  // ended by this program at the deadline
+    kInterrupted,   // ended by this program because this program was interrupted
     kNotStarted,    // the system did not start it, for `reason`
   };
   Ending ending = Ending::kNotStarted;
@@ -37,8 +45,11 @@ struct ProgramOutcome {
 };
 
 // Starts `run.program` with its arguments, its standard input, output and error on the null
-// device and no console window, and waits until it ends or the deadline passes, when it and the
-// processes it started are ended.
+// device and no console window, and waits until it ends. It and every process it started are
+// ended when the deadline passes, and when this program is interrupted meanwhile
+// (InterruptionWatch). A caller with more to clean up after an interruption holds a watch of its
+// own across the call: the interruption is then still to act on once this returns, and the
+// caller ends the program when it is done (InterruptionWatch::endNow).
 ProgramOutcome runProgram(const ProgramRun& run);
 
 }  // namespace platform

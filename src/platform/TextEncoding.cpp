@@ -2,38 +2,103 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
-#include "platform/ConsoleText.h"
+#include "platform/Gbk.h"
+#include "unicode/Utf16.h"
+#include "unicode/Utf8.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-std::size_t count(std::string_view text, std::string_view part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++found;
-  }
-  return found;
+bool startsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
 }
 
-bool isSurrogate(char16_t unit, char16_t first) {
-  return unit >= first && unit <= first + 0x3FF;
+// Whether a twentieth or more of `bytes` are control characters other than tab and the line
+// ends, as no text is.
+bool mostlyControls(std::string_view bytes) {
+  const auto controls =
+      static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
+      }));
+  return controls * 20 > bytes.size();
+}
+
+NotepadText kindOnly(TextKind kind, bool marked = false) {
+  NotepadText text;
+  text.kind = kind;
+  text.marked = marked;
+  return text;
 }
 
 }  // namespace
 
-bool isUtf8(std::string_view text) {
-  // The converter replaces each invalid part by U+FFFD, so every U+FFFD it gives beyond those
-  // written in the text marks one.
-  Utf8ToUtf16 converter;
-  std::u16string units;
-  converter.convert(text, units);
-  converter.finish(units);
-  const auto replaced = static_cast<std::size_t>(std::count(units.begin(), units.end(), u'\xFFFD'));
-  return replaced == count(text, kReplacement);
+NotepadText notepadTextOf(std::string_view bytes) {
+  const bool bigEndian = startsWith(bytes, kUtf16BigEndianMark);
+  if (bigEndian || startsWith(bytes, kUtf16LittleEndianMark)) {
+    NotepadText text = kindOnly(TextKind::kUtf16, true);
+    text.bigEndian = bigEndian;
+    text.utf8 = unicode::utf8FromUtf16(bytes, bigEndian, &text.whole);
+    return text;
+  }
+  if (bytes.find('\0') != std::string_view::npos) {
+    return kindOnly(looksLikeUtf16WithoutMark(bytes) ? TextKind::kUtf16WithoutMark
+                                                     : TextKind::kNotText);
+  }
+  if (startsWith(bytes, kUtf8Mark)) {
+    bytes.remove_prefix(kUtf8Mark.size());
+    if (!unicode::isUtf8(bytes)) {
+      return kindOnly(TextKind::kOtherEncoding, true);
+    }
+    NotepadText text = kindOnly(TextKind::kUtf8, true);
+    text.utf8 = std::string(bytes);
+    return text;
+  }
+  if (unicode::isUtf8(bytes)) {
+    NotepadText text = kindOnly(TextKind::kUtf8);
+    text.utf8 = std::string(bytes);
+    return text;
+  }
+  if (hasGbkShape(bytes)) {
+    std::optional<std::string> read = utf8FromGbk(bytes);
+    if (read) {
+      NotepadText text = kindOnly(TextKind::kGbk);
+      text.utf8 = std::move(*read);
+      return text;
+    }
+  }
+  return kindOnly(mostlyControls(bytes) ? TextKind::kNotText : TextKind::kOtherEncoding);
+}
+
+std::string notepadName(TextKind kind, bool bigEndian) {
+  switch (kind) {
+    case TextKind::kUtf8:
+      return "UTF-8";
+    case TextKind::kUtf16:
+    case TextKind::kUtf16WithoutMark:
+      return bigEndian ? "Unicode big endian" : "Unicode";
+    case TextKind::kGbk:
+      return "ANSI";
+    case TextKind::kOtherEncoding:
+    case TextKind::kNotText:
+      break;
+  }
+  return "";
+}
+
+std::string notepadCalls(TextKind kind, bool bigEndian) {
+  return "（记事本中叫“" + notepadName(kind, bigEndian) + "”）";
+}
+
+std::string notepadUtf8Choice() {
+  return "“编码”选“" + notepadName(TextKind::kUtf8) + "”";
 }
 
 bool hasGbkShape(std::string_view text) {
@@ -59,34 +124,6 @@ bool looksLikeUtf16WithoutMark(std::string_view bytes) {
     zeros[i % 2] += bytes[i] == '\0' ? 1 : 0;
   }
   return zeros[1] > 0 && zeros[1] * 4 >= bytes.size() && zeros[0] * 8 < zeros[1];
-}
-
-std::string utf8FromUtf16(std::string_view bytes, bool bigEndian, bool* whole) {
-  const std::size_t start =
-      bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ? 2 : 0;
-  std::u16string units;
-  for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-  }
-  if (whole != nullptr) {
-    bool paired = (bytes.size() - start) % 2 == 0;
-    for (std::size_t i = 0; paired && i < units.size(); ++i) {
-      if (isSurrogate(units[i], 0xD800)) {
-        paired = i + 1 < units.size() && isSurrogate(units[i + 1], 0xDC00);
-        ++i;
-      } else if (isSurrogate(units[i], 0xDC00)) {
-        paired = false;
-      }
-    }
-    *whole = paired;
-  }
-  std::string text;
-  Utf16ToUtf8 converter;
-  converter.convert(units, text);
-  converter.finish(text);
-  return text;
 }
 
 }  // namespace platform

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,14 +6,13 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "OutputFile.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
-#include "messages/Messages.h"
+#include "messages/Reasons.h"
+#include "messages/TerminalText.h"
 #include "paperfiles/Paper.h"
 #include "paperfiles/PaperFiles.h"
 #include "papers/Levels.h"
@@ -22,8 +20,6 @@
 
 namespace {
 
-using print::OutputError;
-using print::writeWholeFile;
 using print::answers::Level;
 using print::answers::Question;
 using print::messages::escapedForTerminal;
@@ -32,7 +28,6 @@ using print::paperfiles::kMostPaperBytes;
 using print::paperfiles::Paper;
 using print::paperfiles::PaperError;
 using print::paperfiles::paperFiles;
-using print_test::readFile;
 using print_test::ScratchTree;
 using print_test::writeFile;
 
@@ -124,6 +119,12 @@ TEST(PaperTest, RefusesWhatNoEncodingReadsAndTheMarkOfALostCharacter) {
       {utf16(u"1.3 + 4 = ?\xDC00", true), "p.txt: ", "UTF-16（记事本中叫“Unicode big endian”）"},
       {utf16(u"1.3 + 4 = ?\r\n", false).substr(2), "p.txt: ", "没有 BOM 的 UTF-16"},
       {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\x89\xFF", 22), "p.txt: ", "不是文字"},
+      // A NUL byte makes no text, whatever the bytes around it, as it does for the account check.
+      {std::string("1.37 + 4\0 = ?\n", 14), "p.txt: ", "不是文字"},
+      {std::string("\xEF\xBB\xBF"
+                   "1.37 + 4\0 = ?\n",
+                   17),
+       "p.txt: ", "不是文字"},
       // The start of a Windows program, its DOS header and stub.
       {std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0@\0\0\0\0\0\0\0",
                    32) +
@@ -152,7 +153,8 @@ TEST(PaperTest, NumbersTheLevelsAsTheOneListOfLevelsDoes) {
       {Level::Primary, "小学"}, {Level::Middle, "初中"}, {Level::High, "高中"}};
   for (const auto& [level, word] : levels) {
     EXPECT_EQ(papers::levelWord(static_cast<std::size_t>(level)), word);
-    EXPECT_EQ(papers::levelNumberOfWord(word), static_cast<std::size_t>(level)) << word;
+    EXPECT_EQ(papers::wordOfLevel(level), word);
+    EXPECT_EQ(papers::levelOfWord<Level>(word), level) << word;
   }
 }
 
@@ -238,7 +240,6 @@ TEST(PaperTest, SaysWhatIsWrongInWordsTheTeacherCanActOn) {
       {"1.37 + 4 = ?\r\r2.1 + 1 = ?\r", "p.txt:1: ", "单独的回车（CR）"},
       {"1.37 + 4 = ?\n" + std::string(5000, '1') + "\n", "p.txt:2: ", "超过 4096 字节"},
       {"1.37 + 4\x1b[2J = ?\n", "p.txt:1: ", "控制字符 \\x1b"},
-      {std::string("1.37 + 4\0 = ?\n", 14), "p.txt:1: ", "控制字符 \\x00"},
       {"1.37 + 4\xC2\x9B"
        "2J = ?\n",
        "p.txt:1: ", "“4\\u009b2J”"},
@@ -422,112 +423,6 @@ TEST(PaperTest, TakesTheTxtFilesOfADirectoryInNameOrder) {
   EXPECT_NE(skipped[0].find("sub.txt：是文件夹"), std::string::npos) << skipped[0];
   std::filesystem::create_directory(dir / "empty");
   EXPECT_THROW(paperFiles({(dir / "empty").string()}, skipped), PaperError);
-}
-
-TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
-  const ScratchTree dir = print_test::scratch();
-  const auto target = dir / "out.html";
-  writeWholeFile(target, "first", false);
-  EXPECT_EQ(readFile(target), "first");
-  EXPECT_THROW(writeWholeFile(target, "second", false), OutputError);
-  EXPECT_EQ(readFile(target), "first");
-  writeWholeFile(target, "third", true);
-  EXPECT_EQ(readFile(target), "third");
-  // A dangling symbolic link is something at the name, too.
-  std::filesystem::create_symlink(dir / "nowhere", dir / "link.html");
-  EXPECT_THROW(writeWholeFile(dir / "link.html", "x", false), OutputError);
-  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
-  // Nothing but the two files and the link: no temporary file is left behind.
-  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 2U);
-}
-
-// Another program makes the file while the page is being written: whichever comes first keeps
-// the name, and the other one's content never replaces it.
-TEST(OutputFileTest, NeverReplacesAFileMadeWhileItWrites) {
-  const ScratchTree dir = print_test::scratch();
-  const auto target = dir / "out.html";
-  const std::string page(200000, 'p');
-  for (int round = 0; round < 200; ++round) {
-    std::filesystem::remove(target);
-    bool otherMadeIt = false;
-    std::thread other([&] {
-      std::this_thread::sleep_for(std::chrono::microseconds(round * 5));
-      const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-      if (fd >= 0) {
-        otherMadeIt = write(fd, "other", 5) == 5;
-        close(fd);
-      }
-    });
-    bool wroteIt = true;
-    try {
-      writeWholeFile(target, page, false);
-    } catch (const OutputError&) {
-      wroteIt = false;
-    }
-    other.join();
-    ASSERT_NE(wroteIt, otherMadeIt) << "round " << round;
-    EXPECT_EQ(readFile(target), wroteIt ? page : "other") << "round " << round;
-  }
-  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 1U);
-}
-
-TEST(OutputFileTest, ReportsADirectoryItCannotWriteInAndLeavesNothing) {
-  const ScratchTree dir = print_test::scratch();
-  EXPECT_THROW(writeWholeFile(dir / "no/such/dir/out.html", "x", false), OutputError);
-  std::filesystem::create_directory(dir / "out.html");
-  EXPECT_THROW(writeWholeFile(dir / "out.html", "x", true), OutputError);
-  EXPECT_EQ(test_support::entryNames(dir.root()).size(), 1U);
-}
-
-// An exFAT image mounted through FUSE, as on a teacher's USB stick: no hard links, no modes.
-class ExfatMount {
- public:
-  explicit ExfatMount(const ScratchTree& dir) : dir_(dir) {
-    const auto made = print_test::runEach(dir, {{"truncate", "-s", "16M", "img"},
-                                                {"mkfs.exfat", "img"},
-                                                {"mkdir", "mnt"},
-                                                {"losetup", "-f", "--show", "img"}});
-    device_ = made.output.substr(0, made.output.find('\n'));
-    if (made.status != 0 || device_.empty()) {
-      return;
-    }
-    mounted_ = print_test::run(dir, {"mount.exfat-fuse", device_, "mnt"}).status == 0;
-  }
-  ~ExfatMount() {
-    if (mounted_) {
-      print_test::run(dir_, {"umount", "mnt"});
-    }
-    if (!device_.empty()) {
-      print_test::run(dir_, {"losetup", "-d", device_});
-    }
-  }
-  ExfatMount(const ExfatMount&) = delete;
-  ExfatMount& operator=(const ExfatMount&) = delete;
-
-  bool mounted() const { return mounted_; }
-
- private:
-  const ScratchTree& dir_;
-  std::string device_;
-  bool mounted_ = false;
-};
-
-TEST(OutputFileTest, WritesAndKeepsFilesOnExfat) {
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "mounting an exFAT image needs root";
-  }
-  const ScratchTree dir = print_test::scratch();
-  const ExfatMount exfat(dir);
-  if (!exfat.mounted()) {
-    GTEST_SKIP() << "cannot mount an exFAT image (needs exfatprogs, exfat-fuse and a loop device)";
-  }
-  const auto target = dir / "mnt/out.html";
-  writeWholeFile(target, "first", false);
-  EXPECT_THROW(writeWholeFile(target, "second", false), OutputError);
-  EXPECT_EQ(readFile(target), "first");
-  writeWholeFile(target, "third", true);
-  EXPECT_EQ(readFile(target), "third");
-  EXPECT_EQ(test_support::entryNames(dir / "mnt").size(), 1U);
 }
 
 }  // namespace

@@ -1,18 +1,26 @@
 // mathpaper-print --format pdf with a stand-in browser first on the PATH: what it is asked to do,
-// what is published, and every way it can fail. The real browser prints in RenderTest.
+// what is published, every way it can fail, and that it never outlives the program. The real
+// browser prints in RenderTest, and is interrupted in a terminal in pdf_interrupted.sh.
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "OutputFile.h"
 #include "PaperFormat.h"
+#include "PdfCheck.h"
 #include "PdfPrint.h"
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
@@ -21,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using print::fileUrl;
+using print::mostPdfBytes;
 using print::PdfError;
 using print::PdfPrint;
 using print::sheets::ByteSink;
@@ -76,27 +85,63 @@ class ScopedVariable {
   std::optional<std::string> previous_;
 };
 
+// The process ids the stand-ins noted in `dir`, once `count` of them did; throws when they have
+// not within a minute.
+std::vector<int> standInProcesses(const fs::path& dir, std::size_t count) {
+  for (int tries = 0; tries < 600; ++tries) {
+    const std::vector<std::string> noted = lines(readFile(dir / "stand-in-pids.txt"));
+    if (noted.size() >= count) {
+      std::vector<int> pids;
+      std::transform(noted.begin(), noted.end(), std::back_inserter(pids),
+                     [](const std::string& pid) { return std::stoi(pid); });
+      return pids;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  throw std::runtime_error("the stand-ins did not start");
+}
+
+// Whether the process `pid` still runs: a process that has ended but that nobody reaped (its
+// parent gone, and no init here to reap it) is gone all the same.
+bool running(int pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto name = stat.rfind(')');
+  return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] != 'Z' &&
+         stat[name + 2] != 'X';
+}
+
 class PdfTest : public ::testing::Test {
  protected:
   PdfTest() {
     fs::create_directories(dir_ / "bin");
+    fs::create_directories(dir_ / "tmp");
     fs::copy_file(STAND_IN_PROGRAM, dir_ / "bin/chromium");
     writeFile(dir_ / "a.txt", paperFileText({"37 + 4 = ?", "5 / (3 - 3) = ?", "√(16 + 9) = ?"}));
   }
 
-  // mathpaper-print with `arguments`, the stand-in as the only browser on the PATH unless
-  // `path` says otherwise, its way of working set by `standIn`.
-  ProcessOutcome print(const std::vector<std::string>& arguments, const std::string& standIn = "",
-                       const std::string& path = "") const {
+  // What runs mathpaper-print with `arguments`, the stand-in as the only browser on the PATH
+  // unless `path` says otherwise, its way of working set by `standIn`, and the system's
+  // temporary folder the scratch tree's own.
+  print_test::ProcessRequest request(const std::vector<std::string>& arguments,
+                                     const std::string& standIn = "",
+                                     const std::string& path = "") const {
     print_test::ProcessRequest request;
     request.command = {MATHPAPER_PRINT_EXECUTABLE};
     request.command.insert(request.command.end(), arguments.begin(), arguments.end());
     request.directory = dir_.root();
     request.environment = {"PATH=" + (path.empty() ? (dir_ / "bin").string() : path),
-                           "MATHPAPER_STAND_IN=" + standIn};
+                           "MATHPAPER_STAND_IN=" + standIn, "TMPDIR=" + (dir_ / "tmp").string()};
     request.timeoutSeconds = 120;
-    return test_support::runProcess(request);
+    return request;
   }
+
+  ProcessOutcome print(const std::vector<std::string>& arguments, const std::string& standIn = "",
+                       const std::string& path = "") const {
+    return test_support::runProcess(request(arguments, standIn, path));
+  }
+
+  // What the program left in the system's temporary folder.
+  std::set<std::string> leftInTemporary() const { return test_support::entryNames(dir_ / "tmp"); }
 
   std::vector<std::string> browserArguments() const {
     return fs::exists(dir_ / "stand-in-arguments.txt")
@@ -123,10 +168,10 @@ TEST_F(PdfTest, PublishesWhatTheBrowserPrintedOfTheHtmlPageHeadlessAndWithoutHea
   const fs::path pdf = valueOf(arguments, "--print-to-pdf=");
   ASSERT_EQ(pdf.filename(), "page.pdf");
   const fs::path folder = pdf.parent_path();
-  EXPECT_EQ(folder.parent_path(), fs::temp_directory_path());
+  EXPECT_EQ(folder.parent_path(), dir_ / "tmp");
   EXPECT_EQ(valueOf(arguments, "--user-data-dir="), (folder / "profile").string());
   EXPECT_EQ(arguments.back(), "file://" + (folder / "page.html").string());
-  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
   ASSERT_EQ(print({"--answers", "a.txt"}).status, 0);
   EXPECT_EQ(readFile(dir_ / "stand-in-page.html"), readFile(dir_ / "a.html"));
 }
@@ -138,15 +183,15 @@ TEST_F(PdfTest, NamesTheBrowsersItLookedForAndTheHtmlPageWhenThereIsNone) {
   for (const char* said : {"chromium、google-chrome、microsoft-edge", "--format html"}) {
     EXPECT_NE(outcome.errors.find(said), std::string::npos) << outcome.errors;
   }
-  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin"}));
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "tmp"}));
 }
 
 TEST_F(PdfTest, PublishesNothingWhenTheBrowserPrintsNothing) {
   const ProcessOutcome outcome = print({"--format", "pdf", "a.txt"}, "fail");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.errors.find("没有印出 PDF（退出状态 3）"), std::string::npos) << outcome.errors;
-  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "stand-in-arguments.txt"}));
-  EXPECT_FALSE(fs::exists(fs::path(valueOf(browserArguments(), "--print-to-pdf=")).parent_path()));
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "stand-in-arguments.txt", "tmp"}));
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
 }
 
 // The output's rules come before the browser's work: it is never asked to print a page that
@@ -172,31 +217,170 @@ TEST_F(PdfTest, CopiesThePrintedPdfToStandardOutputForADashAsOutput) {
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(outcome.output, readFile(dir_ / "b.pdf"));
   EXPECT_EQ(outcome.output.rfind("%PDF-1.4\n", 0), 0U);
-  EXPECT_FALSE(fs::exists(fs::path(valueOf(browserArguments(), "--print-to-pdf=")).parent_path()));
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
   EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.pdf", "bin", "stand-in-arguments.txt",
-                                              "stand-in-page.html"}));
+                                              "stand-in-page.html", "tmp"}));
 }
 
-// A browser that hangs is ended at the deadline, here a short one, and the run fails with a
-// message saying so.
-TEST(PdfPrintTest, EndsABrowserThatPassesTheDeadline) {
+// A print that a reader would find broken, or that is no file to read, is never published, to
+// a file or to the standard output, and nothing of it is left.
+struct BrokenPrint {
+  std::string standIn;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  std::string reason;  // a part of the message
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenPrint& print) {
+  return out << "MATHPAPER_STAND_IN=" << print.standIn;
+}
+
+class PdfRefusalTest : public PdfTest, public ::testing::WithParamInterface<BrokenPrint> {};
+
+TEST_P(PdfRefusalTest, PublishesNothingOfAPrintThatIsNoWholePdfOfThePages) {
+  for (const std::string output : {"out.pdf", "-"}) {
+    const ProcessOutcome outcome =
+        print({"--answers", "--format", "pdf", "-o", output, "a.txt"}, GetParam().standIn);
+    EXPECT_EQ(outcome.status, 1) << GetParam() << " -o " << output;
+    for (const std::string& said : {std::string("PDF 没有生成完整（"), GetParam().reason}) {
+      EXPECT_NE(outcome.errors.find(said), std::string::npos)
+          << GetParam() << ": " << outcome.errors;
+    }
+    EXPECT_EQ(outcome.output, "") << GetParam();
+    EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "stand-in-arguments.txt",
+                                                "stand-in-page.html", "tmp"}))
+        << GetParam();
+    EXPECT_EQ(leftInTemporary(), std::set<std::string>()) << GetParam();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenPrints, PdfRefusalTest,
+                         ::testing::Values(BrokenPrint{"short", "文件末尾没有 %%EOF"},
+                                           BrokenPrint{"header", "文件末尾没有 %%EOF"},
+                                           BrokenPrint{"extra-page", "PDF 里的页比应有的 2 页多"},
+                                           BrokenPrint{"fifo", "page.pdf 是管道（FIFO），没有读它"},
+                                           BrokenPrint{"zero", "page.pdf 是设备，没有读它"},
+                                           // One byte more than two pages may take.
+                                           BrokenPrint{"pad:" + std::to_string(mostPdfBytes(2)),
+                                                       "2 页的 PDF 至多"}),
+                         [](const ::testing::TestParamInfo<BrokenPrint>& info) {
+                           return info.param.standIn.substr(0,
+                                                            info.param.standIn.find_first_of(":-"));
+                         });
+
+// Ctrl-C, kill and a closed terminal end the browser's whole tree (here one that ignores a
+// request to end) and remove its folder before the program ends by the signal itself.
+class PdfInterruptTest : public PdfTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PdfInterruptTest, EndsTheBrowsersTreeAndRemovesItsFolderBeforeEndingBySignal) {
+  const int signal = GetParam();
+  test_support::ChildProcess child(request({"--answers", "--format", "pdf", "a.txt"}, "stubborn"));
+  const std::vector<int> browsers = standInProcesses(dir_.root(), 2);
+  ASSERT_EQ(kill(child.pid(), signal), 0);
+  const auto sent = std::chrono::steady_clock::now();
+  const ProcessOutcome outcome = child.wait();
+  EXPECT_EQ(outcome.signal, signal) << outcome.ending << outcome.errors;
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(30));
+  for (const int browser : browsers) {
+    EXPECT_FALSE(running(browser)) << browser;
+  }
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "stand-in-arguments.txt",
+                                              "stand-in-pids.txt", "tmp"}));
+}
+
+// Interrupted while it writes the page for the browser, before the browser starts: the folder
+// goes all the same.
+TEST_F(PdfTest, LeavesNothingWhenInterruptedWhileItWritesThePage) {
+  const std::string paper = paperFileText(std::vector<std::string>(30, "(37 + 4) * √(16 + 9) = ?"));
+  for (int n = 1; n <= 5000; ++n) {
+    writeFile(dir_ / ("papers/" + std::to_string(n) + ".txt"), paper);
+  }
+  test_support::ChildProcess child(request({"--answers", "--format", "pdf", "papers"}));
+  bool made = false;
+  for (int tries = 0; tries < 60000 && !made; ++tries) {
+    made = !leftInTemporary().empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(made);
+  ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+  const ProcessOutcome outcome = child.wait();
+  EXPECT_EQ(outcome.signal, SIGINT) << outcome.ending << outcome.errors;
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  EXPECT_TRUE(browserArguments().empty());  // the browser never started
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "bin", "papers", "tmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PdfInterruptTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(strsignal(info.param));
+                         });
+
+// A browser that hangs, and ignores the request to end, is ended at the deadline, here a short
+// one, with every process it started, and the message says how many pages were asked and what
+// to do.
+TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   const ScratchTree dir = print_test::scratch();
   fs::create_directories(dir / "bin");
   fs::copy_file(STAND_IN_PROGRAM, dir / "bin/chromium");
   const ScopedVariable path("PATH", (dir / "bin").string());
-  const ScopedVariable standIn("MATHPAPER_STAND_IN", "sleep");
+  const ScopedVariable standIn("MATHPAPER_STAND_IN", "stubborn");
   const test_support::ScopedWorkingDirectory here(dir.root());
-  PdfPrint pdf(std::chrono::milliseconds(500));
+  PdfPrint pdf({std::chrono::milliseconds(1500), std::chrono::milliseconds(250), {}});
   pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
   const auto start = std::chrono::steady_clock::now();
   try {
-    pdf.print();
+    pdf.print(2);
     ADD_FAILURE() << "printed";
   } catch (const PdfError& e) {
-    EXPECT_NE(std::string(e.what()).find("0.5 秒内没有印完 PDF，已让它停下"), std::string::npos)
-        << e.what();
+    for (const char* said : {"2 秒内没有印完 2 页的 PDF，已让它停下", "每次少印一些"}) {
+      EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+    }
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  for (const int browser : standInProcesses(dir.root(), 2)) {
+    EXPECT_FALSE(running(browser)) << browser;
+  }
+}
+
+// A browser that prints nothing of more pages than Chromium was seen to print at once: the
+// message says to print fewer at a time.
+TEST(PdfPrintTest, TellsToPrintFewerPagesAtATimeWhereABrowserPrintedNothingOfMany) {
+  const ScratchTree dir = print_test::scratch();
+  fs::create_directories(dir / "bin");
+  fs::copy_file(STAND_IN_PROGRAM, dir / "bin/chromium");
+  const ScopedVariable path("PATH", (dir / "bin").string());
+  const ScopedVariable standIn("MATHPAPER_STAND_IN", "fail");
+  const test_support::ScopedWorkingDirectory here(dir.root());
+  for (const std::size_t pages : {std::size_t{2}, std::size_t{20000}}) {
+    PdfPrint pdf;
+    pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
+    try {
+      pdf.print(pages);
+      ADD_FAILURE() << "printed";
+    } catch (const PdfError& e) {
+      const std::string said = e.what();
+      EXPECT_NE(said.find("没有印出 PDF（退出状态 3）"), std::string::npos) << said;
+      EXPECT_EQ(said.find("一次印 20000 页，浏览器可能印不了这么多：请把试卷分成几份") !=
+                    std::string::npos,
+                pages == 20000)
+          << said;
+    }
+  }
+}
+
+// The deadline grows with the pages as Chromium's time does, faster than the pages: four times
+// what it took here, on the 15-core build machine, for 3, 1,000, 2,000 and 5,000 papers with
+// their keys (bench/pdf-pace.sh), so that a school PC of a quarter of its speed prints as many.
+TEST(PdfPrintTest, GivesTheBrowserTimeForThePagesItPrints) {
+  struct Row {
+    std::size_t pages;
+    double seconds;  // taken here
+  };
+  for (const Row& row : {Row{6, 0.9}, Row{2000, 43}, Row{4000, 169}, Row{10000, 1026}}) {
+    EXPECT_GE(PdfPrint::kPace.deadlineFor(row.pages),
+              std::chrono::duration<double>(4 * row.seconds))
+        << row.pages << " pages";
+  }
 }
 
 TEST(PdfPrintTest, GivesTheBrowserAFileUrlOfAnyName) {

@@ -21,6 +21,17 @@ inline std::string hex(const std::string& text) {
   return result;
 }
 
+// The UTF-16 code units of `units` in hexadecimal, each followed by a blank: "5F20 ".
+inline std::string hex(const std::u16string& units) {
+  std::string result;
+  for (const char16_t unit : units) {
+    std::array<char, 6> text{};
+    std::snprintf(text.data(), text.size(), "%04X ", static_cast<unsigned>(unit));
+    result += text.data();
+  }
+  return result;
+}
+
 }  // namespace unit_test
 
 #endif  // MATHPAPER_TESTS_UNIT_HEXBYTES_H_

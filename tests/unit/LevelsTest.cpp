@@ -39,6 +39,7 @@ TEST(LevelsTest, JoinsTheWordsAsEachTextOffersThem) {
   EXPECT_EQ(papers::levelWords("/"), "小学/初中/高中");
   EXPECT_EQ(papers::levelWords("、"), "小学、初中、高中");
   EXPECT_EQ(papers::levelWords("、", " 或 "), "小学、初中 或 高中");
+  EXPECT_EQ(papers::levelWordList(), (std::vector<std::string>{"小学", "初中", "高中"}));
 }
 
 TEST(LevelsTest, NumbersTheDialoguesLevelsAsTheyHaveAlwaysBeen) {
@@ -53,6 +54,10 @@ TEST(LevelsTest, NumbersTheDialoguesLevelsAsTheyHaveAlwaysBeen) {
   }
   EXPECT_EQ(gradeOf("未知"), Unknown);
   EXPECT_EQ(gradeOf(""), Unknown);
+  EXPECT_EQ(papers::levelOfWord<Grade>("初中"), Middle);
+  EXPECT_EQ(papers::levelOfWord<Grade>("未知"), std::nullopt);
+  EXPECT_EQ(papers::wordOfLevel(High), "高中");
+  EXPECT_THROW(papers::wordOfLevel(Unknown), std::out_of_range);
   EXPECT_THROW(papers::levelNumber("college"), std::invalid_argument);
 }
 

@@ -1,7 +1,9 @@
 // The lines of a paper file over its bytes, as a login and mathpaper-print read them.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "PaperFormat.h"
@@ -44,17 +46,45 @@ TEST(PaperLinesTest, CutsLinesAtLineFeedsWithACarriageReturnOnlyBeforeOne) {
   }
 }
 
+TEST(PaperLinesTest, CutsALineAtItsFirstFullStopOnly) {
+  struct Case {
+    std::string line;
+    std::optional<std::pair<std::string, std::string>> parts;  // the number and the question
+  };
+  const std::vector<Case> cases = {
+      {"12.3 + 4 = ?", {{"12", "3 + 4 = ?"}}},
+      {"1.", {{"1", ""}}},
+      {"1.2.3", {{"1", "2.3"}}},  // later full stops belong to the question
+      {". x", {{"", " x"}}},
+      {"", std::nullopt},
+      {"3 + 4 = ?", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<papers::NumberedLine> numbered = papers::numberedLine(c.line);
+    ASSERT_EQ(numbered.has_value(), c.parts.has_value()) << c.line;
+    if (numbered) {
+      EXPECT_EQ(numbered->number, c.parts->first) << c.line;
+      EXPECT_EQ(numbered->question, c.parts->second) << c.line;
+    }
+  }
+}
+
 TEST(PaperLinesTest, GivesTheHistoryThatTheTestsOwnReadingTakes) {
   for (const LinesCase& c : kCases) {
     std::vector<std::string> history;
     for (const std::string& line : linesOf(c.bytes)) {
-      const std::size_t stop = line.find('.');
-      if (stop != std::string::npos) {
-        history.push_back(line.substr(stop + 1));
+      if (const std::optional<papers::NumberedLine> numbered = papers::numberedLine(line)) {
+        history.emplace_back(numbered->question);
       }
     }
     EXPECT_EQ(history, test_support::historyOf(c.bytes)) << testing::PrintToString(c.bytes);
   }
+}
+
+TEST(PaperLinesTest, WritesEachQuestionAfterItsNumberWithTheLineEndGiven) {
+  EXPECT_EQ(papers::paperFileContent({"1 + 2 = ?", "√4 = ?"}, "\r\n"),
+            "1.1 + 2 = ?\r\n\r\n2.√4 = ?\r\n\r\n");
+  EXPECT_EQ(papers::paperFileContent({}, "\n"), "");
 }
 
 }  // namespace

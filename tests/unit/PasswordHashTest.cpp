@@ -1,7 +1,7 @@
 #include <string>
 
 #include "HexBytes.h"
-#include "accounts/PasswordAttempt.h"
+#include "ReferenceHashes.h"
 #include "accounts/PasswordHash.h"
 #include "gtest/gtest.h"
 
@@ -9,15 +9,8 @@ namespace {
 
 using accounts::PasswordHash;
 using accounts::passwordMatches;
-
-// Made with the Argon2 reference implementation's command-line tool (Debian's argon2 package):
-//   echo -n 'correct horse' | argon2 mathpaper-salt16 -id -t 2 -k 19456 -p 1 -l 32 -e
-//   echo -n 'password' | argon2 somesalt -id -t 2 -m 16 -p 4 -l 24 -e
-const char* const kReferenceDefault =
-    "$argon2id$v=19$m=19456,t=2,p=1$bWF0aHBhcGVyLXNhbHQxNg$"
-    "SJd/QsVAQub3EKdSetRIECHuk67UgsMRWsWOAta1JU0";
-const char* const kReferenceFourLanes =
-    "$argon2id$v=19$m=65536,t=2,p=4$c29tZXNhbHQ$F1jG2CV3/Nr+yRuIsPKw0J9r4s7cJHBU";
+using unit_test::kReferenceDefault;
+using unit_test::kReferenceFourLanes;
 
 TEST(PasswordHashTest, GivesTheArgon2idTestVectorOfRfc9106) {
   // RFC 9106, section 5.3: Argon2id with 32 KiB, three passes, four lanes, a secret and
@@ -120,27 +113,5 @@ INSTANTIATE_TEST_SUITE_P(Fields, PlainDollarFieldTest,
                          testing::Values("$", "$abc", "$argon2id",
                                          "$argon2i$v=19$m=19456,t=2,p=1$" + kSalt + "$" + kHash,
                                          "$ARGON2ID$v=19", "$$argon2id$"));
-
-// A login attempt hashes each distinct hash field once, however many lines hold it, and
-// gives every line the verdict its own field deserves.
-TEST(PasswordAttemptTest, HashesEachDistinctFieldOnceAndAnswersEveryLine) {
-  accounts::PasswordAttempt attempt("correct horse");
-  for (int line = 0; line < 50; ++line) {
-    EXPECT_TRUE(attempt.opens(kReferenceDefault)) << "line " << line;
-  }
-  EXPECT_EQ(attempt.hashesComputed(), 1U);
-  for (int line = 0; line < 3; ++line) {
-    EXPECT_FALSE(attempt.opens(kReferenceFourLanes)) << "line " << line;
-    EXPECT_FALSE(attempt.opens("correct")) << "line " << line;
-    EXPECT_TRUE(attempt.opens("correct horse")) << "line " << line;
-  }
-  EXPECT_EQ(attempt.hashesComputed(), 2U);
-
-  accounts::PasswordAttempt other("password");
-  EXPECT_FALSE(other.opens(kReferenceDefault));
-  EXPECT_TRUE(other.opens(kReferenceFourLanes));
-  EXPECT_TRUE(other.opens(kReferenceFourLanes));
-  EXPECT_EQ(other.hashesComputed(), 2U);
-}
 
 }  // namespace

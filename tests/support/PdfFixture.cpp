@@ -1,0 +1,93 @@
+#include "PdfFixture.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace test_support {
+namespace {
+
+// Puts `children` in order under new nodes of up to `fanOut` each, numbered from `next` on, and
+// returns the new nodes: each node's kids go into `kids`, each child's parent into `parents`.
+std::vector<std::size_t> level(const std::vector<std::size_t>& children, std::size_t fanOut,
+                               std::size_t& next, std::vector<std::size_t>& parents,
+                               std::vector<std::vector<std::size_t>>& kids) {
+  std::vector<std::size_t> nodes;
+  for (std::size_t i = 0; i < children.size(); i += fanOut) {
+    const std::size_t node = next++;
+    nodes.push_back(node);
+    kids.resize(next);
+    parents.resize(next);
+    for (std::size_t k = i; k < children.size() && k < i + fanOut; ++k) {
+      kids[node].push_back(children[k]);
+      parents[children[k]] = node;
+    }
+  }
+  return nodes;
+}
+
+}  // namespace
+
+std::string pdfOf(const PdfShape& shape) {
+  // Numbers: 1 the catalog, 2 the root, then the pages, then the nodes between them.
+  const std::size_t fanOut = shape.fanOut < 2 ? 2 : shape.fanOut;
+  std::size_t next = 3;
+  std::vector<std::size_t> pages;
+  for (std::size_t i = 0; i < shape.pages; ++i) {
+    pages.push_back(next++);
+  }
+  std::vector<std::size_t> parents(next);
+  std::vector<std::vector<std::size_t>> kids(next);
+  std::vector<std::size_t> nodes = pages;
+  while (nodes.size() > fanOut) {
+    nodes = level(nodes, fanOut, next, parents, kids);
+  }
+  for (const std::size_t node : nodes) {
+    kids[2].push_back(node);
+    parents[node] = 2;
+  }
+  // The leaves' counts, from the top.
+  std::vector<std::size_t> counts(next, 0);
+  for (const std::size_t page : pages) {
+    for (std::size_t node = parents[page]; node != 0; node = node == 2 ? 0 : parents[node]) {
+      ++counts[node];
+    }
+  }
+  std::vector<std::string> bodies(next);
+  bodies[1] = "<</Type /Catalog\n/Pages 2 0 R>>";
+  for (std::size_t number = 2; number < next; ++number) {
+    if (number >= 3 && number < 3 + shape.pages) {
+      bodies[number] = "<</Type /Page\n/Parent " + std::to_string(parents[number]) +
+                       " 0 R\n/MediaBox [0 0 595.91998 842.88]>>";
+      continue;
+    }
+    std::string list;
+    for (const std::size_t kid : kids[number]) {
+      list += (list.empty() ? "" : " ") + std::to_string(kid) + " 0 R";
+    }
+    bodies[number] = "<</Type /Pages\n/Count " + std::to_string(counts[number]) +
+                     (number == 2 ? "" : "\n/Parent " + std::to_string(parents[number]) + " 0 R") +
+                     "\n/Kids [" + list + "]>>";
+  }
+  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  if (shape.padding > 0) {
+    pdf += "%" + std::string(shape.padding, 'x') + "\n";
+  }
+  std::vector<std::size_t> offsets(next, 0);
+  for (std::size_t number = 1; number < next; ++number) {
+    offsets[number] = pdf.size();
+    pdf += std::to_string(number) + " 0 obj\n" + bodies[number] + "\nendobj\n";
+  }
+  const std::size_t table = pdf.size();
+  pdf += "xref\n0 " + std::to_string(next) + "\n0000000000 65535 f \n";
+  for (std::size_t number = 1; number < next; ++number) {
+    std::array<char, 32> entry{};
+    std::snprintf(entry.data(), entry.size(), "%010zu 00000 n \n", offsets[number]);
+    pdf += entry.data();
+  }
+  pdf += "trailer\n<</Size " + std::to_string(next) + "\n/Root 1 0 R>>\nstartxref\n" +
+         std::to_string(table) + "\n%%EOF\n";
+  return pdf;
+}
+
+}  // namespace test_support
