@@ -507,7 +507,7 @@ Value Value::times(const Value& other) const {
         return product.squareRoot("");
       }
     }
-    Value result = a.reduced().exactlyTimes(b.reduced());
+    Value result = a.reduced().exactlyTimes(b.reduced(), false);
     if (square && result.hasValue()) {
       result.squareOf_ = std::make_shared<const Value>(a);
       // What is made of an exact square evaluates it as the square it is: a power of sin 1°
@@ -523,43 +523,27 @@ Value Value::times(const Value& other) const {
   }
 }
 
-Value Value::exactlyTimes(const Value& other) const {
-  if (isZero() || other.isZero()) {
+// a/b times c/d is (a·c)/(b·d), and a/b divided by it (a·d)/(b·c), exactly where the budget
+// affords the products and their terms stay few; otherwise the operation.
+Value Value::exactlyTimes(const Value& other, bool dividing) const {
+  if (isZero() || (!dividing && other.isZero())) {
     return whole(0, budget_);
   }
+  const auto operation = dividing ? Expression::quotient : Expression::product;
   Budget& spent = budget();
   if (exact_ && other.exact_) {
     const Exact& a = *exact_;
-    const Exact& b = *other.exact_;
-    const std::uint64_t cost = Algebraic::productCost(a.numerator, b.numerator) +
-                               Algebraic::productCost(a.denominator, b.denominator);
-    if (spent.affords(cost) && fits(a.numerator, b.numerator) &&
-        fits(a.denominator, b.denominator)) {
-      Value v = checked(a.numerator.times(b.numerator, spent),
-                        a.denominator.times(b.denominator, spent), budget_);
-      v.keepsStructure(*this, other, Expression::product);
+    const Algebraic& top = dividing ? other.exact_->denominator : other.exact_->numerator;
+    const Algebraic& bottom = dividing ? other.exact_->numerator : other.exact_->denominator;
+    const std::uint64_t cost =
+        Algebraic::productCost(a.numerator, top) + Algebraic::productCost(a.denominator, bottom);
+    if (spent.affords(cost) && fits(a.numerator, top) && fits(a.denominator, bottom)) {
+      Value v = checked(a.numerator.times(top, spent), a.denominator.times(bottom, spent), budget_);
+      v.keepsStructure(*this, other, operation);
       return v;
     }
   }
-  return made(Expression::product(node(), other.node()), budget_);
-}
-
-Value Value::exactlyDivided(const Value& divisor) const {
-  Budget& spent = budget();
-  if (exact_ && divisor.exact_) {
-    const Exact& a = *exact_;
-    const Exact& b = *divisor.exact_;
-    const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
-                               Algebraic::productCost(a.denominator, b.numerator);
-    if (spent.affords(cost) && fits(a.numerator, b.denominator) &&
-        fits(a.denominator, b.numerator)) {
-      Value v = checked(a.numerator.times(b.denominator, spent),
-                        a.denominator.times(b.numerator, spent), budget_);
-      v.keepsStructure(*this, divisor, Expression::quotient);
-      return v;
-    }
-  }
-  return made(Expression::quotient(node(), divisor.node()), budget_);
+  return made(operation(node(), other.node()), budget_);
 }
 
 // An exact product or quotient of a power evaluates as that operation on its parts, as a
@@ -608,7 +592,7 @@ Value Value::dividedBy(const Value& divisor, const std::string& divisorText) con
         return quotient.squareRoot("");
       }
     }
-    return a.reduced().exactlyDivided(b.reduced());
+    return a.reduced().exactlyTimes(b.reduced(), true);
   } catch (const Budget::Exhausted&) {
     return undecidedBecause(kAnswerTooComplex);
   }

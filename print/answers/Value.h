@@ -124,8 +124,8 @@ class Value {
   // The same value, exact where it is rational; throws Budget::Exhausted.
   Value reduced() const;
   Value exactlyPlus(const Value& other, bool subtract) const;
-  Value exactlyTimes(const Value& other) const;
-  Value exactlyDivided(const Value& divisor) const;
+  // Times `other`, or divided by it where `dividing`, which is not 0.
+  Value exactlyTimes(const Value& other, bool dividing) const;
   // Where `a` or `b` evaluates as an operation on its parts, this exact result of `operation`
   // on them evaluates as that operation on theirs.
   void keepsStructure(const Value& a, const Value& b,

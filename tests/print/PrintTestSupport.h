@@ -42,15 +42,9 @@ inline std::string rootSum(int from, int to, bool reversed) {
 
 // √(1 + √2) + √(1 + √3) + ... + √(1 + √to), or the other way round.
 inline std::string nestedRootSum(int to, bool reversed) {
-  std::vector<std::string> terms;
-  for (int n = 2; n <= to; ++n) {
-    terms.push_back("√(1 + √" + std::to_string(n) + ")");
-  }
-  if (reversed) {
-    std::reverse(terms.begin(), terms.end());
-  }
   std::string sum;
-  for (const std::string& term : terms) {
+  for (int n = 2; n <= to; ++n) {
+    const std::string term = "√(1 + √" + std::to_string(reversed ? to + 2 - n : n) + ")";
     sum += sum.empty() ? term : " + " + term;
   }
   return sum;
