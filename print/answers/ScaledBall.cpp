@@ -75,10 +75,9 @@ std::optional<ScaledBall> ScaledBall::of(const Fraction& value, int bits, Budget
       Budget::quotientCost(Budget::wordsOf(value.top) + static_cast<std::size_t>(bits) / 64 + 2,
                            Budget::wordsOf(value.bottom)) +
       Budget::linearCost(Budget::wordsOf(value.top) + Budget::wordsOf(value.bottom)));
-  const Integer quotient = s >= 0
-                               ? Integer((value.top << static_cast<unsigned>(s)) / value.bottom)
-                               : Integer(value.top / (value.bottom << static_cast<unsigned>(-s)));
-  return normalized(Ball::around(quotient, 1, bits), bits - s);
+  const Integer digits = s >= 0 ? quotient(value.top << static_cast<unsigned>(s), value.bottom)
+                                : quotient(value.top, value.bottom << static_cast<unsigned>(-s));
+  return normalized(Ball::around(digits, 1, bits), bits - s);
 }
 
 std::optional<ScaledBall> ScaledBall::times(const ScaledBall& other, Budget& budget) const {
@@ -92,11 +91,11 @@ std::optional<ScaledBall> ScaledBall::dividedBy(const ScaledBall& divisor, Budge
   budget.spend(3 * Budget::productCost(mantissa_.words(), divisor.mantissa_.words()) +
                3 * Budget::quotientCost(2 * words, divisor.mantissa_.words()));
   const auto [a, b] = atOnePrecision(mantissa_, divisor.mantissa_);
-  const std::optional<Ball> quotient = a.dividedBy(b);
-  if (!quotient) {
+  const std::optional<Ball> ratio = a.dividedBy(b);
+  if (!ratio) {
     return std::nullopt;
   }
-  return normalized(*quotient, exponent_ - divisor.exponent_);
+  return normalized(*ratio, exponent_ - divisor.exponent_);
 }
 
 // √(m·2^e) with e even: √m·2^(e/2).

@@ -587,9 +587,9 @@ Value Value::dividedBy(const Value& divisor, const std::string& divisorText) con
   try {
     // √x / √y = √(x/y) where x/y is exact.
     if (radicand_ && divisor.radicand_) {
-      const Value quotient = radicand_->dividedBy(*divisor.radicand_, divisorText);
-      if (quotient.exact_) {
-        return quotient.squareRoot("");
+      const Value ratio = radicand_->dividedBy(*divisor.radicand_, divisorText);
+      if (ratio.exact_) {
+        return ratio.squareRoot("");
       }
     }
     return a.reduced().exactlyTimes(b.reduced(), true);
@@ -899,8 +899,8 @@ Conjugates Conjugates::dividedBy(const Conjugates& divisor,
       c.images_.at(i).known = false;
       continue;
     }
-    const Interval quotient = Interval{a.mid, a.radius} / bottom;
-    c.images_.at(i) = {quotient.mid, quotient.radius, usable(quotient)};
+    const Interval ratio = Interval{a.mid, a.radius} / bottom;
+    c.images_.at(i) = {ratio.mid, ratio.radius, usable(ratio)};
   }
   if (!c.images_[0].known) {
     throw Undecided();
