@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 const char* const kPage = "page.html";
 const char* const kPdf = "page.pdf";
-const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
+const std::string kInstead = std::string("：可以") + kPdfInstead;
 // The most pages that Chromium was seen to print into one PDF here (bench/pdf-pace.sh): given
 // 20,000 at once, it ended after 74 minutes without a PDF.
 constexpr std::size_t kMostPagesSeenPrinted = 10000;
@@ -44,8 +44,7 @@ std::string insteadFor(std::size_t pages) {
     return kInstead;
   }
   return "：一次印 " + std::to_string(pages) +
-         " 页，浏览器可能印不了这么多：请把试卷分成几份，每次少印一些，或者改写网页（--format "
-         "html），用浏览器打开后打印";
+         " 页，浏览器可能印不了这么多：请把试卷分成几份，每次少印一些，或者" + kPdfInstead;
 }
 // How much of the PDF is read back at a time.
 constexpr std::size_t kCopyBytes = std::size_t{1} << 20U;
