@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the links between the project's Markdown documents:
 #   tests/packages/links.sh [source directory, default the one of this script]
-# Every relative link and picture of every .md file of the tree (the README, HACKING.md, docs/
-# and the others; build folders left out) must name a file or folder that exists, and every
+# Every relative link and picture of every tracked .md file (the README, HACKING.md, docs/ and
+# the others) must name a file or folder that exists, and every
 # "#anchor", of the same page or of another .md file, a heading of that page, made into an
 # anchor as GitHub makes it (lower case, without punctuation, blanks as "-", "-1" after a second
 # heading of the same words). Links into the web are not followed; text in code is no link.
@@ -16,12 +16,14 @@ command -v python3 >/dev/null || skip_test "python3 is missing (Debian package p
 python3 - <<'EOF' || fail_now "links that lead nowhere (above)"
 import os
 import re
+import subprocess
 import sys
 import urllib.parse
 
 FENCE = re.compile(r"^\s*(```|~~~)")
 HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
-INLINE_LINK = re.compile(r"!?\[[^\]]*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
+# The target of a link or picture, whose text may begin on an earlier line.
+INLINE_LINK = re.compile(r"\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
 REFERENCE = re.compile(r"^\s*\[[^\]]+\]:\s*<?(\S+?)>?(?:\s+\"[^\"]*\")?\s*$")
 
 
@@ -61,12 +63,10 @@ def anchors(path, cache={}):
 
 
 def documents():
-    for folder, subfolders, files in os.walk("."):
-        subfolders[:] = sorted(
-            d for d in subfolders if not d.startswith(".") and not d.startswith("build"))
-        for name in sorted(files):
-            if name.endswith(".md"):
-                yield os.path.normpath(os.path.join(folder, name))
+    """The tracked .md files: what a clone has, not what a build or a test left."""
+    listed = subprocess.run(["git", "ls-files", "-z", "*.md"], check=True,
+                            stdout=subprocess.PIPE).stdout.decode("utf-8")
+    return sorted(name for name in listed.split("\0") if name)
 
 
 faults = 0
