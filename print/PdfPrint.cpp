@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "PdfCheck.h"
+#include "PdfJoin.h"
+#include "PdfSyntax.h"
 #include "messages/Reasons.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
@@ -32,6 +34,9 @@ namespace fs = std::filesystem;
 
 const char* const kPage = "page.html";
 const char* const kPdf = "page.pdf";
+// The PDF of a document printed in parts, the parts joined, and the entries of its table.
+const char* const kJoined = "joined.pdf";
+const char* const kEntries = "joined-entries";
 const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
 // The most pages that Chromium was seen to print into one PDF here (bench/pdf-pace.sh): given
 // 20,000 at once, it ended after 74 minutes without a PDF.
@@ -136,7 +141,8 @@ class WatchedSink : public ByteSink {
 
 }  // namespace
 
-PdfPrint::PdfPrint(Pace pace) : pace_(pace), browser_(platform::findPdfBrowser()) {
+PdfPrint::PdfPrint(Pace pace, std::size_t partPages)
+    : pace_(pace), partPages_(partPages), browser_(platform::findPdfBrowser()) {
   if (browser_.empty()) {
     throw PdfError("找不到能生成 PDF 的浏览器（找过 " + joined(platform::pdfBrowserNames()) + "）" +
                    kInstead);
@@ -167,14 +173,18 @@ void PdfPrint::endIfInterrupted() const {
   }
 }
 
-void PdfPrint::writePage(const DocumentMaker& make) {
+PdfPrint::Part PdfPrint::writePage(const PartMaker& make) {
+  const fs::path page = folder_ / kPage;
+  std::error_code gone;
+  fs::remove(page, gone);  // the page of the part before
   std::unique_ptr<platform::WritableFile> file;
-  platform::Status status = platform::Env::real().createNewFile(folder_ / kPage, file);
+  platform::Status status = platform::Env::real().createNewFile(page, file);
+  Part part;
   if (status.ok()) {
     try {
       FileSink sink(*file);
       WatchedSink watched(sink, [this] { endIfInterrupted(); });
-      make(watched);
+      part = make(watched, partPages_);
       sink.flush();
     } catch (const SinkFailure& failure) {
       status = failure.reason();
@@ -186,9 +196,23 @@ void PdfPrint::writePage(const DocumentMaker& make) {
   if (!status.ok()) {
     throw PdfError("无法在临时文件夹里写给浏览器的网页：" + reasonText(status));
   }
+  return part;
 }
 
-void PdfPrint::print(std::size_t pages) {
+void PdfPrint::print(const PartMaker& makePart) {
+  const Part first = writePage(makePart);
+  if (!first.last) {
+    printInParts(first, makePart);
+  } else {
+    printPage(first.pages, "");
+  }
+  // The file is open, and read from there: its folder goes now where the system lets an open
+  // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
+  // does not (Windows), what is left goes with the object.
+  removeFolder(folder_, 1);
+}
+
+void PdfPrint::printPage(std::size_t pages, const std::string& part) {
   platform::ProgramRun run;
   run.program = browser_;
   run.arguments = {"--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
@@ -209,25 +233,27 @@ void PdfPrint::print(std::size_t pages) {
   run.temporaryFolder = folder_;
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
+  const std::string printed = part.empty() ? "PDF" : "PDF 的" + part;
   using Ending = platform::ProgramOutcome::Ending;
   switch (outcome.ending) {
     case Ending::kNotStarted:
       throw PdfError("无法启动浏览器 " + browser + "：" + reasonText(outcome.reason) + kInstead);
     case Ending::kInterrupted:
       endIfInterrupted();
-      throw PdfError("浏览器 " + browser + " 没有印完 PDF 就被停下了" + kInstead);
+      throw PdfError("浏览器 " + browser + " 没有印完 " + printed + " 就被停下了" + kInstead);
     case Ending::kPastDeadline:
       throw PdfError("浏览器 " + browser + " 在 " + seconds(run.deadline) + " 秒内没有印完 " +
-                     std::to_string(pages) + " 页的 PDF，已让它停下：请把试卷分成几份，" +
+                     std::to_string(pages) + " 页的 " + printed +
+                     "，已让它停下：请把试卷分成几份，" +
                      "每次少印一些（一次印的页越多，浏览器每页印得越慢），或者改写网页（--format " +
                      "html），用浏览器打开后打印");
     case Ending::kSignalled:
-      throw PdfError("浏览器 " + browser + " 没有印完 PDF 就中止了（信号 " +
+      throw PdfError("浏览器 " + browser + " 没有印完 " + printed + " 就中止了（信号 " +
                      std::to_string(outcome.code) + "）" + insteadFor(pages));
     case Ending::kExited:
       break;
   }
-  const std::string notWhole = "浏览器 " + browser + " 印出的 PDF 没有生成完整（";
+  const std::string notWhole = "浏览器 " + browser + " 印出的 " + printed + " 没有生成完整（";
   std::filesystem::file_type type = std::filesystem::file_type::none;
   const platform::Status opened = platform::ReadableFile::open(folder_ / kPdf, pdf_, type);
   if (!opened.ok() && type != std::filesystem::file_type::regular &&
@@ -236,17 +262,84 @@ void PdfPrint::print(std::size_t pages) {
     throw PdfError(notWhole + kPdf + " " + kindOf(type) + "，没有读它）" + kInstead);
   }
   if (!opened.ok() || outcome.code != 0) {
-    throw PdfError("浏览器 " + browser + " 没有印出 PDF（退出状态 " + std::to_string(outcome.code) +
-                   "）" + insteadFor(pages));
+    throw PdfError("浏览器 " + browser + " 没有印出 " + printed + "（退出状态 " +
+                   std::to_string(outcome.code) + "）" + insteadFor(pages));
   }
   const std::string fault = pdfFault(*pdf_, pages);
   if (!fault.empty()) {
     throw PdfError(notWhole + fault + "）" + roomLeft(folder_, pdf_->size(), pages) + kInstead);
   }
-  // The file is open, and read from there: its folder goes now where the system lets an open
-  // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
-  // does not (Windows), what is left goes with the object.
-  removeFolder(folder_, 1);
+}
+
+void PdfPrint::printInParts(Part first, const PartMaker& make) {
+  const std::string joinedWhole = "合并成的 PDF 没有生成完整（";
+  std::unique_ptr<platform::WritableFile> joined;
+  std::unique_ptr<platform::WritableFile> entries;
+  platform::Status status = platform::Env::real().createNewFile(folder_ / kJoined, joined);
+  if (status.ok()) {
+    status = platform::Env::real().createNewFile(folder_ / kEntries, entries);
+  }
+  if (!status.ok()) {
+    throw PdfError("无法在临时文件夹里合并 PDF：" + reasonText(status) + kInstead);
+  }
+  std::size_t pages = 0;
+  try {
+    FileSink joinedSink(*joined);
+    FileSink entriesSink(*entries);
+    PdfJoin join(joinedSink, entriesSink);
+    Part part = first;
+    for (std::size_t number = 1;; ++number) {
+      const std::string name = "第 " + std::to_string(number) + " 部分";
+      printPage(part.pages, name);
+      try {
+        join.add(*pdf_);
+      } catch (const pdf::Fault& fault) {
+        throw PdfError("浏览器 " + browser_.string() + " 印出的 PDF 的" + name + "没有生成完整（" +
+                       fault.what() + "）" + kInstead);
+      }
+      pages += part.pages;
+      pdf_.reset();  // an open file cannot be removed on Windows
+      std::error_code gone;
+      fs::remove(folder_ / kPdf, gone);
+      if (part.last) {
+        break;
+      }
+      part = writePage(make);
+    }
+    entriesSink.flush();
+    status = entries->close();
+    if (status.ok()) {
+      std::unique_ptr<platform::ReadableFile> written;
+      std::filesystem::file_type type = std::filesystem::file_type::none;
+      status = platform::ReadableFile::open(folder_ / kEntries, written, type);
+      if (status.ok()) {
+        join.finish(*written);
+        joinedSink.flush();
+      }
+    }
+  } catch (const SinkFailure& failure) {
+    status = failure.reason();
+  } catch (const pdf::Fault& fault) {
+    throw PdfError(joinedWhole + fault.what() + "）" + kInstead);
+  }
+  if (status.ok()) {
+    status = joined->close();
+  }
+  if (!status.ok()) {
+    std::error_code ec;
+    const std::uintmax_t written = fs::file_size(folder_ / kJoined, ec);
+    throw PdfError("无法在临时文件夹里合并 PDF：" + reasonText(status) +
+                   roomLeft(folder_, ec ? 0 : written, pages) + kInstead);
+  }
+  std::filesystem::file_type type = std::filesystem::file_type::none;
+  const platform::Status opened = platform::ReadableFile::open(folder_ / kJoined, pdf_, type);
+  if (!opened.ok()) {
+    throw PdfError("读不回合并成的 PDF：" + reasonText(opened) + kInstead);
+  }
+  const std::string fault = pdfFault(*pdf_, pages);
+  if (!fault.empty()) {
+    throw PdfError(joinedWhole + fault + "）" + kInstead);
+  }
 }
 
 void PdfPrint::copyTo(ByteSink& sink) const {

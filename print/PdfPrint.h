@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "OutputFile.h"
 #include "platform/Interrupt.h"
 #include "platform/ReadableFile.h"
 #include "sheets/ByteSink.h"
@@ -47,21 +47,35 @@ class PdfPrint {
   static constexpr Pace kPace{std::chrono::seconds(60), std::chrono::milliseconds(40),
                               std::chrono::microseconds(90)};
 
-  // Finds the browser and makes the folder; the browser may take as long as `pace` says. Throws
-  // PdfError, naming the browsers it looked for, when there is none.
-  explicit PdfPrint(Pace pace = kPace);
+  // The pages of one part of a document that is printed in parts: a browser prints them in
+  // about 20 ms a page, where one PDF of 10,000 pages takes five times as long a page and one
+  // of 20,000 never ends (bench/pdf-pace.sh), and keeps its memory to about 1.5 GiB.
+  static constexpr std::size_t kPartPages = 1000;
+
+  // What a part maker laid out: the pages of the part (writePaper's count), and whether it was
+  // the document's last part.
+  struct Part {
+    std::size_t pages = 0;
+    bool last = true;
+  };
+  // Writes the HTML page of the document's next part into the sink, as a document of its own:
+  // the whole papers from the first that no part has taken yet on, until they lay out at least
+  // the given number of pages or none are left. It may throw, as a DocumentMaker does.
+  using PartMaker = std::function<Part(sheets::ByteSink& sink, std::size_t pages)>;
+
+  // Finds the browser and makes the folder; the browser may take as long as `pace` says for
+  // each part of about `partPages` pages. Throws PdfError, naming the browsers it looked for,
+  // when there is none.
+  explicit PdfPrint(Pace pace = kPace, std::size_t partPages = kPartPages);
   ~PdfPrint();
   PdfPrint(const PdfPrint&) = delete;
   PdfPrint& operator=(const PdfPrint&) = delete;
 
-  // Writes the HTML page that `make` writes into the folder. Throws PdfError, or what `make`
-  // threw.
-  void writePage(const DocumentMaker& make);
-
-  // Has the browser print the page, of `pages` pages as the layout counted them (writePaper),
-  // within the deadline for them, and checks that it printed a whole PDF of those pages. Throws
-  // PdfError.
-  void print(std::size_t pages);
+  // Has the browser print the document that `makePart` writes, a part at a time, each part's
+  // page printed within the deadline for its pages and checked to be a whole PDF of them; a
+  // document of more than one part is then joined into one PDF (PdfJoin.h), checked whole with
+  // all its pages. Throws PdfError, or what `makePart` threw.
+  void print(const PartMaker& makePart);
 
   // Writes the printed PDF into `sink`, as often as asked. Throws SinkFailure where the sink
   // fails, PdfError where the PDF cannot be read back.
@@ -70,11 +84,21 @@ class PdfPrint {
  private:
   // Where an interruption has come: ends the browser's folder, then the program.
   void endIfInterrupted() const;
+  // Writes the HTML page of the next part that `make` writes into the folder.
+  Part writePage(const PartMaker& make);
+  // Has the browser print the page, of `pages` pages, within the deadline for them, and checks
+  // that it printed a whole PDF of those pages, kept open in `pdf_`. `part` names the part for
+  // the messages ("第 2 部分"), empty where the document is printed at once.
+  void printPage(std::size_t pages, const std::string& part);
+  // Prints the parts from the first, whose page is written and which is not the last, and
+  // joins them into the file `pdf_` holds.
+  void printInParts(Part first, const PartMaker& make);
 
   // First, so that it goes last: an interruption is watched for from before the folder is made
   // until after it has gone.
   const platform::InterruptionWatch watch_;
   const Pace pace_;
+  const std::size_t partPages_;
   std::filesystem::path browser_;
   std::filesystem::path folder_;
   // Closed where an interruption ends the program, also while it is copied: Windows removes no

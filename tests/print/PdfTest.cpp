@@ -110,6 +110,14 @@ bool running(int pid) {
          stat[name + 2] != 'X';
 }
 
+// A page for the browser that the layout counted `pages` pages of, the document's only part.
+PdfPrint::PartMaker pageOf(std::size_t pages) {
+  return [pages](ByteSink& sink, std::size_t /*partPages*/) {
+    sink.write("<!DOCTYPE html>\n");
+    return PdfPrint::Part{pages, true};
+  };
+}
+
 class PdfTest : public ::testing::Test {
  protected:
   PdfTest() {
@@ -326,10 +334,9 @@ TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   const ScopedVariable standIn("MATHPAPER_STAND_IN", "stubborn");
   const test_support::ScopedWorkingDirectory here(dir.root());
   PdfPrint pdf({std::chrono::milliseconds(1500), std::chrono::milliseconds(250), {}});
-  pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
   const auto start = std::chrono::steady_clock::now();
   try {
-    pdf.print(2);
+    pdf.print(pageOf(2));
     ADD_FAILURE() << "printed";
   } catch (const PdfError& e) {
     for (const char* said : {"2 秒内没有印完 2 页的 PDF，已让它停下", "每次少印一些"}) {
@@ -353,9 +360,8 @@ TEST(PdfPrintTest, TellsToPrintFewerPagesAtATimeWhereABrowserPrintedNothingOfMan
   const test_support::ScopedWorkingDirectory here(dir.root());
   for (const std::size_t pages : {std::size_t{2}, std::size_t{20000}}) {
     PdfPrint pdf;
-    pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
     try {
-      pdf.print(pages);
+      pdf.print(pageOf(pages));
       ADD_FAILURE() << "printed";
     } catch (const PdfError& e) {
       const std::string said = e.what();
