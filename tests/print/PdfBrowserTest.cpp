@@ -97,15 +97,20 @@ TEST(PdfBrowserTest, JoinsThePartsChromiumPrintedIntoOnePdfOfThePagesInOrder) {
           << page << text;
     }
   }
-  if (!onPath("qpdf")) {
-    std::cout << "SKIPPED: qpdf --check: qpdf is not installed (Debian package qpdf)\n";
-    return;
+  if (!onPath("qpdf") || !onPath("python3")) {
+    GTEST_SKIP() << "qpdf's check and the tags through qpdf: qpdf and python3 are not installed "
+                    "(Debian packages qpdf, python3)";
   }
   const print_test::ProcessOutcome checked =
       print_test::run(dir, {"qpdf", "--check", "joined.pdf"});
   EXPECT_EQ(checked.status, 0) << checked.output << checked.errors;
   EXPECT_NE(checked.output.find("No syntax or stream encoding errors found"), std::string::npos)
       << checked.output;
+  // Chromium marks each question on its page: the tags of every page still lead to it.
+  const print_test::ProcessOutcome tags =
+      print_test::run(dir, {READ_PDF_TAGS_SCRIPT, "joined.pdf"});
+  EXPECT_EQ(tags.status, 0) << tags.output << tags.errors;
+  EXPECT_EQ(tags.output.rfind("pages 14, keys 14, elements ", 0), 0U) << tags.output;
 }
 
 TEST(PdfBrowserTest, PublishesNothingOfWhatChromiumCutShortInAFullTemporaryFolder) {
