@@ -233,27 +233,28 @@ void PdfPrint::printPage(std::size_t pages, const std::string& part) {
   run.temporaryFolder = folder_;
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
-  const std::string printed = part.empty() ? "PDF" : "PDF 的" + part;
+  // " PDF", or "第 2 部分 PDF" where the document is printed in parts.
+  const std::string printed = part + " PDF";
   using Ending = platform::ProgramOutcome::Ending;
   switch (outcome.ending) {
     case Ending::kNotStarted:
       throw PdfError("无法启动浏览器 " + browser + "：" + reasonText(outcome.reason) + kInstead);
     case Ending::kInterrupted:
       endIfInterrupted();
-      throw PdfError("浏览器 " + browser + " 没有印完 " + printed + " 就被停下了" + kInstead);
+      throw PdfError("浏览器 " + browser + " 没有印完" + printed + " 就被停下了" + kInstead);
     case Ending::kPastDeadline:
       throw PdfError("浏览器 " + browser + " 在 " + seconds(run.deadline) + " 秒内没有印完 " +
-                     std::to_string(pages) + " 页的 " + printed +
+                     std::to_string(pages) + " 页的" + printed +
                      "，已让它停下：请把试卷分成几份，" +
                      "每次少印一些（一次印的页越多，浏览器每页印得越慢），或者改写网页（--format " +
                      "html），用浏览器打开后打印");
     case Ending::kSignalled:
-      throw PdfError("浏览器 " + browser + " 没有印完 " + printed + " 就中止了（信号 " +
+      throw PdfError("浏览器 " + browser + " 没有印完" + printed + " 就中止了（信号 " +
                      std::to_string(outcome.code) + "）" + insteadFor(pages));
     case Ending::kExited:
       break;
   }
-  const std::string notWhole = "浏览器 " + browser + " 印出的 " + printed + " 没有生成完整（";
+  const std::string notWhole = "浏览器 " + browser + " 印出的" + printed + " 没有生成完整（";
   std::filesystem::file_type type = std::filesystem::file_type::none;
   const platform::Status opened = platform::ReadableFile::open(folder_ / kPdf, pdf_, type);
   if (!opened.ok() && type != std::filesystem::file_type::regular &&
@@ -262,7 +263,7 @@ void PdfPrint::printPage(std::size_t pages, const std::string& part) {
     throw PdfError(notWhole + kPdf + " " + kindOf(type) + "，没有读它）" + kInstead);
   }
   if (!opened.ok() || outcome.code != 0) {
-    throw PdfError("浏览器 " + browser + " 没有印出 " + printed + "（退出状态 " +
+    throw PdfError("浏览器 " + browser + " 没有印出" + printed + "（退出状态 " +
                    std::to_string(outcome.code) + "）" + insteadFor(pages));
   }
   const std::string fault = pdfFault(*pdf_, pages);
@@ -294,7 +295,7 @@ void PdfPrint::printInParts(Part first, const PartMaker& make) {
       try {
         join.add(*pdf_);
       } catch (const pdf::Fault& fault) {
-        throw PdfError("浏览器 " + browser_.string() + " 印出的 PDF 的" + name + "没有生成完整（" +
+        throw PdfError("浏览器 " + browser_.string() + " 印出的" + name + " PDF 没有生成完整（" +
                        fault.what() + "）" + kInstead);
       }
       pages += part.pages;
