@@ -32,8 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPage = "page.html";
-const char* const kPdf = "page.pdf";
+// The names of the page and its PDF, "page" and then, for each part after the first of a
+// document printed in parts, "page-2" and so on: each part's files are new, never the last
+// part's, which a browser's last process may still hold open for a moment on Windows.
+std::string pageName(std::size_t part) {
+  return part <= 1 ? "page" : "page-" + std::to_string(part);
+}
 // The PDF of a document printed in parts, the parts joined, and the entries of its table.
 const char* const kJoined = "joined.pdf";
 const char* const kEntries = "joined-entries";
@@ -173,18 +177,16 @@ void PdfPrint::endIfInterrupted() const {
   }
 }
 
-PdfPrint::Part PdfPrint::writePage(const PartMaker& make) {
-  const fs::path page = folder_ / kPage;
-  std::error_code gone;
-  fs::remove(page, gone);  // the page of the part before
+PdfPrint::Part PdfPrint::writePage(const PartMaker& make, std::size_t part) {
+  const fs::path page = folder_ / (pageName(part) + ".html");
   std::unique_ptr<platform::WritableFile> file;
   platform::Status status = platform::Env::real().createNewFile(page, file);
-  Part part;
+  Part written;
   if (status.ok()) {
     try {
       FileSink sink(*file);
       WatchedSink watched(sink, [this] { endIfInterrupted(); });
-      part = make(watched, partPages_);
+      written = make(watched, partPages_);
       sink.flush();
     } catch (const SinkFailure& failure) {
       status = failure.reason();
@@ -196,15 +198,15 @@ PdfPrint::Part PdfPrint::writePage(const PartMaker& make) {
   if (!status.ok()) {
     throw PdfError("无法在临时文件夹里写给浏览器的网页：" + reasonText(status));
   }
-  return part;
+  return written;
 }
 
 void PdfPrint::print(const PartMaker& makePart) {
-  const Part first = writePage(makePart);
+  const Part first = writePage(makePart, 1);
   if (!first.last) {
     printInParts(first, makePart);
   } else {
-    printPage(first.pages, "");
+    printPage(first.pages, 0);
   }
   // The file is open, and read from there: its folder goes now where the system lets an open
   // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
@@ -212,7 +214,8 @@ void PdfPrint::print(const PartMaker& makePart) {
   removeFolder(folder_, 1);
 }
 
-void PdfPrint::printPage(std::size_t pages, const std::string& part) {
+void PdfPrint::printPage(std::size_t pages, std::size_t part) {
+  const std::string pdf = pageName(part) + ".pdf";
   platform::ProgramRun run;
   run.program = browser_;
   run.arguments = {"--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
@@ -222,11 +225,11 @@ void PdfPrint::printPage(std::size_t pages, const std::string& part) {
                    "--user-data-dir=" + (folder_ / "profile").u8string(),
                    // Without the header and footer, under both names browsers have had for it.
                    "--no-pdf-header-footer", "--print-to-pdf-no-header",
-                   "--print-to-pdf=" + (folder_ / kPdf).u8string()};
+                   "--print-to-pdf=" + (folder_ / pdf).u8string()};
   for (const std::string& argument : platform::browserSystemArguments()) {
     run.arguments.push_back(argument);
   }
-  run.arguments.push_back(fileUrl(folder_ / kPage));
+  run.arguments.push_back(fileUrl(folder_ / (pageName(part) + ".html")));
   run.deadline = pace_.deadlineFor(pages);
   // What the browser keeps in the temporary folder (its single-instance socket, a folder of its
   // own that it leaves where it is ended) goes with the folder.
@@ -234,7 +237,7 @@ void PdfPrint::printPage(std::size_t pages, const std::string& part) {
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
   // " PDF", or "第 2 部分 PDF" where the document is printed in parts.
-  const std::string printed = part + " PDF";
+  const std::string printed = (part == 0 ? "" : "第 " + std::to_string(part) + " 部分") + " PDF";
   using Ending = platform::ProgramOutcome::Ending;
   switch (outcome.ending) {
     case Ending::kNotStarted:
@@ -256,11 +259,11 @@ void PdfPrint::printPage(std::size_t pages, const std::string& part) {
   }
   const std::string notWhole = "浏览器 " + browser + " 印出的" + printed + " 没有生成完整（";
   std::filesystem::file_type type = std::filesystem::file_type::none;
-  const platform::Status opened = platform::ReadableFile::open(folder_ / kPdf, pdf_, type);
+  const platform::Status opened = platform::ReadableFile::open(folder_ / pdf, pdf_, type);
   if (!opened.ok() && type != std::filesystem::file_type::regular &&
       type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none) {
     // Made by the browser where the PDF should be, and never read: a FIFO, a device.
-    throw PdfError(notWhole + kPdf + " " + kindOf(type) + "，没有读它）" + kInstead);
+    throw PdfError(notWhole + pdf + " " + kindOf(type) + "，没有读它）" + kInstead);
   }
   if (!opened.ok() || outcome.code != 0) {
     throw PdfError("浏览器 " + browser + " 没有印出" + printed + "（退出状态 " +
@@ -290,22 +293,22 @@ void PdfPrint::printInParts(Part first, const PartMaker& make) {
     PdfJoin join(joinedSink, entriesSink);
     Part part = first;
     for (std::size_t number = 1;; ++number) {
-      const std::string name = "第 " + std::to_string(number) + " 部分";
-      printPage(part.pages, name);
+      printPage(part.pages, number);
       try {
         join.add(*pdf_);
       } catch (const pdf::Fault& fault) {
-        throw PdfError("浏览器 " + browser_.string() + " 印出的" + name + " PDF 没有生成完整（" +
-                       fault.what() + "）" + kInstead);
+        throw PdfError("浏览器 " + browser_.string() + " 印出的第 " + std::to_string(number) +
+                       " 部分 PDF 没有生成完整（" + fault.what() + "）" + kInstead);
       }
       pages += part.pages;
       pdf_.reset();  // an open file cannot be removed on Windows
       std::error_code gone;
-      fs::remove(folder_ / kPdf, gone);
+      fs::remove(folder_ / (pageName(number) + ".pdf"), gone);
+      fs::remove(folder_ / (pageName(number) + ".html"), gone);
       if (part.last) {
         break;
       }
-      part = writePage(make);
+      part = writePage(make, number + 1);
     }
     entriesSink.flush();
     status = entries->close();

@@ -84,12 +84,13 @@ class PdfPrint {
  private:
   // Where an interruption has come: ends the browser's folder, then the program.
   void endIfInterrupted() const;
-  // Writes the HTML page of the next part that `make` writes into the folder.
-  Part writePage(const PartMaker& make);
-  // Has the browser print the page, of `pages` pages, within the deadline for them, and checks
-  // that it printed a whole PDF of those pages, kept open in `pdf_`. `part` names the part for
-  // the messages ("第 2 部分"), empty where the document is printed at once.
-  void printPage(std::size_t pages, const std::string& part);
+  // Writes the HTML page of the next part, the `part`-th (from 1), that `make` writes into the
+  // folder.
+  Part writePage(const PartMaker& make, std::size_t part);
+  // Has the browser print the page of the `part`-th part, of `pages` pages, within the deadline
+  // for them, and checks that it printed a whole PDF of those pages, kept open in `pdf_`. `part`
+  // is 0 where the document is printed at once, and the messages name no part.
+  void printPage(std::size_t pages, std::size_t part);
   // Prints the parts from the first, whose page is written and which is not the last, and
   // joins them into the file `pdf_` holds.
   void printInParts(Part first, const PartMaker& make);

@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenPrint{"short@2", "印出的第 2 部分 PDF 没有生成完整（文件末尾没有 %%EOF"},
         BrokenPrint{"extra-page@2", "第 2 部分 PDF 没有生成完整（PDF 里的页比应有的 2 页多"},
         BrokenPrint{"fail@2", "没有印出第 2 部分 PDF（退出状态 3）"},
-        BrokenPrint{"fifo@2", "第 2 部分 PDF 没有生成完整（page.pdf 是管道（FIFO），没有读它"}),
+        BrokenPrint{"fifo@2", "第 2 部分 PDF 没有生成完整（page-2.pdf 是管道（FIFO），没有读它"}),
     [](const ::testing::TestParamInfo<BrokenPrint>& info) {
       std::string name = info.param.standIn;
       std::replace(name.begin(), name.end(), '-', '_');
