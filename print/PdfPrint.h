@@ -47,10 +47,11 @@ class PdfPrint {
   static constexpr Pace kPace{std::chrono::seconds(60), std::chrono::milliseconds(40),
                               std::chrono::microseconds(90)};
 
-  // The pages of one part of a document that is printed in parts: a browser prints them in
-  // about 20 ms a page, where one PDF of 10,000 pages takes five times as long a page and one
-  // of 20,000 never ends (bench/pdf-pace.sh), and keeps its memory to about 1.5 GiB.
-  static constexpr std::size_t kPartPages = 1000;
+  // The pages of one part of a document that is printed in parts (250 papers with their keys):
+  // Chromium prints them at about 13 ms a page with its largest process near 1 GiB, where one
+  // PDF of 2,000 pages takes 20 ms a page and 3.3 GiB, one of 10,000 pages 100 ms a page and
+  // 10 GB, and one of 20,000 never ends (bench/pdf-pace.sh).
+  static constexpr std::size_t kPartPages = 500;
 
   // What a part maker laid out: the pages of the part (writePaper's count), and whether it was
   // the document's last part.
