@@ -42,20 +42,6 @@ std::string pageName(std::size_t part) {
 const char* const kJoined = "joined.pdf";
 const char* const kEntries = "joined-entries";
 const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
-// The most pages that Chromium was seen to print into one PDF here (bench/pdf-pace.sh): given
-// 20,000 at once, it ended after 74 minutes without a PDF.
-constexpr std::size_t kMostPagesSeenPrinted = 10000;
-
-// What to do where the browser printed nothing of `pages` pages: past the most pages seen
-// printed, to print fewer at a time.
-std::string insteadFor(std::size_t pages) {
-  if (pages <= kMostPagesSeenPrinted) {
-    return kInstead;
-  }
-  return "：一次印 " + std::to_string(pages) +
-         " 页，浏览器可能印不了这么多：请把试卷分成几份，每次少印一些，或者改写网页（--format "
-         "html），用浏览器打开后打印";
-}
 // How much of the PDF is read back at a time.
 constexpr std::size_t kCopyBytes = std::size_t{1} << 20U;
 
@@ -253,7 +239,7 @@ void PdfPrint::printPage(std::size_t pages, std::size_t part) {
                      "html），用浏览器打开后打印");
     case Ending::kSignalled:
       throw PdfError("浏览器 " + browser + " 没有印完" + printed + " 就中止了（信号 " +
-                     std::to_string(outcome.code) + "）" + insteadFor(pages));
+                     std::to_string(outcome.code) + "）" + kInstead);
     case Ending::kExited:
       break;
   }
@@ -267,7 +253,7 @@ void PdfPrint::printPage(std::size_t pages, std::size_t part) {
   }
   if (!opened.ok() || outcome.code != 0) {
     throw PdfError("浏览器 " + browser + " 没有印出" + printed + "（退出状态 " +
-                   std::to_string(outcome.code) + "）" + insteadFor(pages));
+                   std::to_string(outcome.code) + "）" + kInstead);
   }
   const std::string fault = pdfFault(*pdf_, pages);
   if (!fault.empty()) {

@@ -364,6 +364,31 @@ TEST_F(PdfPartsTest, PrintsADocumentOfMorePagesThanAPartInPartsAndPublishesThemJ
       << info.output;
 }
 
+// On a terminal (script(1) gives the program a pseudo-terminal) the progress line says which part
+// the browser prints, and of which papers.
+TEST_F(PdfPartsTest, ShowsWhichPartTheBrowserPrintsOnATerminal) {
+  if (test_support::findOnPath("script").empty()) {
+    GTEST_SKIP() << "script is not installed (Debian package util-linux)";
+  }
+  print_test::ProcessRequest terminal =
+      request({"--answers", "--format", "pdf", "-o", "out.pdf", "papers"});
+  std::string line;
+  for (const std::string& word : terminal.command) {
+    line += (line.empty() ? "" : " ") + word;
+  }
+  terminal.command = {test_support::findOnPath("script").string(), "-qec", line, "/dev/null"};
+  const ProcessOutcome outcome = test_support::runProcess(terminal);
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const std::string papers = std::to_string(kPapers);
+  for (const std::string& shown :
+       {"正在用浏览器印 PDF 的第 1 部分（第 1–" + std::to_string(kPapers - 1) + " 份试卷，共 " +
+            papers + " 份）",
+        "正在用浏览器印 PDF 的第 2 部分（第 " + papers + "–" + papers + " 份试卷，共 " + papers +
+            " 份）"}) {
+    EXPECT_NE(outcome.output.find(shown), std::string::npos) << shown << "\n" << outcome.output;
+  }
+}
+
 class PdfPartFailureTest : public PdfPartsTest,
                            public ::testing::WithParamInterface<BrokenPrint> {};
 
@@ -436,31 +461,6 @@ TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   }
 }
 
-// A browser that prints nothing of more pages than Chromium was seen to print at once: the
-// message says to print fewer at a time.
-TEST(PdfPrintTest, TellsToPrintFewerPagesAtATimeWhereABrowserPrintedNothingOfMany) {
-  const ScratchTree dir = print_test::scratch();
-  fs::create_directories(dir / "bin");
-  fs::copy_file(STAND_IN_PROGRAM, dir / "bin/chromium");
-  const ScopedVariable path("PATH", (dir / "bin").string());
-  const ScopedVariable standIn("MATHPAPER_STAND_IN", "fail");
-  const test_support::ScopedWorkingDirectory here(dir.root());
-  for (const std::size_t pages : {std::size_t{2}, std::size_t{20000}}) {
-    PdfPrint pdf;
-    try {
-      pdf.print(pageOf(pages));
-      ADD_FAILURE() << "printed";
-    } catch (const PdfError& e) {
-      const std::string said = e.what();
-      EXPECT_NE(said.find("没有印出 PDF（退出状态 3）"), std::string::npos) << said;
-      EXPECT_EQ(said.find("一次印 20000 页，浏览器可能印不了这么多：请把试卷分成几份") !=
-                    std::string::npos,
-                pages == 20000)
-          << said;
-    }
-  }
-}
-
 // Each part has a deadline of its own, for its own pages: a browser late with the second part
 // is ended at that part's deadline, and the message names the part.
 TEST(PdfPrintTest, EndsABrowserLateWithALaterPartAtThatPartsDeadline) {
@@ -494,14 +494,16 @@ TEST(PdfPrintTest, EndsABrowserLateWithALaterPartAtThatPartsDeadline) {
 }
 
 // The deadline grows with the pages as Chromium's time does, faster than the pages: four times
-// what it took here, on the 15-core build machine, for 3, 1,000, 2,000 and 5,000 papers with
-// their keys (bench/pdf-pace.sh), so that a school PC of a quarter of its speed prints as many.
+// what it took here, on the 15-core build machine, for 3, 250 (a part), 500, 1,000, 2,000 and
+// 5,000 papers with their keys at once (bench/pdf-pace.sh), so that a school PC of a quarter of
+// its speed prints as many.
 TEST(PdfPrintTest, GivesTheBrowserTimeForThePagesItPrints) {
   struct Row {
     std::size_t pages;
     double seconds;  // taken here
   };
-  for (const Row& row : {Row{6, 0.9}, Row{2000, 43}, Row{4000, 169}, Row{10000, 1026}}) {
+  for (const Row& row : {Row{6, 0.9}, Row{500, 6.5}, Row{1000, 14.6}, Row{2000, 43}, Row{4000, 169},
+                         Row{10000, 1026}}) {
     EXPECT_GE(PdfPrint::kPace.deadlineFor(row.pages),
               std::chrono::duration<double>(4 * row.seconds))
         << row.pages << " pages";
