@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -23,6 +24,8 @@
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
+#include "answers/Ball.h"
+#include "answers/Budget.h"
 #include "paperfiles/Paper.h"
 #include "sheets/ByteSink.h"
 #include "sheets/HtmlWriter.h"
@@ -33,6 +36,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using print::answers::Budget;
+using print::answers::CosineTable;
+using print::answers::Integer;
+using print::answers::integerSquareRoot;
 using print::paperfiles::Paper;
 using print::sheets::ByteSink;
 using print::sheets::htmlWriter;
@@ -259,6 +266,94 @@ BENCHMARK_CAPTURE(BM_WorstPaper, deep_roots, repeated("√", 32) + "(2 + √3)")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WorstPaper, root_to_the_4096th, "(√(1 + √2))" + repeated("²", 12))
     ->Unit(benchmark::kMillisecond);
+
+// The two papers of powers of angles that took minutes before every operation was charged to
+// the budget: 30 copies of each.
+BENCHMARK_CAPTURE(BM_WorstPaper, cosine_powers,
+                  "cos1°" + repeated("²", 12) + " + √2 + cos2°" + repeated("²", 12) + " + √3")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, tangent_powers,
+                  "1 / (tan1°" + repeated("²", 9) + " + tan2°" + repeated("²", 9) + ")")
+    ->Unit(benchmark::kMillisecond);
+// The worst within the reader's limits found since: powers to the 2^32nd of nine-digit
+// numbers, their difference, sums of 16 powers of tangents as a divisor, 32 roots of a power.
+BENCHMARK_CAPTURE(BM_WorstPaper, power_difference,
+                  "999999999" + repeated("²", 32) + " - 999999998" + repeated("²", 32))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, tangent_power_sum,
+                  [] {
+                    std::vector<std::string> terms;
+                    for (int n = 1; n <= 16; ++n) {
+                      terms.push_back("tan" + std::to_string(n) + "°" + repeated("²", 9));
+                    }
+                    return "1 / (" + joined(terms, false) + ")";
+                  }())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorstPaper, roots_of_a_power,
+                  repeated("√", 32) + "(999999937 * √2 + cos1°)" + repeated("²", 32))
+    ->Unit(benchmark::kMillisecond);
+
+// What the budget's units cost on this machine: one operation on numbers of `words` words
+// each, with the units it is charged (ns_per_unit below 1 where the charge covers the time).
+template <class Operation>
+void chargeBench(benchmark::State& state, std::uint64_t units, Operation operation) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(operation());
+  }
+  state.counters["ns_per_unit"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(units),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+Integer wordsLong(std::size_t words, unsigned seed) {
+  std::mt19937_64 engine(seed);
+  Integer n = 1;
+  for (std::size_t i = 0; i < words; ++i) {
+    n = (n << 64U) + engine();
+  }
+  return n >> 1U;
+}
+
+void BM_ChargeProduct(benchmark::State& state) {
+  const auto words = static_cast<std::size_t>(state.range(0));
+  const Integer a = wordsLong(words, 1);
+  const Integer b = wordsLong(words, 2);
+  chargeBench(state, Budget::productCost(words, words), [&] { return Integer(a * b); });
+}
+
+void BM_ChargeQuotient(benchmark::State& state) {
+  const auto words = static_cast<std::size_t>(state.range(0));
+  const Integer a = wordsLong(2 * words, 1);
+  const Integer b = wordsLong(words, 2);
+  chargeBench(state, Budget::quotientCost(2 * words, words), [&] { return Integer(a / b); });
+}
+
+void BM_ChargeGcd(benchmark::State& state) {
+  const auto words = static_cast<std::size_t>(state.range(0));
+  const Integer a = wordsLong(words, 1);
+  const Integer b = wordsLong(words, 2);
+  chargeBench(state, Budget::gcdCost(words, words),
+              [&] { return Integer(boost::multiprecision::gcd(a, b)); });
+}
+
+void BM_ChargeSquareRoot(benchmark::State& state) {
+  const auto words = static_cast<std::size_t>(state.range(0));
+  const Integer a = wordsLong(words, 1);
+  chargeBench(state, Budget::squareRootCost(words), [&] { return integerSquareRoot(a); });
+}
+
+// The table of cosines at 64·(words - 1) bits.
+void BM_ChargeCosineTable(benchmark::State& state) {
+  const int precision = static_cast<int>(64 * (state.range(0) - 1));
+  chargeBench(state, Budget::cosineTableCost(precision),
+              [&] { return CosineTable(precision).cosine(1).words(); });
+}
+
+BENCHMARK(BM_ChargeProduct)->RangeMultiplier(4)->Range(1, 4096);
+BENCHMARK(BM_ChargeQuotient)->RangeMultiplier(4)->Range(1, 4096);
+BENCHMARK(BM_ChargeGcd)->RangeMultiplier(4)->Range(1, 1024);
+BENCHMARK(BM_ChargeSquareRoot)->RangeMultiplier(4)->Range(1, 4096);
+BENCHMARK(BM_ChargeCosineTable)->RangeMultiplier(4)->Range(2, 1025)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_Keys, primary, Grade::Primary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Keys, middle, Grade::Middle)->Unit(benchmark::kMillisecond);

@@ -115,9 +115,10 @@ Evaluation noValue(Level level) {
   return e;
 }
 
+// The error of a value made here is relative to its size: 0 for an exact 0.
 Evaluation known(Real value, Level level, std::optional<Rational> exact) {
   Evaluation e;
-  e.scale = std::max(Real(1), abs(value));
+  e.scale = abs(value);
   e.value = std::move(value);
   e.exact = std::move(exact);
   e.level = level;
@@ -148,8 +149,11 @@ std::optional<Rational> rationalRoot(const Rational& q) {
 // of a group, so that every sign the program must decide is known here exactly.
 class QuestionMaker {
  public:
-  explicit QuestionMaker(Choices& choices)
-      : choices_(choices), d_(kRadicands[static_cast<std::size_t>(choices.below(5))]) {}
+  // `powers` counts the powers of the whole paper, of which there are at most kMostPowers.
+  QuestionMaker(Choices& choices, int& powers)
+      : choices_(choices),
+        powers_(powers),
+        d_(kRadicands[static_cast<std::size_t>(choices.below(5))]) {}
 
   // `surdOnly` keeps to values in Q(√d).
   Part part(int depth, bool surdOnly) {
@@ -178,6 +182,8 @@ class QuestionMaker {
     const Real value = Real(s.a) + Real(s.b) * sqrt(Real(d_));
     Evaluation e = known(value, level, s.b == 0 ? std::optional<Rational>(s.a) : std::nullopt);
     e.irrational = s.b != 0;
+    // Relative to its larger part, which may cancel the other.
+    e.scale = std::max(abs(Real(s.a)), abs(Real(s.b)) * sqrt(Real(d_)));
     return e;
   }
 
@@ -223,9 +229,80 @@ class QuestionMaker {
         const int k = 1 + n % 7;
         return rootOfNumber(surdOnly ? k * k * (n % 2 == 0 ? d_ : 1) : n);
       }
+      case 5:
+        if (powers_ < kMostPowers) {
+          ++powers_;
+          return power(n);
+        }
+        return angle();
       default:
         return angle();
     }
+  }
+
+  // A term squared up to 24 times, far outside the range of doubles: sin 1° to the 2^24th is
+  // about 10^(-3·10⁷), 999999999 to it 10^(1.5·10⁸), both within the 50-digit type's
+  // exponents; and then, as often, multiplied or divided by 999999999 squared a few times. Its
+  // power is rational exactly where its square is (the conjugates of a real number of these
+  // fields are real, so a power of one that is rational has conjugates ±itself): a whole
+  // number's, or an angle's whose double has a rational cosine (Niven).
+  Part power(int n) {
+    const int squares = 1 + choices_.below(24);
+    const int kind = choices_.below(4);
+    const int degrees = 1 + choices_.below(179);
+    const Real radians = degreesInRadians(degrees);
+    std::string text = std::to_string(n == 1 ? 999999999 : n);
+    Real value = n == 1 ? Real(999999999) : Real(n);
+    bool rationalSquare = true;
+    // tan90° has no value: the whole number stays.
+    const bool ofAngle = kind > 0 && !(kind == 3 && degrees == 90);
+    if (ofAngle) {
+      text =
+          std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(kind - 1)) +
+          std::to_string(degrees) + "°";
+      value = kind == 1 ? sin(radians) : kind == 2 ? cos(radians) : tan(radians);
+      const int twice = (2 * degrees) % 360;
+      rationalSquare =
+          twice % 90 == 0 || twice % 360 == 60 || twice == 120 || twice == 240 || twice == 300;
+      if (kind == 2 && degrees == 90) {
+        value = 0;
+      }
+    }
+    for (int i = 0; i < squares; ++i) {
+      value *= value;
+      text += "²";
+    }
+    Real scale = abs(value) * pow(Real(2), squares);
+    const int extra = choices_.below(3);
+    if (extra > 0) {
+      Real factor = Real(999999999);
+      std::string factorText = "999999999";
+      for (int i = 0, more = choices_.below(6); i < more; ++i) {
+        factor *= factor;
+        factorText += "²";
+      }
+      value = extra == 1 ? value * factor : value / factor;
+      scale = extra == 1 ? scale * factor : scale / factor;
+      text += (extra == 1 ? " * " : " / ") + factorText;
+    }
+    Evaluation e = known(value, ofAngle ? Level::High : Level::Middle, std::nullopt);
+    e.scale = scale;
+    e.irrational = !rationalSquare && value != 0;
+    e.mayBeUndecided = true;
+    const bool zero = value == 0;
+    if (zero) {
+      e.exact = Rational(0);
+    } else if (!ofAngle && extra == 0 && squares <= 8) {
+      // A whole number to the 256th power at most: within the 2,048 bits a key writes out.
+      Rational exact(n == 1 ? 999999999 : n);
+      for (int i = 0; i < squares; ++i) {
+        exact *= exact;
+      }
+      if (msb(boost::multiprecision::numerator(exact)) < 2048) {
+        e.exact = exact;
+      }
+    }
+    return {text, extra > 0 ? 2 : 3, e, std::nullopt, !zero};
   }
 
   // sin, cos and tan are rational only at the angles Niven's theorem names; √2/2 and √3/2 lie in
@@ -315,7 +392,9 @@ class QuestionMaker {
     const Level level = std::max(a.level, b.level);
     const bool zeroDivisor = y.surd ? y.surd->a == 0 && y.surd->b == 0 : !y.nonzero && isZero(b);
     if (!a.hasValue || !b.hasValue || (op == '/' && zeroDivisor)) {
-      return {"", 3, noValue(level), std::nullopt};
+      Part none{"", 3, noValue(level), std::nullopt};
+      none.value.mayBeUndecided = a.mayBeUndecided || b.mayBeUndecided;
+      return none;
     }
     Part result{"", 3, {}, std::nullopt};
     if (x.surd && y.surd) {
@@ -351,9 +430,20 @@ class QuestionMaker {
       result.nonzero =
           result.value.irrational || ((op == '*' || op == '/') && farFromZero(x) && farFromZero(y));
     }
-    result.value.scale = std::max({result.value.scale, a.scale, b.scale});
-    if (op == '/') {
-      result.value.scale = std::max(result.value.scale, a.scale / abs(b.value));
+    result.value.mayBeUndecided = a.mayBeUndecided || b.mayBeUndecided;
+    // The error of a sum is that of its larger part; that of a product or quotient is relative,
+    // so that a product of tiny or huge factors is judged at its own size.
+    if (op == '+' || op == '-') {
+      result.value.scale = std::max({result.value.scale, a.scale, b.scale});
+    } else if (op == '*') {
+      // With the product of both errors, which is all where both values came out as 0.
+      result.value.scale =
+          std::max(abs(result.value.value), a.scale * abs(b.value) + b.scale * abs(a.value) +
+                                                Real("1e-30") * a.scale * b.scale);
+    } else {
+      result.value.scale =
+          std::max(abs(result.value.value),
+                   a.scale / abs(b.value) + abs(a.value) * b.scale / (b.value * b.value));
     }
     return result;
   }
@@ -385,7 +475,6 @@ class QuestionMaker {
     if (inner.value.hasValue) {
       result = combined('*', inner, inner);
       result.text = inner.text + "²";
-      result.value.scale = std::max(inner.value.scale * inner.value.scale, Real(1));
     }
     result.value.level = std::max(inner.value.level, Level::Middle);
     result.binding = 3;
@@ -466,7 +555,12 @@ class QuestionMaker {
     return ofSurd("(" + text + ")", {0, 0}, Level::Middle);
   }
 
+  // Each may take the whole budget of its question, and a paper of them takes seconds under
+  // the sanitizers: two are enough to reach every path.
+  static constexpr int kMostPowers = 2;
+
   Choices& choices_;
+  int& powers_;
   int d_;
   int numbers_ = 0;
 };
@@ -535,6 +629,14 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
   if (!readDecimal(std::string_view(text).substr(from), number, unit)) {
     return "an answer without a decimal: " + text;
   }
+  // Below 0.001 and from 10⁹ on, in size, a decimal is written as a textbook does.
+  const bool textbook = text.find(" × 10") != std::string::npos;
+  const Real size = abs(expected.value);
+  const bool decimal = approximately != std::string::npos || equals != std::string::npos;
+  if (decimal && expected.value != 0 && !textbook &&
+      (size < Real("0.000999") || size > Real("1.001e9"))) {
+    return "the answer " + text + " in fixed notation, expected " + shown(expected.value);
+  }
   const Real rounding = Real("1e-30") * expected.scale;
   const Real allowed = approximately != std::string::npos ? unit / 2 + rounding : rounding;
   if (abs(number - expected.value) > allowed) {
@@ -557,7 +659,7 @@ std::string evaluationMismatch(const Question& question, const Evaluation& expec
            levelWordOf(expected.level);
   }
   if (value.undecided()) {
-    return what + "undecided: " + value.answerText();
+    return expected.mayBeUndecided ? std::string() : what + "undecided: " + value.answerText();
   }
   if (value.hasValue() != expected.hasValue) {
     return what + (value.hasValue()
@@ -586,8 +688,9 @@ std::string paperValueFault(const std::uint8_t* data, std::size_t size) {
   const int count = 1 + choices.below(static_cast<int>(kMostQuestions));
   std::string file;
   std::vector<Evaluation> expected;
+  int powers = 0;
   for (int n = 1; n <= count; ++n) {
-    QuestionMaker maker(choices);
+    QuestionMaker maker(choices, powers);
     Part question = maker.part(0, false);
     file += std::to_string(n) + "." + question.text + " = ?\n\n";
     expected.push_back(question.value);

@@ -37,10 +37,14 @@ struct Evaluation {
   // Known not to be rational (a root of a number that is no square, sin 1°, 1 + √2, ...).
   bool irrational = false;
   print::answers::Level level = print::answers::Level::Primary;
+  // Made with a power far outside the range of doubles, whose exact form may be beyond the
+  // budget of a question: 无法确定 is then an answer, a wrong decimal never is.
+  bool mayBeUndecided = false;
 };
 
 // How `question`, as mathpaper-print read and solved it, differs from `expected`; empty when
-// it agrees: the same level, a value exactly when expected and never one left undecided, a key
+// it agrees: the same level, a value exactly when expected and none left undecided (but where
+// the evaluation allows it), a key
 // whose decimal is the value as its "=" or "≈" claims, the exact rational where one is
 // expected, and no rational where the value is irrational.
 std::string evaluationMismatch(const print::answers::Question& question,

@@ -1,14 +1,20 @@
 #include "Launcher.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <sstream>
+#include <string>
 
+#include "PdfPrint.h"
 #include "PrintCommand.h"
 
 namespace print {
 
 using sheets::Format;
+using sheets::formatNamed;
 using sheets::formatOfFile;
+using sheets::nounOf;
 
 namespace {
 
@@ -37,6 +43,69 @@ Request split(const std::vector<std::string>& arguments) {
   return request;
 }
 
+// The value of the option `name` among `options`, given as "name value" or "name=value"; empty
+// where it is not given.
+std::string valueOf(const std::vector<std::string>& options, const std::string& name) {
+  std::string value;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i] == name && i + 1 < options.size()) {
+      value = options[i + 1];
+    } else if (options[i].rfind(name + "=", 0) == 0) {
+      value = options[i].substr(name.size() + 1);
+    }
+  }
+  return value;
+}
+
+// The format the options ask for, as mathpaper-print reads them: --format, else the end of the
+// -o name, else the page. Only the words of the dialog and the message boxes depend on it,
+// never what is written.
+Format formatAsked(const std::vector<std::string>& options) {
+  const std::optional<Format> named = formatNamed(valueOf(options, "--format"));
+  if (named) {
+    return *named;
+  }
+  std::string output = valueOf(options, "--output");
+  if (output.empty()) {
+    output = valueOf(options, "-o");
+  }
+  return formatOfFile(std::filesystem::u8path(output)).value_or(Format::kHtml);
+}
+
+// The title of the dialog that asks for the papers of a document of `format`.
+std::string dialogTitle(Format format) {
+  switch (format) {
+    case Format::kDocx:
+      return "选择要生成 Word 文档的试卷（可选多份）";
+    case Format::kPdf:
+      return "选择要生成 PDF 的试卷（可选多份）";
+    case Format::kHtml:
+      break;
+  }
+  return "选择要打印的试卷（可选多份）";
+}
+
+// What a failure of a run that was to make a document of `format` begins with.
+std::string failureHeading(Format format) {
+  return format == Format::kHtml ? "没有打印：\n" : "没有生成 " + nounOf(format) + "：\n";
+}
+
+// What to do without the PDF, for a teacher at the Start menu rather than a command line.
+const char* const kPdfInsteadOnDesktop =
+    "改用开始菜单“数学试卷”中的“打印试卷和答案”，网页在浏览器中打开后按 Ctrl+P，"
+    "打印机选“另存为 PDF”";
+
+// `message` with the command line's way round a PDF that was not made told as the Start menu's.
+std::string forTheDesktop(std::string message) {
+  const std::string commandLine = kPdfInstead;
+  const std::string desktop = kPdfInsteadOnDesktop;
+  for (std::size_t at = message.find(commandLine); at != std::string::npos;
+       at = message.find(commandLine, at + desktop.size())) {
+    message.replace(at, commandLine.size(), desktop);
+  }
+  return message;
+}
+
 // What mathpaper-print wrote to its standard error, without its name, which means nothing to
 // a teacher who never typed it.
 std::string messageOf(const std::string& err) {
@@ -56,8 +125,8 @@ class OpeningAfterwards : public platform::Desktop {
  public:
   explicit OpeningAfterwards(platform::Desktop& desktop) : desktop_(desktop) {}
 
-  std::vector<fs::path> choosePapers(const fs::path& folder) override {
-    return desktop_.choosePapers(folder);
+  std::vector<fs::path> choosePapers(const fs::path& folder, const std::string& title) override {
+    return desktop_.choosePapers(folder, title);
   }
   void showError(const std::string& title, const std::string& message) override {
     desktop_.showError(title, message);
@@ -89,11 +158,17 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string launcherTitle(Format format) {
+  return format == Format::kHtml ? "数学试卷打印" : "数学试卷生成 " + nounOf(format);
+}
+
 int runLauncher(const std::vector<std::string>& arguments, const fs::path& startFolder,
                 platform::Desktop& desktop) {
   Request request = split(arguments);
+  const Format format = formatAsked(request.options);
+  const std::string title = launcherTitle(format);
   if (request.papers.empty()) {
-    for (const fs::path& chosen : desktop.choosePapers(startFolder)) {
+    for (const fs::path& chosen : desktop.choosePapers(startFolder, dialogTitle(format))) {
       request.papers.push_back(chosen.u8string());
     }
     if (request.papers.empty()) {
@@ -109,7 +184,7 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   OpeningAfterwards deferred(desktop);
   const int status = runPrintCommand(command, out, err, false, deferred);
   if (status != kPrintDone) {
-    desktop.showError(kLauncherTitle, "没有打印：\n" + messageOf(err.str()));
+    desktop.showError(title, failureHeading(format) + forTheDesktop(messageOf(err.str())));
     return status;
   }
   if (deferred.page().empty()) {
@@ -118,14 +193,15 @@ int runLauncher(const std::vector<std::string>& arguments, const fs::path& start
   // Answers that could not be decided, and entries of a folder skipped, told with the page.
   const std::string notes = err.str().empty() ? "" : "请留意：\n" + messageOf(err.str());
   const platform::Opening opening = desktop.openPage(deferred.page());
+  // The document's own kind, should an option have named it otherwise than the launcher read.
+  const Format written = formatOfFile(deferred.page()).value_or(format);
   if (!opening.opened()) {
-    const Format format = formatOfFile(deferred.page()).value_or(Format::kHtml);
-    desktop.showError(kLauncherTitle, joined(notOpenedLines(deferred.page(), format, opening)) +
-                                          (notes.empty() ? "" : "\n" + notes));
+    desktop.showError(title, joined(notOpenedLines(deferred.page(), written, opening)) +
+                                 (notes.empty() ? "" : "\n" + notes));
     return kPrintFault;
   }
   if (!notes.empty()) {
-    desktop.showNote(kLauncherTitle, "已打印并打开。" + notes);
+    desktop.showNote(title, nounOf(written) + "已写好并打开。" + notes);
   }
   return kPrintDone;
 }

@@ -64,4 +64,14 @@ void checkOutputTarget(const fs::path& output, const paperfiles::PaperFiles& pap
   }
 }
 
+fs::path defaultOutput(const fs::path& first, Contents contents, sheets::Format format) {
+  const char* const said = contents == Contents::kSheetsAndKeys ? "（含答案）"
+                           : contents == Contents::kKeys        ? "（答案）"
+                                                                : "";
+  fs::path output = first;
+  // Through UTF-8 on every system: a plain string would be read in the ANSI code page on Windows.
+  output.replace_filename(fs::u8path(first.stem().u8string() + said + sheets::extensionOf(format)));
+  return output;
+}
+
 }  // namespace print

@@ -18,6 +18,20 @@ namespace print {
 void checkOutputTarget(const std::filesystem::path& output, const paperfiles::PaperFiles& papers,
                        bool chosen, sheets::Format format = sheets::Format::kHtml);
 
+// What a document holds, as far as its default name tells it.
+enum class Contents {
+  kSheets,         // the sheets for the class
+  kSheetsAndKeys,  // each sheet followed by its key
+  kKeys,           // the keys alone
+};
+
+// The name of a document of `contents` in `format` beside the paper `first` when -o names none:
+// the paper's name with the format's extension, and the keys said in it, so that the sheets,
+// the sheets with their keys and the keys alone of one paper never want one name:
+// a.html, a（含答案）.html, a（答案）.html.
+std::filesystem::path defaultOutput(const std::filesystem::path& first, Contents contents,
+                                    sheets::Format format);
+
 }  // namespace print
 
 #endif  // MATHPAPER_PRINT_OUTPUTTARGET_H_

@@ -41,7 +41,7 @@ std::string pageName(std::size_t part) {
 // The PDF of a document printed in parts, the parts joined, and the entries of its table.
 const char* const kJoined = "joined.pdf";
 const char* const kEntries = "joined-entries";
-const char* const kInstead = "：可以改写网页（--format html），用浏览器打开后打印";
+const std::string kInstead = std::string("：可以") + kPdfInstead;
 // How much of the PDF is read back at a time.
 constexpr std::size_t kCopyBytes = std::size_t{1} << 20U;
 

@@ -15,7 +15,12 @@
 
 namespace print {
 
-// Why no PDF was made, in Chinese, with what to do instead.
+// How to do without a PDF that was not made, for a user of the command line: what the message
+// of each PdfError ends with, after "：可以" or "，或者" (the launcher words it for the Start
+// menu).
+inline constexpr const char* kPdfInstead = "改写网页（--format html），用浏览器打开后打印";
+
+// Why no PDF was made, in Chinese, with what to do instead (kPdfInstead).
 class PdfError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

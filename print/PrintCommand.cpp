@@ -84,8 +84,9 @@ void describe(CLI::App& app, Command& command) {
       ->required();
   const std::string extensions = formatNameList(".", "、", " 或 ");
   app.add_option("-o,--output", command.output,
-                 "要写的文件（不写时：第一份试卷的名字，扩展名按格式改为 " + extensions +
-                     "）；不写 --format 时，以 " + extensions +
+                 "要写的文件（不写时：第一份试卷的名字，附答案时加“（含答案）”，只印答案时加"
+                 "“（答案）”，扩展名按格式改为 " +
+                     extensions + "）；不写 --format 时，以 " + extensions +
                      " 结尾的名字也定下格式；写 - 时写到标准输出（不能与 --open 同用）")
       ->type_name("文件");
   app.add_option("--format", command.format, formatChoices())
@@ -320,8 +321,10 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   // code page on Windows.
   fs::path output = fs::u8path(command.output);
   if (!chosen) {
-    output = first.path();
-    output.replace_extension(extensionOf(format));
+    const Contents contents = !command.sheet.keys    ? Contents::kSheets
+                              : command.sheet.sheets ? Contents::kSheetsAndKeys
+                                                     : Contents::kKeys;
+    output = defaultOutput(first.path(), contents, format);
   }
   checkOutputTarget(output, files, chosen, format);
   output = writeDocument(format, command, writing, output);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "accounts/PasswordAttempt.h"
 #include "papers/Levels.h"
 #include "papers/PaperLines.h"
+#include "platform/Env.h"
 #include "platform/InputLine.h"
 
 namespace {
@@ -70,6 +72,17 @@ LeadingNumber leadingNumber(const std::string& token, int& value) {
   }
   value = static_cast<int>(negative ? -magnitude : magnitude);
   return LeadingNumber::kValid;
+}
+
+// False when a FIFO, a socket or a device, or a link to one, stands at `path`: opening a FIFO
+// would wait for a writer, and a device such as /dev/zero never ends. What cannot be told is
+// left to the open.
+bool isAFileOrMissing(const char* path) {
+  using Type = std::filesystem::file_type;
+  Type type = Type::none;
+  const platform::Status told =
+      platform::Env::real().fileType(path, platform::Env::Links::kFollowed, type);
+  return !told.ok() || type == Type::regular || type == Type::directory || type == Type::not_found;
 }
 
 }  // namespace
@@ -158,8 +171,11 @@ int Application::handlelogin() {
   const std::string& name = typed[0];
   const std::string& password = typed[1];
 
-  std::ifstream accounts("users.txt");
-  if (!accounts) {
+  std::ifstream accounts;
+  if (isAFileOrMissing("users.txt")) {
+    accounts.open("users.txt");
+  }
+  if (!accounts.is_open()) {
     myErr << "Unable to open file users.txt" << std::flush;
     return -1;
   }

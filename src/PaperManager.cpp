@@ -52,18 +52,15 @@ bool opened(const platform::Status& read) {
   return read.ok() || read.kind() == Kind::kReadFailed || read.kind() == Kind::kIsADirectory;
 }
 
-// Calls `take` with the question of every line of the file at `path`, read whole into `bytes`.
-// When it cannot be opened the diagnostic names it by the account directory path `folderPath`
-// and its entry name. When the reading fails part-way, the lines read before the failure
-// count; a line cut off by it is no line of the file.
+// Calls `take` with the question of every line of the file at `path`, read whole into `bytes`,
+// and returns true; false when the file cannot be opened. When the reading fails part-way, the
+// lines read before the failure count; a line cut off by it is no line of the file.
 template <typename Take>
-void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string& folderPath,
-                     std::string& bytes, const Take& take, std::ostream& diagnostics) {
+bool loadHistoryFile(platform::Env& env, const fs::path& path, std::string& bytes,
+                     const Take& take) {
   const platform::Status read = env.readFile(path, bytes);
   if (!opened(read)) {
-    diagnostics << "Unable to open file " << quoted(folderPath + path.filename().u8string())
-                << ".txt" << std::flush;
-    return;
+    return false;
   }
   std::string_view text = bytes;
   if (!read.ok()) {
@@ -71,6 +68,13 @@ void loadHistoryFile(platform::Env& env, const fs::path& path, const std::string
     text = text.substr(0, lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
   }
   forEachQuestion(text, take);
+  return true;
+}
+
+// Only the exact extension counts: notes.TXT and a.txt.bak are no papers, and neither is the
+// temporary <stamp>.tmp of a paper being written.
+bool isPaperName(const fs::path& entry) {
+  return entry.filename().extension().string() == ".txt";
 }
 
 }  // namespace
@@ -102,6 +106,7 @@ bool PaperManager::generatePaper(int num) {
   if (!currentGenerator) {
     return false;
   }
+  addPapersSavedMeanwhile();
   questions.clear();
   for (int position = 0; position < num; ++position) {
     questions.push_back(nextQuestion());
@@ -161,6 +166,8 @@ int PaperManager::savePaperToFile() {
     diagnostics << "Unable to write file " << filename << std::endl;
     return -1;
   }
+  // Its questions join the history from `questions`; the next look at the folder passes it.
+  papersRead.insert(written.path.filename().native());
   return 0;
 }
 
@@ -180,9 +187,13 @@ int PaperManager::loadHistoryQuestions() {
     std::string bytes;  // of one file at a time; its capacity serves the next
     const auto take = [&texts](std::string_view text) { texts.add(text); };
     listed = env.listDirectory(folderPath, [&](const fs::path& entry) {
-      // Only the exact extension counts: notes.TXT and a.txt.bak are no papers.
-      if (entry.filename().extension().string() == ".txt") {
-        loadHistoryFile(env, entry, folderPath, bytes, take, diagnostics);
+      if (!isPaperName(entry)) {
+        return;
+      }
+      papersRead.insert(entry.filename().native());
+      if (!loadHistoryFile(env, entry, bytes, take)) {
+        diagnostics << "Unable to open file " << quoted(folderPath + entry.filename().u8string())
+                    << ".txt" << std::flush;
       }
     });
   }
@@ -191,4 +202,17 @@ int PaperManager::loadHistoryQuestions() {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
   return 0;
+}
+
+void PaperManager::addPapersSavedMeanwhile() {
+  const std::string folderPath = accounts::accountDirectory(username);
+  std::string bytes;
+  const auto take = [this](std::string_view text) { historys.insert(text); };
+  // Nothing to say of a folder that is not there yet or cannot be listed now: the login said
+  // what there was to say, and the paper is made all the same.
+  env.listDirectory(folderPath, [&](const fs::path& entry) {
+    if (isPaperName(entry) && papersRead.insert(entry.filename().native()).second) {
+      loadHistoryFile(env, entry, bytes, take);
+    }
+  });
 }

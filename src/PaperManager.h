@@ -1,9 +1,11 @@
 #ifndef MATHPAPER_PAPERMANAGER_H_
 #define MATHPAPER_PAPERMANAGER_H_
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "QuestionGenerator.h"
@@ -38,8 +40,10 @@ class PaperManager {
   void setGenerator(std::unique_ptr<QuestionGenerator> newGenerator);
 
   // Assembles a paper of `num` questions, saves it, and only then adds its questions to the
-  // history. False, with the history unchanged, when there is no generator or the paper could
-  // not be saved (the reason is on the diagnostics stream).
+  // history. False when there is no generator or the paper could not be saved (the reason is
+  // on the diagnostics stream); the paper's questions then do not join the history. Right
+  // before it assembles, it adds the papers that another session of the account saved since
+  // the folder was last read (addPapersSavedMeanwhile), which stay in the history either way.
   bool generatePaper(int num);
 
   // Adds the questions of every ".txt" file of the account's directory to the history.
@@ -51,6 +55,11 @@ class PaperManager {
   bool isDulicate(const std::string& question) const;
   // A candidate for the next position: the first that is no repeat, or the 1000th regardless.
   std::string nextQuestion();
+  // Adds to the history the questions of the ".txt" files of the account's directory whose
+  // names it has not read before: the papers of another session of the same account, saved
+  // after this one's login. One listing of the folder; prints nothing. Two sessions share no
+  // lock, so what is left is a paper that the other saves while this one is being assembled.
+  void addPapersSavedMeanwhile();
   // Writes `questions` as a new paper file without ever replacing one, and returns 0 once the
   // file and its name are synced to the device. -1 on any failure, which has then been
   // reported and left no partial or temporary file behind.
@@ -59,6 +68,9 @@ class PaperManager {
   const std::string username;
   std::vector<std::string> questions;
   papers::QuestionSet historys;
+  // The names of the paper files whose questions are in the history (or which could not be
+  // opened when they were first listed), so that a later look at the folder reads new ones only.
+  std::unordered_set<std::filesystem::path::string_type> papersRead;
   std::unique_ptr<QuestionGenerator> currentGenerator;
   std::ostream& diagnostics;
   platform::Env& env;

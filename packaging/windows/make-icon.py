@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws mathpaper.ico, the programs' icon: a sheet with question lines and a red tick, at
 the sizes Windows asks for (16 to 256 pixels), each a PNG inside the .ico. Only the standard
-library; run it again after a change to the drawing:  python3 make-icon.py mathpaper.ico"""
+library; run it again after a change to the drawing:  python3 make-icon.py mathpaper.ico
+With --welcome it draws instead the picture of the installer's welcome and finish pages, the
+same sheet on a pale blue band, as the 164 by 314 pixel BMP that NSIS takes; the build makes it
+so:  python3 make-icon.py --welcome welcome.bmp"""
 import struct
 import sys
 import zlib
@@ -75,6 +78,48 @@ def ico(sizes):
     return out + b"".join(images)
 
 
+WELCOME_WIDTH, WELCOME_HEIGHT = 164, 314
+# Where the sheet stands on the picture: its square's side and top left corner, in pixels.
+WELCOME_SHEET = (132, 16, 42)
+
+
+def welcome_background(y):
+    """The band's colour at the height y (0 at the top, 1 at the bottom): pale blue, paler below."""
+    top, bottom = (214, 228, 247), (246, 249, 253)
+    return tuple(round(t + (b - t) * y) for t, b in zip(top, bottom))
+
+
+def welcome():
+    """The picture of the welcome and finish pages as a 24-bit BMP, rows bottom up."""
+    side, left, top = WELCOME_SHEET
+    rows = []
+    for j in range(WELCOME_HEIGHT):
+        background = welcome_background(j / (WELCOME_HEIGHT - 1))
+        row = bytearray()
+        for i in range(WELCOME_WIDTH):
+            total = [0, 0, 0]
+            for sj in range(SAMPLES):
+                for si in range(SAMPLES):
+                    x = (i + (si + 0.5) / SAMPLES - left) / side
+                    y = (j + (sj + 0.5) / SAMPLES - top) / side
+                    r, g, b, a = colour_at(x, y) if 0 <= x <= 1 and 0 <= y <= 1 else (0, 0, 0, 0)
+                    for k, (c, under) in enumerate(zip((r, g, b), background)):
+                        total[k] += (c * a + under * (255 - a)) / 255
+            r, g, b = (round(c / (SAMPLES * SAMPLES)) for c in total)
+            row += bytes((b, g, r))  # BMP keeps blue first
+        row += bytes(-len(row) % 4)
+        rows.append(bytes(row))
+    pixels = b"".join(reversed(rows))
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 14 + 40)
+    info = struct.pack("<IiiHHIIiiII", 40, WELCOME_WIDTH, WELCOME_HEIGHT, 1, 24, 0, len(pixels),
+                       2835, 2835, 0, 0)  # 72 dpi
+    return header + info + pixels
+
+
 if __name__ == "__main__":
-    with open(sys.argv[1] if len(sys.argv) > 1 else "mathpaper.ico", "wb") as f:
-        f.write(ico(SIZES))
+    if len(sys.argv) > 1 and sys.argv[1] == "--welcome":
+        with open(sys.argv[2] if len(sys.argv) > 2 else "welcome.bmp", "wb") as f:
+            f.write(welcome())
+    else:
+        with open(sys.argv[1] if len(sys.argv) > 1 else "mathpaper.ico", "wb") as f:
+            f.write(ico(SIZES))

@@ -1,7 +1,7 @@
 ; Per-user installer of mathpaper for 64-bit Windows.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<dir> -DOUTFILE=<setup.exe> \
-;   -DICON=<mathpaper.ico> mathpaper.nsi
+;   -DICON=<mathpaper.ico> -DWELCOME_PICTURE=<welcome.bmp> mathpaper.nsi
 ; STAGE holds mathpaper.exe with the libgcrypt DLLs it needs, users.txt, README.txt,
 ; LICENSE.txt and LGPL-2.1.txt, as in the zip, and with them mathpaper-print.exe and
 ; mathpaper-print-gui.exe where the build made them.
@@ -16,11 +16,11 @@
 ; The accounts and the papers belong to the teacher: an upgrade never replaces users.txt and
 ; the uninstaller removes neither.
 
-!ifndef VERSION | STAGE | OUTFILE | ICON
-  !error "define VERSION, STAGE, OUTFILE and ICON"
+!ifndef VERSION | STAGE | OUTFILE | ICON | WELCOME_PICTURE
+  !error "define VERSION, STAGE, OUTFILE, ICON and WELCOME_PICTURE"
 !endif
 !ifndef PUBLISHER
-  !define PUBLISHER "The mathpaper developers"
+  !define PUBLISHER "mathpaper 开发者"
 !endif
 !if /FileExists "${STAGE}\mathpaper-print-gui.exe"
   !define WITH_PRINT
@@ -47,16 +47,18 @@ VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "FileDescription" "数学试卷生成程序安装程序"
 VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License, ${PUBLISHER}"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT 许可证，${PUBLISHER}"
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
 
-; The installer and the uninstaller carry the program's own icon, not NSIS's.
+; The installer and the uninstaller carry the program's own icon, not NSIS's, and the welcome
+; and finish pages the program's own picture (164 by 314 pixels, drawn like the icon).
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME_PICTURE}"
 
 !define MUI_WELCOMEPAGE_TEXT "将为当前用户安装数学试卷生成程序，无需管理员权限。$\r$\n$\r$\n\
   安装位置：$INSTDIR$\r$\n\
@@ -143,6 +145,12 @@ FunctionEnd
 !insertmacro WAIT_UNTIL_CLOSED ""
 !insertmacro WAIT_UNTIL_CLOSED "un."
 
+; A shortcut with its description, which Explorer shows as its tooltip; it starts in the
+; current output path.
+!macro SHORTCUT LINK TARGET PARAMETERS DESCRIPTION
+  CreateShortcut "${LINK}" "${TARGET}" '${PARAMETERS}' "" 0 SW_SHOWNORMAL "" "${DESCRIPTION}"
+!macroend
+
 !macro WaitForPrograms PREFIX
   StrCpy $0 "$INSTDIR\mathpaper.exe"
   StrCpy $1 "数学试卷生成程序 (mathpaper.exe)"
@@ -181,29 +189,44 @@ Section "mathpaper"
   ; A shortcut starts in the current output path: the working folder, so that users.txt is
   ; found and the papers land in $INSTDIR\paper.
   CreateDirectory "${MENU_DIR}"
-  CreateShortcut "${MENU_DIR}\数学试卷生成程序.lnk" "$INSTDIR\mathpaper.exe"
-  CreateShortcut "${MENU_DIR}\账号文件 users.txt.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\work\users.txt"'
-  CreateShortcut "${MENU_DIR}\试卷文件夹.lnk" "$INSTDIR\paper"
+  !insertmacro SHORTCUT "${MENU_DIR}\数学试卷生成程序.lnk" "$INSTDIR\mathpaper.exe" "" \
+    "登录后为小学、初中、高中生成数学试卷"
+  !insertmacro SHORTCUT "${MENU_DIR}\账号文件 users.txt.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\work\users.txt"' \
+    "用记事本编辑老师的账号"
+  !insertmacro SHORTCUT "${MENU_DIR}\试卷文件夹.lnk" "$INSTDIR\paper" "" "打开放着已生成的试卷的文件夹"
   ; The check of users.txt, for when a login fails; its report stays until Enter.
-  CreateShortcut "${MENU_DIR}\检查账号文件.lnk" "$INSTDIR\mathpaper.exe" "--check-users --wait users.txt"
+  !insertmacro SHORTCUT "${MENU_DIR}\检查账号文件.lnk" "$INSTDIR\mathpaper.exe" "--check-users --wait users.txt" \
+    "逐行检查账号文件 users.txt，说明登录会遇到的问题和改法"
   ; A console that asks for a password and shows its hash until Enter, to be copied into
   ; users.txt.
-  CreateShortcut "${MENU_DIR}\生成密码串.lnk" "$INSTDIR\mathpaper.exe" "--hash-password --wait"
-  CreateShortcut "${MENU_DIR}\使用说明.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\README.txt"'
+  !insertmacro SHORTCUT "${MENU_DIR}\生成密码串.lnk" "$INSTDIR\mathpaper.exe" "--hash-password --wait" \
+    "输入密码，得到放进 users.txt 的密码哈希"
+  !insertmacro SHORTCUT "${MENU_DIR}\使用说明.lnk" "$WINDIR\notepad.exe" '"$INSTDIR\README.txt"' \
+    "数学试卷生成程序的使用说明"
 !ifdef WITH_PRINT
   ; The print entries start in the papers' folder, where their file dialog opens. Files dropped
   ; onto an entry, or sent to it, come after the "--", so that they are papers whatever their
   ; names.
   SetOutPath "$INSTDIR\paper"
-  CreateShortcut "${MENU_DIR}\打印试卷.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--"
-  CreateShortcut "${MENU_DIR}\打印试卷和答案.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --"
-  CreateShortcut "$SENDTO\打印试卷.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--"
-  CreateShortcut "$SENDTO\打印试卷和答案.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --"
+  !define SHEETS "选试卷，印成给学生的试卷页"
+  !define SHEETS_AND_KEYS "选试卷，印成试卷页，每份后附参考答案"
+  !define WORD "选试卷，连同参考答案生成可以修改的 Word 文档"
+  !define PDF "选试卷，连同参考答案生成 PDF"
+  !insertmacro SHORTCUT "${MENU_DIR}\打印试卷.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--" "${SHEETS}"
+  !insertmacro SHORTCUT "${MENU_DIR}\打印试卷和答案.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --" \
+    "${SHEETS_AND_KEYS}"
+  !insertmacro SHORTCUT "$SENDTO\打印试卷.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--" "${SHEETS}"
+  !insertmacro SHORTCUT "$SENDTO\打印试卷和答案.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --" \
+    "${SHEETS_AND_KEYS}"
   ; The same papers with their keys as a Word document to edit, or as a PDF to pass on.
-  CreateShortcut "${MENU_DIR}\试卷和答案存为 Word 文档.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --format docx --"
-  CreateShortcut "${MENU_DIR}\试卷和答案存为 PDF.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --format pdf --"
-  CreateShortcut "$SENDTO\试卷和答案存为 Word 文档.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --format docx --"
-  CreateShortcut "$SENDTO\试卷和答案存为 PDF.lnk" "$INSTDIR\mathpaper-print-gui.exe" "--answers --format pdf --"
+  !insertmacro SHORTCUT "${MENU_DIR}\试卷和答案存为 Word 文档.lnk" "$INSTDIR\mathpaper-print-gui.exe" \
+    "--answers --format docx --" "${WORD}"
+  !insertmacro SHORTCUT "${MENU_DIR}\试卷和答案存为 PDF.lnk" "$INSTDIR\mathpaper-print-gui.exe" \
+    "--answers --format pdf --" "${PDF}"
+  !insertmacro SHORTCUT "$SENDTO\试卷和答案存为 Word 文档.lnk" "$INSTDIR\mathpaper-print-gui.exe" \
+    "--answers --format docx --" "${WORD}"
+  !insertmacro SHORTCUT "$SENDTO\试卷和答案存为 PDF.lnk" "$INSTDIR\mathpaper-print-gui.exe" \
+    "--answers --format pdf --" "${PDF}"
 !endif
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "数学试卷生成程序 (mathpaper)"

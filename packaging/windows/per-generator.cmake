@@ -5,8 +5,6 @@ if(CPACK_GENERATOR STREQUAL "NSIS")
   set(CPACK_PACKAGE_FILE_NAME "mathpaper-${CPACK_PACKAGE_VERSION}-win64-setup")
 endif()
 
-# Stripping writes the current time into the program's header unless SOURCE_DATE_EPOCH is set:
-# with the configure time in it, the zip and the installer carry the same program, byte for byte.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MATHPAPER_CONFIGURE_TIME}")
-endif()
+# The zip and the installer carry the same programs, stripped at the same time stamp, and two
+# builds of one commit give the same zip.
+include(${CMAKE_CURRENT_LIST_DIR}/../source-date.cmake)

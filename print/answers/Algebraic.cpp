@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <vector>
+
+#include "answers/Ball.h"
 
 namespace print::answers {
 
@@ -21,9 +24,16 @@ constexpr std::array<std::pair<int, int>, 6> kHighestPower = {
 // Trial division by the primes below this finds the square-free part of every whole number a
 // question can hold (up to nine digits); what it leaves of a larger one is its rough part.
 constexpr unsigned kTrialLimit = 31623;
+// What one term of a product costs besides the arithmetic of its numbers: finding and placing
+// it among the others.
+constexpr std::uint64_t kTermCost = 150;
 
 int wrapTurn(long long j) {
   return static_cast<int>(((j % kTurn) + kTurn) % kTurn);
+}
+
+std::size_t wordsOf(const Integer& n) {
+  return Budget::wordsOf(n);
 }
 
 // The primes below kTrialLimit, found once.
@@ -54,9 +64,10 @@ struct SquareFree {
   std::vector<Integer> generators;
 };
 
-SquareFree squareFreeOf(Integer n) {
+SquareFree squareFreeOf(Integer n, Budget& budget) {
   SquareFree result;
   for (const unsigned p : smallPrimes()) {
+    budget.linear(wordsOf(n));
     if (Integer(p) * p > n) {
       break;
     }
@@ -65,9 +76,11 @@ SquareFree squareFreeOf(Integer n) {
     }
     int exponent = 0;
     while (n % p == 0) {
+      budget.linear(wordsOf(n));
       n /= p;
       ++exponent;
     }
+    budget.product(wordsOf(result.outside), 1);
     result.outside *= boost::multiprecision::pow(Integer(p), static_cast<unsigned>(exponent / 2));
     if (exponent % 2 == 1) {
       result.free *= p;
@@ -77,11 +90,13 @@ SquareFree squareFreeOf(Integer n) {
   // What is left is 1, a prime, or a number without a prime factor below the limit, which may
   // hide the square of a large prime but is kept whole: the refinement of rough parts finds any
   // factor it shares with another radicand.
-  const Integer root = boost::multiprecision::sqrt(n);
+  budget.squareRoot(wordsOf(n));
+  const Integer root = integerSquareRoot(n);
   if (root * root == n) {
     result.outside *= root;
     return result;
   }
+  budget.product(wordsOf(result.free), wordsOf(n));
   result.free *= n;
   result.generators.push_back(n);
   return result;
@@ -105,13 +120,17 @@ std::vector<Integer> unionOf(const std::vector<Integer>& a, const std::vector<In
 
 // Whether two rough parts share a factor without being equal, so that radicands over them
 // could be of one square class without being equal.
-bool conflicting(const std::vector<Integer>& a, const std::vector<Integer>& b) {
+bool conflicting(const std::vector<Integer>& a, const std::vector<Integer>& b, Budget& budget) {
   for (const Integer& x : a) {
     if (!isRough(x)) {
       continue;
     }
     for (const Integer& y : b) {
-      if (isRough(y) && x != y && boost::multiprecision::gcd(x, y) != 1) {
+      if (!isRough(y) || x == y) {
+        continue;
+      }
+      budget.gcd(wordsOf(x), wordsOf(y));
+      if (greatestCommonDivisor(x, y) != 1) {
         return true;
       }
     }
@@ -121,7 +140,7 @@ bool conflicting(const std::vector<Integer>& a, const std::vector<Integer>& b) {
 
 // Pairwise coprime numbers into which every one of `numbers` factors (factor refinement: a pair
 // with a common factor g gives way to a/g, b/g and g, until no pair has one).
-std::vector<Integer> coprimeBase(std::vector<Integer> numbers) {
+std::vector<Integer> coprimeBase(std::vector<Integer> numbers, Budget& budget) {
   for (bool changed = true; changed;) {
     changed = false;
     std::sort(numbers.begin(), numbers.end());
@@ -129,10 +148,13 @@ std::vector<Integer> coprimeBase(std::vector<Integer> numbers) {
     numbers.erase(std::remove(numbers.begin(), numbers.end(), Integer(1)), numbers.end());
     for (std::size_t i = 0; i < numbers.size() && !changed; ++i) {
       for (std::size_t k = i + 1; k < numbers.size() && !changed; ++k) {
-        const Integer g = boost::multiprecision::gcd(numbers[i], numbers[k]);
+        budget.gcd(wordsOf(numbers[i]), wordsOf(numbers[k]));
+        const Integer g = greatestCommonDivisor(numbers[i], numbers[k]);
         if (g != 1) {
-          numbers[i] /= g;
-          numbers[k] /= g;
+          budget.quotient(wordsOf(numbers[i]), wordsOf(g));
+          budget.quotient(wordsOf(numbers[k]), wordsOf(g));
+          numbers[i] = quotient(numbers[i], g);
+          numbers[k] = quotient(numbers[k], g);
           numbers.push_back(g);
           changed = true;
         }
@@ -163,24 +185,47 @@ std::vector<std::pair<int, int>> rootAsPowers(unsigned p) {
 
 }  // namespace
 
-Algebraic::Algebraic(Terms terms, bool angles) : terms_(std::move(terms)), angles_(angles) {}
-
 Algebraic Algebraic::rational(const Rational& q) {
   Algebraic a;
-  a.add({1, 0}, q);
+  a.add({1, 0}, boost::multiprecision::numerator(q));
+  a.denominator_ = boost::multiprecision::denominator(q);
   return a;
 }
 
-Algebraic Algebraic::squareRoot(const Integer& n) {
+Algebraic Algebraic::squareRoot(const Integer& n, Budget& budget) {
   if (n < 0) {
     throw std::logic_error("square root of a negative number");
   }
-  SquareFree parts = squareFreeOf(n);
+  SquareFree parts = squareFreeOf(n, budget);
   Algebraic a;
-  a.add({parts.free, 0}, Rational(parts.outside));
+  a.add({parts.free, 0}, parts.outside);
   if (parts.free != 1) {
     a.generators_ = std::move(parts.generators);
   }
+  return a;
+}
+
+// sin x = (ζ^x - ζ^-x) / 2i, and 1/i = ζ^270.
+Algebraic Algebraic::sine(long long degrees) {
+  Algebraic a;
+  a.angles_ = true;
+  a.denominator_ = 2;
+  a.add({1, wrapTurn(degrees % kTurn + 270)}, 1);
+  a.add({1, wrapTurn(270 - degrees % kTurn)}, -1);
+  Budget small;
+  a.reduce(small);
+  return a;
+}
+
+// cos x = (ζ^x + ζ^-x) / 2.
+Algebraic Algebraic::cosine(long long degrees) {
+  Algebraic a;
+  a.angles_ = true;
+  a.denominator_ = 2;
+  a.add({1, wrapTurn(degrees)}, 1);
+  a.add({1, wrapTurn(-(degrees % kTurn))}, 1);
+  Budget small;
+  a.reduce(small);
   return a;
 }
 
@@ -193,33 +238,151 @@ int Algebraic::conductor() const {
   return n;
 }
 
-std::pair<Algebraic, Algebraic> Algebraic::aligned(const Algebraic& a, const Algebraic& b) {
+void Algebraic::add(const Key& key, const Integer& c) {
+  if (c == 0) {
+    return;
+  }
+  auto [it, inserted] = terms_.try_emplace(key, c);
+  if (inserted) {
+    return;
+  }
+  it->second += c;
+  if (it->second == 0) {
+    terms_.erase(it);
+  }
+}
+
+void Algebraic::reduce(Budget& budget, bool coprime) {
+  if (angles_) {
+    reducePowers(budget);
+    angles_ = std::any_of(terms_.begin(), terms_.end(),
+                          [](const auto& term) { return term.first.second != 0; });
+  }
+  if (!coprime || terms_.empty()) {
+    reduceDenominator(budget);
+  }
+  if (terms_.empty()) {
+    generators_.clear();
+  }
+}
+
+// The powers of ζ from 96 on of each radicand, the highest first, each replaced by the lower
+// ones it equals, until none is left.
+void Algebraic::reducePowers(Budget& budget) {
+  const bool reduced = std::all_of(terms_.begin(), terms_.end(),
+                                   [](const auto& term) { return term.first.second < kDegree; });
+  if (reduced) {
+    return;
+  }
+  Terms result;
+  std::map<Integer, std::vector<Integer>> byRoot;
+  for (auto& [key, c] : terms_) {
+    auto& powers = byRoot[key.first];
+    powers.resize(kTurn);
+    powers[static_cast<std::size_t>(key.second)] += c;
+  }
+  for (auto& [root, powers] : byRoot) {
+    for (int e = kTurn - 1; e >= kDegree; --e) {
+      Integer& top = powers[static_cast<std::size_t>(e)];
+      if (top == 0) {
+        continue;
+      }
+      budget.spend(kHighestPower.size() * Budget::linearCost(wordsOf(top) + 1));
+      const Integer c = top;
+      top = 0;
+      for (const auto& [power, sign] : kHighestPower) {
+        const int index = e - kDegree + power;
+        Integer& lower = powers[static_cast<std::size_t>(index)];
+        lower += sign > 0 ? c : Integer(-c);
+      }
+    }
+    for (int e = 0; e < kDegree; ++e) {
+      if (powers[static_cast<std::size_t>(e)] != 0) {
+        result.emplace(Key{root, e}, std::move(powers[static_cast<std::size_t>(e)]));
+      }
+    }
+  }
+  terms_ = std::move(result);
+}
+
+// The factor common to the denominator and every coefficient: its power of two from their
+// lowest set bits, which costs no gcd, then the gcd of the odd part of the denominator with the
+// coefficients one by one until it is 1, which it almost always is at once (the denominators of
+// sines and cosines are powers of two).
+void Algebraic::reduceDenominator(Budget& budget) {
+  if (terms_.empty()) {
+    denominator_ = 1;
+    return;
+  }
+  const auto lowestBit = [](const Integer& n) { return static_cast<unsigned>(lsb(abs(n))); };
+  unsigned twos = lowestBit(denominator_);
+  for (const auto& term : terms_) {
+    budget.linear(wordsOf(term.second));
+    twos = std::min(twos, lowestBit(term.second));
+  }
+  Integer common = denominator_ >> lowestBit(denominator_);
+  for (const auto& term : terms_) {
+    if (common == 1) {
+      break;
+    }
+    budget.gcd(wordsOf(common), wordsOf(term.second));
+    common = greatestCommonDivisor(common, term.second);
+  }
+  if (twos == 0 && common == 1) {
+    return;
+  }
+  for (auto& term : terms_) {
+    budget.quotient(wordsOf(term.second), wordsOf(common));
+    term.second >>= twos;
+    term.second = quotient(term.second, common);
+  }
+  budget.quotient(wordsOf(denominator_), wordsOf(common));
+  denominator_ >>= twos;
+  denominator_ = quotient(denominator_, common);
+}
+
+std::pair<Algebraic, Algebraic> Algebraic::aligned(const Algebraic& a, const Algebraic& b,
+                                                   Budget& budget) {
+  if (a.angles_ != b.angles_) {
+    return a.angles_ ? aligned(a, b.withAngles(budget), budget)
+                     : aligned(a.withAngles(budget), b, budget);
+  }
+  if (!conflicting(a.generators_, b.generators_, budget)) {
+    return {a, b};
+  }
   const std::vector<Integer> base =
-      coprimeBase(unionOf(roughsOf(a.generators_), roughsOf(b.generators_)));
-  return {a.over(base), b.over(base)};
+      coprimeBase(unionOf(roughsOf(a.generators_), roughsOf(b.generators_)), budget);
+  return {a.over(base, budget), b.over(base, budget)};
 }
 
 // √(b^e) is b^(e/2)·√b, or r^e for b = r².
-Algebraic Algebraic::over(const std::vector<Integer>& base) const {
+Algebraic Algebraic::over(const std::vector<Integer>& base, Budget& budget) const {
   Algebraic result;
   result.angles_ = angles_;
+  result.denominator_ = denominator_;
   std::vector<Integer> used;
   std::copy_if(generators_.begin(), generators_.end(), std::back_inserter(used),
                [](const Integer& g) { return !isRough(g); });
-  for (const auto& [key, q] : terms_) {
+  for (const auto& [key, c] : terms_) {
     Integer rest = key.first;
     Integer radicand = 1;
     Integer outside = 1;
     for (const Integer& b : base) {
       unsigned exponent = 0;
-      while (rest % b == 0) {
-        rest /= b;
+      for (;;) {
+        budget.quotient(wordsOf(rest), wordsOf(b));
+        if (remainder(rest, b) != 0) {
+          break;
+        }
+        rest = quotient(rest, b);
         ++exponent;
       }
       if (exponent == 0) {
         continue;
       }
-      const Integer root = boost::multiprecision::sqrt(b);
+      budget.squareRoot(wordsOf(b));
+      const Integer root = integerSquareRoot(b);
+      budget.product(wordsOf(outside) + exponent * wordsOf(b), wordsOf(b));
       if (root * root == b) {
         outside *= boost::multiprecision::pow(root, exponent);
         continue;
@@ -230,65 +393,38 @@ Algebraic Algebraic::over(const std::vector<Integer>& base) const {
         used.push_back(b);
       }
     }
-    result.add({radicand * rest, key.second}, q * Rational(outside));
+    budget.product(wordsOf(c), wordsOf(outside));
+    result.add({radicand * rest, key.second}, c * outside);
   }
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
   result.generators_ = std::move(used);
+  result.reduce(budget);
   return result;
 }
 
-// sin x = (ζ^x - ζ^-x) / 2i, and 1/i = ζ^270.
-Algebraic Algebraic::sine(long long degrees) {
-  Algebraic a;
-  a.angles_ = true;
-  a.add({1, wrapTurn(degrees % kTurn + 270)}, Rational(1, 2));
-  a.add({1, wrapTurn(270 - degrees % kTurn)}, Rational(-1, 2));
-  return a;
-}
-
-// cos x = (ζ^x + ζ^-x) / 2.
-Algebraic Algebraic::cosine(long long degrees) {
-  Algebraic a;
-  a.angles_ = true;
-  a.add({1, wrapTurn(degrees)}, Rational(1, 2));
-  a.add({1, wrapTurn(-(degrees % kTurn))}, Rational(1, 2));
-  return a;
-}
-
-void Algebraic::add(const Key& key, const Rational& q) {
-  if (q == 0) {
-    return;
-  }
-  auto [it, inserted] = terms_.try_emplace(key, q);
-  if (inserted) {
-    return;
-  }
-  it->second += q;
-  if (it->second == 0) {
-    terms_.erase(it);
-  }
-}
-
-Algebraic Algebraic::withAngles() const {
+Algebraic Algebraic::withAngles(Budget& budget) const {
   Algebraic result;
   result.angles_ = true;
-  for (const auto& [key, q] : terms_) {
+  result.denominator_ = denominator_;
+  for (const auto& [key, c] : terms_) {
     Integer rest = key.first;
     // The factors 2, 3 and 5 of the radicand become powers of ζ.
-    std::map<int, Rational> powers{{key.second, q}};
+    std::map<int, Integer> powers{{key.second, c}};
     for (const unsigned p : {2U, 3U, 5U}) {
+      budget.linear(wordsOf(rest));
       if (rest % p != 0) {
         continue;
       }
       rest /= p;
-      std::map<int, Rational> times;
+      std::map<int, Integer> turned;
       for (const auto& [power, coefficient] : powers) {
         for (const auto& [extra, factor] : rootAsPowers(p)) {
-          times[wrapTurn(power + extra)] += coefficient * factor;
+          budget.linear(wordsOf(coefficient) + 1);
+          turned[wrapTurn(power + extra)] += coefficient * factor;
         }
       }
-      powers = std::move(times);
+      powers = std::move(turned);
     }
     for (const auto& [power, coefficient] : powers) {
       result.add({rest, power}, coefficient);
@@ -296,100 +432,207 @@ Algebraic Algebraic::withAngles() const {
   }
   std::copy_if(generators_.begin(), generators_.end(), std::back_inserter(result.generators_),
                [](const Integer& g) { return g != 2 && g != 3 && g != 5; });
+  result.reducePowers(budget);
   return result;
 }
 
-Algebraic Algebraic::operator+(const Algebraic& other) const {
-  if (angles_ != other.angles_) {
-    return angles_ ? *this + other.withAngles() : withAngles() + other;
+// a/d + b/e = (a·(e/g) + b·(d/g)) / (d/g·e), g = gcd(d, e).
+Algebraic Algebraic::plus(const Algebraic& other, Budget& budget) const {
+  const auto [a, b] = aligned(*this, other, budget);
+  Algebraic sum;
+  sum.angles_ = a.angles_;
+  sum.generators_ = unionOf(a.generators_, b.generators_);
+  if (a.denominator_ == b.denominator_) {
+    sum.terms_ = a.terms_;
+    sum.denominator_ = a.denominator_;
+    for (const auto& [key, c] : b.terms_) {
+      budget.spend(Budget::linearCost(wordsOf(c) + 1) + kTermCost);
+      sum.add(key, c);
+    }
+  } else {
+    const bool whole = a.denominator_ == 1 || b.denominator_ == 1;
+    if (!whole) {
+      budget.gcd(wordsOf(a.denominator_), wordsOf(b.denominator_));
+    }
+    const Integer g =
+        whole ? Integer(1) : Integer(greatestCommonDivisor(a.denominator_, b.denominator_));
+    const Integer toA = quotient(b.denominator_, g);
+    const Integer toB = quotient(a.denominator_, g);
+    for (const auto& [key, c] : a.terms_) {
+      budget.spend(Budget::productCost(wordsOf(c), wordsOf(toA)) + kTermCost);
+      sum.add(key, c * toA);
+    }
+    for (const auto& [key, c] : b.terms_) {
+      budget.spend(Budget::productCost(wordsOf(c), wordsOf(toB)) + kTermCost);
+      sum.add(key, c * toB);
+    }
+    budget.product(wordsOf(toB), wordsOf(b.denominator_));
+    sum.denominator_ = toB * b.denominator_;
+    // A prime of one denominator only divides none of the other's multiplied coefficients and
+    // not all of its own, which are in lowest terms: with coprime denominators the sum is too.
+    if (g == 1) {
+      sum.reduce(budget, true);
+      return sum;
+    }
   }
-  if (conflicting(generators_, other.generators_)) {
-    const auto [a, b] = aligned(*this, other);
-    return a + b;
-  }
-  Algebraic sum = *this;
-  for (const auto& [key, q] : other.terms_) {
-    sum.add(key, q);
-  }
-  sum.generators_ = unionOf(generators_, other.generators_);
+  sum.reduce(budget);
   return sum;
 }
 
-Algebraic Algebraic::operator-(const Algebraic& other) const {
-  return *this + other.scaled(Rational(-1));
+Algebraic Algebraic::minus(const Algebraic& other, Budget& budget) const {
+  return plus(other.scaled(Rational(-1), budget), budget);
 }
 
-Algebraic Algebraic::operator*(const Algebraic& other) const {
-  if (angles_ != other.angles_) {
-    return angles_ ? *this * other.withAngles() : withAngles() * other;
-  }
-  if (conflicting(generators_, other.generators_)) {
-    const auto [a, b] = aligned(*this, other);
-    return a * b;
-  }
-  Algebraic product;
-  product.angles_ = angles_;
-  product.generators_ = unionOf(generators_, other.generators_);
-  for (const auto& [left, p] : terms_) {
-    for (const auto& [right, q] : other.terms_) {
-      // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
-      const Integer g = boost::multiprecision::gcd(left.first, right.first);
-      const Key key{(left.first / g) * (right.first / g), wrapTurn(left.second + right.second)};
-      product.add(key, p * q * Rational(g));
+std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
+  // Only two radicands other than 1 take a gcd and the products around it.
+  std::size_t radicandWords = 0;
+  std::array<std::uint64_t, 2> withRoots = {0, 0};
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (const auto& term : (i == 0 ? a : b).terms_) {
+      if (term.first.first != 1) {
+        radicandWords = std::max(radicandWords, wordsOf(term.first.first));
+        ++withRoots.at(i);
+      }
     }
   }
+  const std::size_t wa = a.words();
+  const std::size_t wb = b.words();
+  const std::uint64_t perTerm =
+      Budget::productCost(wa, wb) + Budget::linearCost(wa + wb) + kTermCost;
+  const std::uint64_t perRoots = Budget::gcdCost(radicandWords, radicandWords) +
+                                 3 * Budget::productCost(radicandWords, radicandWords);
+  // The powers of ζ above 95 that the products reach are brought down six terms at a time.
+  const std::uint64_t powers = (a.angles_ || b.angles_ ? kDegree * kHighestPower.size() : 0) *
+                               Budget::linearCost(wa + wb + 1);
+  // And a gcd that brings it to lowest terms, where a denominator has an odd factor (see
+  // reduceDenominator), but for the square of a rational.
+  const auto odd = [](const Integer& d) { return (d >> static_cast<unsigned>(lsb(d))) != 1; };
+  const bool gcd = !(&a == &b && a.isRational()) && (odd(a.denominator_) || odd(b.denominator_));
+  return static_cast<std::uint64_t>(a.size()) * b.size() * perTerm +
+         withRoots[0] * withRoots[1] * perRoots + powers +
+         Budget::productCost(wordsOf(a.denominator_), wordsOf(b.denominator_)) +
+         (gcd ? Budget::gcdCost(wa + wb, wa + wb) : 0);
+}
+
+std::size_t Algebraic::productTerms(const Algebraic& a, const Algebraic& b) {
+  const auto radicands = [](const Algebraic& x) {
+    std::set<Integer> found;
+    for (const auto& term : x.terms_) {
+      found.insert(term.first.first);
+    }
+    return found.size();
+  };
+  const std::size_t pairs = a.size() * b.size();
+  const std::size_t basis = radicands(a) * radicands(b) * (a.angles_ || b.angles_ ? kDegree : 1);
+  return std::min(pairs, basis);
+}
+
+Algebraic Algebraic::times(const Algebraic& other, Budget& budget) const {
+  budget.spend(productCost(*this, other));
+  const auto [a, b] = aligned(*this, other, budget);
+  Algebraic product;
+  product.angles_ = a.angles_;
+  product.generators_ = unionOf(a.generators_, b.generators_);
+  product.denominator_ = a.denominator_ * b.denominator_;
+  for (const auto& [left, p] : a.terms_) {
+    for (const auto& [right, q] : b.terms_) {
+      if (left.first == 1 || right.first == 1) {
+        product.add({left.first * right.first, wrapTurn(left.second + right.second)}, p * q);
+        continue;
+      }
+      // √a·√b = g·√(a/g · b/g) with g = gcd(a, b), square-free again.
+      const Integer g = greatestCommonDivisor(left.first, right.first);
+      const Key key{quotient(left.first, g) * quotient(right.first, g),
+                    wrapTurn(left.second + right.second)};
+      product.add(key, p * q * g);
+    }
+  }
+  // The square of a rational in lowest terms is in lowest terms.
+  if (this == &other && isRational()) {
+    return product;
+  }
+  product.reduce(budget);
   return product;
 }
 
-Algebraic Algebraic::scaled(const Rational& factor) const {
+Algebraic Algebraic::scaled(const Integer& top, const Integer& bottom, Budget& budget) const {
   Algebraic result;
+  if (top == 0) {
+    return result;
+  }
+  const int sign = bottom.sign();
   result.angles_ = angles_;
   result.generators_ = generators_;
-  for (const auto& [key, q] : terms_) {
-    result.add(key, q * factor);
+  for (const auto& [key, c] : terms_) {
+    budget.spend(Budget::productCost(wordsOf(c), wordsOf(top)) + kTermCost);
+    result.add(key, c * top * sign);
   }
+  budget.product(wordsOf(denominator_), wordsOf(bottom));
+  result.denominator_ = denominator_ * bottom * sign;
+  result.reduce(budget);
   return result;
 }
 
-Algebraic::Terms Algebraic::canonical() const {
-  const bool reduced = std::all_of(terms_.begin(), terms_.end(),
-                                   [](const auto& term) { return term.first.second < kDegree; });
-  if (reduced) {
-    return terms_;  // roots and whole numbers always are
+Algebraic Algebraic::scaled(const Rational& factor, Budget& budget) const {
+  Algebraic result;
+  if (factor == 0) {
+    return result;
   }
-  Terms result;
-  std::map<Integer, std::vector<Rational>> byRoot;
-  for (const auto& [key, q] : terms_) {
-    auto& powers = byRoot[key.first];
-    powers.resize(kTurn);
-    powers[key.second] += q;
+  const Integer& top = boost::multiprecision::numerator(factor);
+  result.angles_ = angles_;
+  result.generators_ = generators_;
+  for (const auto& [key, c] : terms_) {
+    budget.spend(Budget::productCost(wordsOf(c), wordsOf(top)) + kTermCost);
+    result.add(key, c * top);
   }
-  for (auto& [root, powers] : byRoot) {
-    for (int e = kTurn - 1; e >= kDegree; --e) {
-      if (powers[e] == 0) {
-        continue;
-      }
-      const Rational q = powers[e];
-      powers[e] = 0;
-      for (const auto& [power, sign] : kHighestPower) {
-        powers[e - kDegree + power] += q * sign;
-      }
-    }
-    for (int e = 0; e < kDegree; ++e) {
-      if (powers[e] != 0) {
-        result.emplace(Key{root, e}, powers[e]);
-      }
-    }
-  }
+  budget.product(wordsOf(denominator_), wordsOf(boost::multiprecision::denominator(factor)));
+  result.denominator_ = denominator_ * boost::multiprecision::denominator(factor);
+  result.reduce(budget);
   return result;
 }
 
-bool Algebraic::isZero() const {
-  return canonical().empty();
+// In the form with angles, where √2, √3 and √5 are powers of ζ.
+Algebraic Algebraic::conjugate(int k, Budget& budget) const {
+  const Algebraic a = angles_ ? *this : withAngles(budget);
+  Algebraic image;
+  image.angles_ = true;
+  image.denominator_ = a.denominator_;
+  image.generators_ = a.generators_;
+  for (const auto& [key, c] : a.terms_) {
+    budget.spend(Budget::linearCost(wordsOf(c)) + kTermCost);
+    image.add({key.first, wrapTurn(static_cast<long long>(key.second) * k)}, c);
+  }
+  // An automorphism keeps the whole numbers of the field and their multiples by a prime, so
+  // the image is in lowest terms as the number is.
+  image.reduce(budget, true);
+  return image;
+}
+
+Algebraic Algebraic::flipped(const Integer& generator, Budget& budget) const {
+  Algebraic image = *this;
+  for (auto& [key, c] : image.terms_) {
+    budget.quotient(wordsOf(key.first), wordsOf(generator));
+    if (remainder(key.first, generator) == 0) {
+      c = -c;
+    }
+  }
+  return image;
 }
 
 bool Algebraic::isOne() const {
-  return terms_.size() == 1 && terms_.begin()->first == Key{1, 0} && terms_.begin()->second == 1;
+  return denominator_ == 1 && terms_.size() == 1 && terms_.begin()->first == Key{1, 0} &&
+         terms_.begin()->second == 1;
+}
+
+bool Algebraic::isRational() const {
+  return terms_.empty() || (terms_.size() == 1 && terms_.begin()->first == Key{1, 0});
+}
+
+std::optional<Rational> Algebraic::rational() const {
+  if (!isRational()) {
+    return std::nullopt;
+  }
+  return terms_.empty() ? Rational(0) : Rational(terms_.begin()->second, denominator_);
 }
 
 std::size_t Algebraic::bits() const {
@@ -399,35 +642,55 @@ std::size_t Algebraic::bits() const {
       most = std::max(most, static_cast<std::size_t>(msb(abs(n))) + 1);
     }
   };
-  for (const auto& [key, q] : terms_) {
+  measure(denominator_);
+  for (const auto& [key, c] : terms_) {
     measure(key.first);
-    measure(boost::multiprecision::numerator(q));
-    measure(boost::multiprecision::denominator(q));
+    measure(c);
   }
   return most;
 }
 
-std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor) const {
-  if (angles_ != divisor.angles_) {
-    return angles_ ? ratioTo(divisor.withAngles()) : withAngles().ratioTo(divisor);
+std::size_t Algebraic::words() const {
+  std::size_t most = wordsOf(denominator_);
+  for (const auto& term : terms_) {
+    most = std::max(most, wordsOf(term.second));
   }
-  if (conflicting(generators_, divisor.generators_)) {
-    const auto [a, b] = aligned(*this, divisor);
-    return a.ratioTo(b);
-  }
-  const Terms top = canonical();
-  const Terms bottom = divisor.canonical();
-  if (bottom.empty()) {
+  return most;
+}
+
+// Both in their bases: the ratio is that of any one pair of coefficients, if every other pair
+// has it too.
+std::optional<Rational> Algebraic::ratioTo(const Algebraic& divisor, Budget& budget) const {
+  const auto [a, b] = aligned(*this, divisor, budget);
+  if (b.terms_.empty()) {
     throw std::logic_error("ratio to zero");
   }
-  const auto& [key, q] = *bottom.begin();
-  const auto match = top.find(key);
-  const Rational ratio = match == top.end() ? Rational(0) : match->second / q;
-  // Both sides are canonical, so the difference is zero exactly when no term is left.
-  if (!(Algebraic(top, angles_) - Algebraic(bottom, angles_).scaled(ratio)).terms_.empty()) {
+  if (a.terms_.empty()) {
+    return Rational(0);
+  }
+  if (a.terms_.size() != b.terms_.size()) {
     return std::nullopt;
   }
-  return ratio;
+  const Integer& first = a.terms_.begin()->second;
+  const Integer& firstOfDivisor = b.terms_.begin()->second;
+  for (auto x = a.terms_.begin(), y = b.terms_.begin(); x != a.terms_.end(); ++x, ++y) {
+    if (x->first != y->first) {
+      return std::nullopt;
+    }
+    budget.product(wordsOf(x->second), wordsOf(firstOfDivisor));
+    budget.product(wordsOf(y->second), wordsOf(first));
+    if (x->second * firstOfDivisor != y->second * first) {
+      return std::nullopt;
+    }
+  }
+  // A Rational takes no denominator below 0.
+  const int sign = firstOfDivisor.sign();
+  const Integer top = first * b.denominator_ * sign;
+  const Integer bottom = firstOfDivisor * a.denominator_ * sign;
+  // A Rational takes Boost's gcd bit by bit, at the cost of the longer number.
+  const std::size_t longer = std::max(wordsOf(top), wordsOf(bottom));
+  budget.gcd(longer, longer);
+  return Rational(top, bottom);
 }
 
 }  // namespace print::answers

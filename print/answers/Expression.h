@@ -2,7 +2,6 @@
 #define MATHPAPER_PRINT_ANSWERS_EXPRESSION_H_
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,31 +9,10 @@
 
 #include "answers/Algebraic.h"
 #include "answers/Ball.h"
+#include "answers/Budget.h"
+#include "answers/ScaledBall.h"
 
 namespace print::answers {
-
-// What the answer of one question may cost, counted in products of 64-bit words, so that the
-// same question stops at the same point on every machine. Owns the tables of cosines and roots
-// that the evaluations of the question share.
-class Work {
- public:
-  // Thrown when the budget is spent.
-  struct Exhausted {};
-
-  // Adds `units` to what is spent; throws Exhausted past the budget.
-  void spend(std::uint64_t units);
-  std::uint64_t spent() const { return spent_; }
-
-  // cos j° and √m at `precision`, kept for the next call at the same precision.
-  Ball cosine(int degrees, int precision);
-  Ball rootOf(const Integer& m, int precision);
-
- private:
-  std::uint64_t spent_ = 0;
-  std::unique_ptr<CosineTable> cosines_;
-  int rootsPrecision_ = -1;
-  std::map<Integer, Ball> roots_;
-};
 
 // A real number as the operations that make it, over exact numbers (quotients of Algebraic
 // ones): what a value becomes where the exact form cannot hold it, a root of an irrational
@@ -63,15 +41,33 @@ class Expression {
   static Node product(Node a, Node b);
   // `b` is not zero.
   static Node quotient(Node a, Node b);
-  // `a` is above zero.
-  static Node root(Node a);
+  // `a` is above zero. `irrational` where `a` is known not to be rational, which makes its root
+  // irrational too.
+  static Node root(Node a, bool irrational);
 
   // The value within a ball of `precision` bits; nothing where a divisor's ball holds 0 at that
-  // precision. Spends on `work`.
-  std::optional<Ball> evaluate(int precision, Work& work) const;
+  // precision. Charged to `budget`.
+  std::optional<Ball> evaluate(int precision, Budget& budget) const;
 
   // -1, 0 or 1, exactly (see signOf).
-  int sign(Work& work) const;
+  int sign(Budget& budget) const;
+  bool isLeaf() const { return kind_ == Kind::Leaf; }
+  // A sum or a difference: where a value made of operations becomes rational by cancelling.
+  bool isSum() const { return kind_ == Kind::Sum || kind_ == Kind::Difference; }
+
+  // An automorphism of the field of the leaves: ζ to ζ^k, and √g to -√g where g is not 0 (see
+  // Algebraic::conjugate and flipped).
+  struct Automorphism {
+    int k = 1;
+    Integer flip = 0;
+  };
+  // The value within a ScaledBall of `bits` bits, for a value of any size, or its image under
+  // `automorphism` where there is one (for a value without roots); nothing where a part is 0
+  // or too near it to tell at that precision, or its size runs out of exponent. `done` keeps
+  // what the parts already made gave, each part made once however often it is used.
+  using Scaled = std::map<const Expression*, std::optional<ScaledBall>>;
+  std::optional<ScaledBall> scaled(int bits, Budget& budget, Scaled& done,
+                                   const Automorphism* automorphism = nullptr) const;
 
   // A value that is not 0 is at least 2^-zeroBits() in size.
   Bound zeroBits() const;
@@ -84,8 +80,11 @@ class Expression {
   Expression(const Algebraic& numerator, const Algebraic& denominator);
 
  private:
-  Ball evaluateHere(int precision, Work& work) const;
-  int signHere(Work& work) const;
+  Ball evaluateHere(int precision, Budget& budget) const;
+  int signHere(Budget& budget) const;
+  // Whether it is known not to be 0 without an evaluation: a leaf that is not, a product or
+  // quotient of such, a root, a sum whose sign is decided.
+  bool nonzero() const;
 
   Kind kind_;
   Node left_;
@@ -100,24 +99,41 @@ class Expression {
   mutable std::optional<Bound> zeroBits_;
   mutable std::optional<int> sign_;
   mutable std::optional<std::optional<Rational>> rational_;
+  mutable std::optional<bool> movedImage_;
 
-  friend std::optional<Rational> rationalValue(const Node& e, Work& work);
+  bool irrationalRoot_ = false;
+  bool knownRational_ = false;
+
+  friend bool rationalityDecidable(const Node& e);
+  friend bool provenIrrational(const Node& e, Budget& budget);
+  friend bool knownRational(const Node& e);
+  friend bool rationalityWithin(const Node& e, long long bits);
+  friend std::optional<Rational> rationalValue(const Node& e, Budget& budget);
 };
 
 // The decisions on a value, each exact: the value is evaluated to the precision its bound
-// needs, or less where that settles it already. Each throws Work::Exhausted when the budget or
-// the most precision runs out first.
+// needs, or less where that settles it already. Each throws Budget::Exhausted when the budget
+// or the most precision runs out first.
 
 // -1, 0 or 1. A product or quotient has the sign of its factors, each decided by its own bound,
 // and a root is above 0; a sum is decided by its own.
-int signOf(const Expression& e, Work& work);
-// The value when it is rational; nothing when it is not.
-std::optional<Rational> rationalValue(const Expression::Node& e, Work& work);
+int signOf(const Expression& e, Budget& budget);
+// Whether rationalValue can decide it at all: a root of an irrational number is irrational, and
+// otherwise its bound must be within the most precision, which no budget changes.
+bool rationalityDecidable(const Expression::Node& e);
+// Whether that is cheap: a bound of at most `bits` bits on a rational value's denominator.
+bool rationalityWithin(const Expression::Node& e, long long bits);
+// Whether an automorphism of the field of a value without roots is shown to move it, which
+// proves it irrational, by balls of a few hundred bits at most; false where none is shown to.
+bool provenIrrational(const Expression::Node& e, Budget& budget);
+// Whether the value is rational by the way it is made, a sum, difference, product or quotient
+// of rational numbers, even where rationalValue cannot find which.
+bool knownRational(const Expression::Node& e);
+// The value when it is rational; nothing when it is not. Only where rationalityDecidable holds.
+std::optional<Rational> rationalValue(const Expression::Node& e, Budget& budget);
 // The value's decimal with `places` places by decimalOf's rule, for a value that is not
 // rational (so that no rounding boundary is the value itself).
-std::string irrationalDecimal(const Expression& e, int places, Work& work);
-// The value within a ball that does not hold 0 unless the value is 0.
-Ball magnitudeOf(const Expression& e, Work& work);
+std::string irrationalDecimal(const Expression& e, int places, Budget& budget);
 
 }  // namespace print::answers
 

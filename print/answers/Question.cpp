@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "answers/Expression.h"
+#include "answers/Budget.h"
 #include "answers/Token.h"
 
 namespace print::answers {
@@ -55,8 +55,8 @@ struct Solved {
 template <class Number>
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, typename Number::Context context)
-      : tokens_(tokens), context_(std::move(context)) {}
+  Parser(const std::vector<Token>& tokens, std::shared_ptr<Budget> budget)
+      : tokens_(tokens), budget_(std::move(budget)) {}
 
   Solved<Number> solve() {
     if (tokens_.empty()) {
@@ -136,7 +136,7 @@ class Parser {
     const Token& t = tokens_[position_++];
     switch (t.kind) {
       case Token::Kind::Number:
-        return {Number::whole(t.number, context_), std::to_string(t.number)};
+        return {Number::whole(t.number, budget_), std::to_string(t.number)};
       case Token::Kind::Sine:
       case Token::Kind::Cosine:
       case Token::Kind::Tangent:
@@ -161,12 +161,12 @@ class Parser {
     position_ += 2;
     const std::string text = name + std::to_string(degrees) + "°";
     if (function == Token::Kind::Sine) {
-      return {Number::sine(degrees, context_), text};
+      return {Number::sine(degrees, budget_), text};
     }
     if (function == Token::Kind::Cosine) {
-      return {Number::cosine(degrees, context_), text};
+      return {Number::cosine(degrees, budget_), text};
     }
-    return {Number::tangent(degrees, text, context_), text};
+    return {Number::tangent(degrees, text, budget_), text};
   }
 
   Solved<Number> group() {
@@ -206,8 +206,8 @@ class Parser {
   }
 
   const std::vector<Token>& tokens_;
-  // What the numbers of one question share: its budget.
-  typename Number::Context context_;
+  // What the numbers of one question share.
+  std::shared_ptr<Budget> budget_;
   std::size_t position_ = 0;
   std::size_t depth_ = 0;
   std::map<std::string, Number> seen_;
@@ -234,7 +234,7 @@ Question::Question(const std::string& text) : text_(text) {
   level_ = levelOf(tokens);
   if (readsQuickly(tokens)) {
     try {
-      Solved<Conjugates> solved = Parser<Conjugates>(tokens, {}).solve();
+      Solved<Conjugates> solved = Parser<Conjugates>(tokens, nullptr).solve();
       expression_ = std::move(solved.text);
       value_ = solved.value.settled();
       return;
@@ -242,7 +242,7 @@ Question::Question(const std::string& text) : text_(text) {
       // read exactly below
     }
   }
-  Solved<Value> solved = Parser<Value>(tokens, std::make_shared<Work>()).solve();
+  Solved<Value> solved = Parser<Value>(tokens, std::make_shared<Budget>()).solve();
   expression_ = std::move(solved.text);
   value_ = solved.value.settled();
 }

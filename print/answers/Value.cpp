@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <boost/math/constants/constants.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "answers/Expression.h"
+#include "answers/ScaledBall.h"
 
 namespace print::answers {
 
@@ -17,128 +17,176 @@ namespace {
 
 using boost::multiprecision::cpp_int;
 using Narrow = Value::Approximation;
-constexpr std::size_t kMostBits = 2048;
-// The largest size of a value made of operations: 10^1200 is below 2^3987.
-constexpr long long kLargestBits = 3987;
-// Beyond this many terms in a product the exact form gives way to the interval.
+// Beyond this many terms in a product the exact form gives way to the operation, whose
+// evaluation costs less than the terms would.
 constexpr std::size_t kMostProductTerms = 1024;
+// A rational answer is written out up to this many bits in its numerator and denominator
+// (about 616 digits); beyond it, its decimal stands alone.
+constexpr std::size_t kMostShownBits = 2048;
 constexpr int kTurn = 360;
+constexpr int kIrrationalPlaces = 4;
+// A value made of operations is tried for a rational one on the way only where its
+// denominator's bound is at most this, which keeps the try cheap beside the operation.
+constexpr long long kReducedBits = 2048;
+// A rational too long to write whose size is within this many bits of 1 has its decimal worked
+// out exactly; beyond it, the powers of ten would cost more than scaled balls.
+constexpr long long kExactDecimalBits = 16384;
 
-[[noreturn]] void tooLarge() {
-  throw std::invalid_argument("算式里的数太大（超过约 600 位），超出了能算的范围");
+std::size_t wordsOf(const Integer& n) {
+  return Budget::wordsOf(n);
 }
 
-// [mid - radius, mid + radius], which holds the value. Every operation widens the radius by what
-// the rounding of its result and of the radius itself may have lost.
-template <class Real>
-struct Bounds {
-  Real mid;
-  Real radius;
-
-  static Real unit() { return std::numeric_limits<Real>::epsilon() * 4; }
-  static Bounds of(const Real& mid, const Real& radius) {
-    using std::abs;
-    return {mid, (radius + abs(mid) * unit()) * (1 + unit())};
-  }
-
-  Bounds operator+(const Bounds& b) const { return of(mid + b.mid, radius + b.radius); }
-  Bounds operator-(const Bounds& b) const { return of(mid - b.mid, radius + b.radius); }
-  Bounds operator*(const Bounds& b) const {
-    using std::abs;
-    return of(mid * b.mid, abs(mid) * b.radius + abs(b.mid) * radius + radius * b.radius);
-  }
-  bool holdsZero() const {
-    using std::abs;
-    return abs(mid) <= radius;
-  }
-  // `b` must not hold zero.
-  Bounds operator/(const Bounds& b) const {
-    using std::abs;
-    const Real nearest = abs(b.mid) - b.radius;
-    return of(mid / b.mid, (abs(mid) * b.radius + abs(b.mid) * radius) / (abs(b.mid) * nearest));
-  }
-  // Its lower end must be above zero: |√x - √m| = |x - m| / (√x + √m).
-  Bounds root() const {
-    using std::sqrt;
-    const Real m = sqrt(mid);
-    return of(m, radius / (sqrt(mid - radius) + m));
-  }
-  Real low() const { return mid - radius; }
-  Real high() const { return mid + radius; }
+// [mid - radius, mid + radius] in doubles, which holds the value over the whole range of
+// doubles: every bound is computed rounded to nearest and then moved one double outward, which
+// takes it past the exact one wherever it lies, subnormal or 0 after an underflow included, and
+// every midpoint is allowed half a unit in its last place, or half the smallest subnormal. A
+// result beyond the largest double is infinite, and the interval is then of no use.
+struct Interval {
+  double mid = 0;
+  double radius = 0;
 };
 
-template <class Real>
-Bounds<Real> boundsOf(const Integer& n) {
-  return Bounds<Real>::of(Real(n), Real(0));
+double up(double x) {
+  return std::nextafter(x, std::numeric_limits<double>::infinity());
 }
 
-// cos j° for j < 360, worked out once per precision by turning ζ = cos 1° + i·sin 1° step by
-// step; each step may lose a few units of the last place, which the radii allow for.
-template <class Real>
-const std::array<Bounds<Real>, kTurn>& cosines() {
-  static const std::array<Bounds<Real>, kTurn> table = [] {
-    std::array<Bounds<Real>, kTurn> result{};
-    const Real degree = boost::math::constants::pi<Real>() / 180;
-    const Real c = cos(degree);
-    const Real s = sin(degree);
-    Real re = 1;
-    Real im = 0;
-    for (int j = 0; j < kTurn; ++j) {
-      result.at(static_cast<std::size_t>(j)) = {re, Bounds<Real>::unit() * 8 * (j + 2)};
-      const Real next = re * c - im * s;
-      im = re * s + im * c;
-      re = next;
-    }
-    return result;
-  }();
-  return table;
+double down(double x) {
+  return std::nextafter(x, -std::numeric_limits<double>::infinity());
 }
 
-// cos j° in double within its bounds, from the 50-digit table.
-const std::array<Bounds<double>, kTurn>& doubleCosines() {
-  static const std::array<Bounds<double>, kTurn> table = [] {
-    std::array<Bounds<double>, kTurn> result{};
-    const auto& narrow = cosines<Narrow>();
+// What the rounding of an exact result to `mid` may have lost.
+double lost(double mid) {
+  return up(up(std::abs(mid) * 0x1p-53) + std::numeric_limits<double>::denorm_min());
+}
+
+Interval around(double mid, double radius) {
+  return {mid, up(radius + lost(mid))};
+}
+
+bool usable(const Interval& x) {
+  return std::isfinite(x.mid) && std::isfinite(x.radius);
+}
+
+bool holdsZero(const Interval& x) {
+  return std::abs(x.mid) <= x.radius;
+}
+
+Interval operator+(const Interval& a, const Interval& b) {
+  return around(a.mid + b.mid, up(a.radius + b.radius));
+}
+
+Interval operator-(const Interval& a, const Interval& b) {
+  return around(a.mid - b.mid, up(a.radius + b.radius));
+}
+
+// (a + e)(b + f) = ab + af + be + ef with |e| ≤ r, |f| ≤ s.
+Interval operator*(const Interval& a, const Interval& b) {
+  const double spread = up(up(std::abs(a.mid) * b.radius) + up(std::abs(b.mid) * a.radius));
+  return around(a.mid * b.mid, up(spread + up(a.radius * b.radius)));
+}
+
+// |(a + e)/(b + f) - a/b| ≤ (|a|·s + |b|·r) / (|b|·(|b| - s)); `b` must not hold zero, and the
+// result is of no use where |b| - s is lost in the rounding.
+Interval operator/(const Interval& a, const Interval& b) {
+  const double nearest = down(std::abs(b.mid) - b.radius);
+  const double spread = up(up(std::abs(a.mid) * b.radius) + up(std::abs(b.mid) * a.radius));
+  const double bottom = down(std::abs(b.mid) * nearest);
+  if (!(nearest > 0) || !(bottom > 0)) {
+    return {0, std::numeric_limits<double>::infinity()};
+  }
+  return around(a.mid / b.mid, up(spread / bottom));
+}
+
+// |√x - √m| = |x - m| / (√x + √m); the lower end must be above zero.
+Interval rootOf(const Interval& x) {
+  const double low = down(x.mid - x.radius);
+  if (!(low > 0)) {
+    return {0, std::numeric_limits<double>::infinity()};
+  }
+  const double m = std::sqrt(x.mid);
+  const double bottom = down(down(std::sqrt(low)) + down(m));
+  return around(m, up(x.radius / bottom));
+}
+
+// A whole number converted within a unit in its last place.
+Interval intervalOf(const Integer& n) {
+  const auto d = n.convert_to<double>();
+  return {d, up(up(std::abs(d) * 0x1p-52) + std::numeric_limits<double>::denorm_min())};
+}
+
+// A ball of 128 bits or less as such an interval: its midpoint and radius converted within a
+// unit in their last places each.
+Interval intervalOf(const Ball& b) {
+  const double scale = std::ldexp(1.0, -b.precision());
+  const double mid = Integer((b.lowUnits() + b.highUnits()) / 2).convert_to<double>() * scale;
+  const double radius = up(up(b.radius().convert_to<double>() * (1 + 0x1p-50)) * scale);
+  return {mid,
+          up(radius + up(up(std::abs(mid) * 0x1p-51) + std::numeric_limits<double>::denorm_min()))};
+}
+
+// cos j° for j < 360 within such intervals, from the table of balls.
+const std::array<Interval, kTurn>& cosines() {
+  static const std::array<Interval, kTurn> table = [] {
+    std::array<Interval, kTurn> result{};
+    const CosineTable balls(128);
     for (std::size_t j = 0; j < result.size(); ++j) {
-      const auto mid = narrow.at(j).mid.convert_to<double>();
-      const auto radius = narrow.at(j).radius.convert_to<double>();
-      result.at(j) = Bounds<double>::of(mid, radius + std::numeric_limits<double>::min());
+      result.at(j) = intervalOf(balls.cosine(static_cast<int>(j)));
     }
     return result;
   }();
   return table;
 }
 
-bool finite(const Bounds<double>& b) {
-  return std::isfinite(b.mid) && std::isfinite(b.radius);
-}
-
-// The table of cos j° at the precision of Real.
-template <class Real>
-const std::array<Bounds<Real>, kTurn>& cosineTable() {
-  return cosines<Real>();
-}
-
-template <>
-const std::array<Bounds<double>, kTurn>& cosineTable<double>() {
-  return doubleCosines();
-}
-
-template <class Real>
-Bounds<Real> evaluate(const Algebraic& a) {
-  Bounds<Real> sum{Real(0), Real(0)};
-  a.forEachTerm([&sum](const Rational& q, const Integer& m, int j) {
-    Bounds<Real> term = boundsOf<Real>(boost::multiprecision::numerator(q)) /
-                        boundsOf<Real>(boost::multiprecision::denominator(q));
+std::optional<Interval> intervalOf(const Algebraic& a) {
+  Interval sum;
+  bool ok = true;
+  a.forEachTerm([&](const Integer& c, const Integer& m, int j) {
+    Interval term = intervalOf(c);
     if (m != 1) {
-      term = term * boundsOf<Real>(m).root();
+      term = term * rootOf(intervalOf(m));
     }
     if (j != 0) {
-      term = term * cosineTable<Real>().at(static_cast<std::size_t>(j));
+      term = term * cosines().at(static_cast<std::size_t>(j));
     }
     sum = sum + term;
+    ok = ok && usable(sum);
   });
-  return sum;
+  if (!ok) {
+    return std::nullopt;
+  }
+  const Interval d = intervalOf(a.denominator());
+  if (!usable(d) || holdsZero(d)) {
+    return std::nullopt;
+  }
+  const Interval result = sum / d;
+  return usable(result) ? std::optional<Interval>(result) : std::nullopt;
+}
+
+// A double exactly as a fraction over a power of two.
+Fraction fractionOf(double x) {
+  int exponent = 0;
+  const double mantissa = std::frexp(x, &exponent);
+  const auto digits = static_cast<long long>(std::ldexp(mantissa, 53));
+  exponent -= 53;
+  if (exponent >= 0) {
+    return {Integer(digits) << static_cast<unsigned>(exponent), 1};
+  }
+  return {Integer(digits), Integer(1) << static_cast<unsigned>(-exponent)};
+}
+
+Fraction sumOf(const Fraction& a, const Fraction& b, int sign) {
+  return {a.top * b.bottom + sign * b.top * a.bottom, a.bottom * b.bottom};
+}
+
+// The shown decimal of every value in the interval, when they all show the same.
+std::optional<std::string> shownWithin(const Interval& x, int places, Budget& budget) {
+  const Fraction mid = fractionOf(x.mid);
+  const Fraction radius = fractionOf(x.radius);
+  return decimalWithin(sumOf(mid, radius, -1), sumOf(mid, radius, 1), places, budget);
+}
+
+bool fits(const Algebraic& a, const Algebraic& b) {
+  return Algebraic::productTerms(a, b) <= kMostProductTerms;
 }
 
 }  // namespace
@@ -146,29 +194,11 @@ Bounds<Real> evaluate(const Algebraic& a) {
 struct Value::Exact {
   Algebraic numerator;
   Algebraic denominator;  // never zero
+  // The same number as the leaf of what is made of it, made once, so that its balls are too.
+  mutable std::shared_ptr<const Expression> leaf;
 };
 
 namespace {
-
-// The shown decimal of a value within `b`, when every value in it shows the same.
-template <class Real>
-std::optional<std::string> shownWithin(const Bounds<Real>& b, int places) {
-  const std::string low = decimalOf(Rational(b.low()), places).text;
-  if (low != decimalOf(Rational(b.high()), places).text) {
-    return std::nullopt;
-  }
-  return low;
-}
-
-template <class Real>
-std::optional<Bounds<Real>> quotientBounds(const Algebraic& numerator,
-                                           const Algebraic& denominator) {
-  const Bounds<Real> bottom = evaluate<Real>(denominator);
-  if (bottom.holdsZero()) {
-    return std::nullopt;
-  }
-  return evaluate<Real>(numerator) / bottom;
-}
 
 // Why a value is undecided, as a teacher reads it after 无法确定.
 const char* const kAnswerTooComplex = "算式太复杂，在计算的限度内定不下答案";
@@ -180,20 +210,6 @@ std::string divisorTooComplex(const std::string& text) {
 
 std::string radicandTooComplex(const std::string& text) {
   return "在计算的限度内判断不了根号下的 " + text + " 是否小于 0";
-}
-
-constexpr int kIrrationalPlaces = 4;
-
-KeyAnswer rationalAnswer(const Rational& q) {
-  KeyAnswer answer;
-  answer.rational = q;
-  if (boost::multiprecision::denominator(q) == 1) {
-    answer.kind = KeyAnswer::Kind::Whole;
-    return answer;
-  }
-  answer.kind = KeyAnswer::Kind::Fraction;
-  answer.decimal = decimalOf(q, 2);
-  return answer;
 }
 
 KeyAnswer irrationalAnswer(const std::string& decimal) {
@@ -210,8 +226,8 @@ KeyAnswer reasonAnswer(KeyAnswer::Kind kind, const std::string& reason) {
   return answer;
 }
 
-bool isExactZero(const Value& v) {
-  return v.hasValue() && v.exact() == Rational(0);
+std::shared_ptr<Budget> shared(const std::shared_ptr<Budget>& budget) {
+  return budget ? budget : std::make_shared<Budget>();
 }
 
 }  // namespace
@@ -233,7 +249,8 @@ std::string KeyAnswer::text(bool schoolSigns) const {
   return {};
 }
 
-Value::Value() : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1)})) {}
+Value::Value()
+    : Value(std::make_shared<const Exact>(Exact{Algebraic(), Algebraic::rational(1), nullptr})) {}
 
 Value::Value(std::shared_ptr<const Exact> exact) : exact_(std::move(exact)) {}
 
@@ -250,64 +267,71 @@ Value Value::undecidedBecause(const std::string& reason) {
   return v;
 }
 
-// The size bound, checked on every exact result so that no operation starts on numbers beyond it.
-Value Value::checked(Algebraic numerator, Algebraic denominator) {
-  if (numerator.bits() > kMostBits || denominator.bits() > kMostBits) {
-    tooLarge();
+// A denominator that is rational goes into the numerator, and a quotient that is rational
+// becomes that rational, so that tan 45° is 1 and its powers stay 1.
+Value Value::checked(const Algebraic& numerator, const Algebraic& denominator,
+                     const std::shared_ptr<Budget>& budget) {
+  Exact parts{numerator, denominator, nullptr};
+  if (!denominator.isOne()) {
+    if (denominator.isRational()) {
+      // n / (c/d) = n·d / c.
+      Integer c = 0;
+      denominator.forEachTerm(
+          [&c](const Integer& coefficient, const Integer&, int) { c = coefficient; });
+      parts = {numerator.scaled(denominator.denominator(), c, *budget), Algebraic::rational(1),
+               nullptr};
+    } else if (const std::optional<Rational> ratio = numerator.ratioTo(denominator, *budget)) {
+      parts = {Algebraic::rational(*ratio), Algebraic::rational(1), nullptr};
+    }
   }
-  return Value(std::make_shared<const Exact>(Exact{std::move(numerator), std::move(denominator)}));
+  Value v(std::make_shared<const Exact>(std::move(parts)));
+  v.budget_ = budget;
+  return v;
 }
 
-Value Value::made(std::shared_ptr<const Expression> node, const Context& work) {
-  static const Rational kLargest(boost::multiprecision::pow(cpp_int(10), 1200U));
-  const Ball ball = magnitudeOf(*node, *work);
-  // Refused only where the whole ball is beyond 10^1200, so that no value within it is.
-  if (!ball.within(-kLargestBits) && ball.sign() != 0 &&
-      std::min(abs(ball.low()), abs(ball.high())) > kLargest) {
-    tooLarge();
-  }
+Value Value::made(std::shared_ptr<const Expression> node, const std::shared_ptr<Budget>& budget) {
   Value v;
   v.exact_ = nullptr;
   v.expression_ = std::move(node);
-  v.work_ = work;
+  v.budget_ = budget;
   return v;
 }
 
-namespace {
-
-Value::Context shared(const Value::Context& work) {
-  return work ? work : std::make_shared<Work>();
-}
-
-}  // namespace
-
-Value Value::whole(int n, const Context& work) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::rational(n), Algebraic::rational(1)}));
-  v.work_ = work;
+Value Value::whole(int n, const std::shared_ptr<Budget>& budget) {
+  Value v(std::make_shared<const Exact>(
+      Exact{Algebraic::rational(n), Algebraic::rational(1), nullptr}));
+  v.budget_ = budget;
   return v;
 }
 
-Value Value::sine(long long degrees, const Context& work) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::rational(1)}));
-  v.work_ = work;
+Value Value::sine(long long degrees, const std::shared_ptr<Budget>& budget) {
+  Value v(std::make_shared<const Exact>(
+      Exact{Algebraic::sine(degrees), Algebraic::rational(1), nullptr}));
+  v.budget_ = budget;
   return v;
 }
 
-Value Value::cosine(long long degrees, const Context& work) {
-  Value v(std::make_shared<const Exact>(Exact{Algebraic::cosine(degrees), Algebraic::rational(1)}));
-  v.work_ = work;
+Value Value::cosine(long long degrees, const std::shared_ptr<Budget>& budget) {
+  Value v(std::make_shared<const Exact>(
+      Exact{Algebraic::cosine(degrees), Algebraic::rational(1), nullptr}));
+  v.budget_ = budget;
   return v;
 }
 
 // The cosine is zero exactly at 90° and 270° of each turn.
-Value Value::tangent(long long degrees, const std::string& text, const Context& work) {
+Value Value::tangent(long long degrees, const std::string& text,
+                     const std::shared_ptr<Budget>& budget) {
   if (((degrees % 180) + 180) % 180 == 90) {
     return without(text + " 不存在");
   }
-  Value v(
-      std::make_shared<const Exact>(Exact{Algebraic::sine(degrees), Algebraic::cosine(degrees)}));
-  v.work_ = work;
-  return v;
+  const std::shared_ptr<Budget> own = shared(budget);
+  try {
+    Value v = checked(Algebraic::sine(degrees), Algebraic::cosine(degrees), own);
+    v.budget_ = budget;
+    return v;
+  } catch (const Budget::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
+  }
 }
 
 std::shared_ptr<const Expression> Value::node() const {
@@ -317,14 +341,34 @@ std::shared_ptr<const Expression> Value::node() const {
   if (!exact_) {
     throw std::logic_error("a settled value in an operation");
   }
-  return Expression::leaf(exact_->numerator, exact_->denominator);
+  if (!exact_->leaf) {
+    exact_->leaf = Expression::leaf(exact_->numerator, exact_->denominator);
+  }
+  return exact_->leaf;
 }
 
-Work& Value::budget() const {
-  if (!work_) {
+Budget& Value::budget() const {
+  if (!budget_) {
     throw std::logic_error("a value without its question's budget");
   }
-  return *work_;
+  return *budget_;
+}
+
+// The same object, or equal exact numbers, or the roots or squares of the same number.
+bool Value::same(const Value& other) const {
+  if (this == &other || (exact_ && exact_ == other.exact_) ||
+      (expression_ && expression_ == other.expression_)) {
+    return true;
+  }
+  if (!hasValue() || !other.hasValue()) {
+    return false;
+  }
+  if (exact_ && other.exact_) {
+    return exact_->numerator == other.exact_->numerator &&
+           exact_->denominator == other.exact_->denominator;
+  }
+  return (radicand_ && other.radicand_ && radicand_->same(*other.radicand_)) ||
+         (squareOf_ && other.squareOf_ && squareOf_->same(*other.squareOf_));
 }
 
 namespace {
@@ -338,62 +382,61 @@ const Value* withoutValue(const Value& a, const Value& b) {
   return a.undecided() ? &a : b.undecided() ? &b : nullptr;
 }
 
-bool productFits(const Algebraic& a, const Algebraic& b) {
-  return a.size() * b.size() <= kMostProductTerms;
-}
-
 }  // namespace
 
 // A value made of operations that is rational is exact from here on, so that a part that is 0
 // or rational weighs nothing in the bounds of what is made of it.
+// Only a sum or a difference is tried, where parts cancel: a product of operations is one
+// because its exact form would cost more than the budget affords, and the squares and square
+// roots in it are followed apart (see times); one rational by the way it is made is left too.
 Value Value::reduced() const {
-  if (!expression_) {
+  if (!expression_ || !expression_->isSum() || knownRational(expression_) ||
+      !rationalityWithin(expression_, kReducedBits)) {
     return *this;
   }
-  const std::optional<Rational> q = rationalValue(expression_, *work_);
+  const std::optional<Rational> q = rationalValue(expression_, *budget_);
   if (!q) {
     return *this;
   }
-  Value v = checked(Algebraic::rational(*q), Algebraic::rational(1));
-  v.work_ = work_;
+  Value v = checked(Algebraic::rational(*q), Algebraic::rational(1), budget_);
   return v;
+}
+
+// A square is above 0 unless what it squares is 0.
+int Value::sign() const {
+  if (const std::optional<Fraction> q = exactFraction()) {
+    return q->top.sign();
+  }
+  if (squareOf_) {
+    return squareOf_->sign() == 0 ? 0 : 1;
+  }
+  return signOf(*node(), budget());
+}
+
+bool Value::isZero() const {
+  return hasValue() && exact_ && exact_->numerator.isZero();
+}
+
+std::optional<Fraction> Value::exactFraction() const {
+  if (!hasValue() || !exact_ || !exact_->denominator.isOne() || !exact_->numerator.isRational()) {
+    return std::nullopt;
+  }
+  Fraction q{0, exact_->numerator.denominator()};
+  exact_->numerator.forEachTerm([&q](const Integer& c, const Integer&, int) { q.top = c; });
+  return q;
 }
 
 Value Value::plus(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
-  if (expression_ || other.expression_) {
-    try {
-      return reduced().exactlyPlus(other.reduced());
-    } catch (const Work::Exhausted&) {
-      return undecidedBecause(kAnswerTooComplex);
-    }
-  }
-  return exactlyPlus(other);
-}
-
-Value Value::exactlyPlus(const Value& other) const {
-  const Context work = shared(work_ ? work_ : other.work_);
-  if (exact_ && other.exact_) {
-    const Exact& a = *exact_;
-    const Exact& b = *other.exact_;
-    if (a.denominator.isOne() && b.denominator.isOne()) {
-      Value v = checked(a.numerator + b.numerator, b.denominator);
-      v.work_ = work;
-      return v;
-    }
-    if (productFits(a.numerator, b.denominator) && productFits(b.numerator, a.denominator) &&
-        productFits(a.denominator, b.denominator)) {
-      Value v = checked(a.numerator * b.denominator + b.numerator * a.denominator,
-                        a.denominator * b.denominator);
-      v.work_ = work;
-      return v;
-    }
-  }
+  Value a = *this;
+  a.budget_ = shared(budget_ ? budget_ : other.budget_);
+  Value b = other;
+  b.budget_ = a.budget_;
   try {
-    return made(Expression::sum(node(), other.node()), work);
-  } catch (const Work::Exhausted&) {
+    return a.reduced().exactlyPlus(b.reduced(), false);
+  } catch (const Budget::Exhausted&) {
     return undecidedBecause(kAnswerTooComplex);
   }
 }
@@ -402,62 +445,118 @@ Value Value::minus(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
-  if (&other == this) {
-    return whole(0, shared(work_));
+  if (same(other)) {
+    return whole(0, shared(budget_ ? budget_ : other.budget_));
   }
-  if (expression_ || other.expression_) {
-    try {
-      const Value a = reduced();
-      const Value b = other.reduced();
-      if (a.exact_ && b.exact_) {
-        return a.plus(b.times(whole(-1, work_)));
-      }
-      return made(Expression::difference(a.node(), b.node()), shared(work_ ? work_ : other.work_));
-    } catch (const Work::Exhausted&) {
-      return undecidedBecause(kAnswerTooComplex);
-    }
-  }
-  if (exact_ && other.exact_) {
-    return plus(other.times(whole(-1, work_)));
-  }
-  const Context work = shared(work_ ? work_ : other.work_);
+  Value a = *this;
+  a.budget_ = shared(budget_ ? budget_ : other.budget_);
+  Value b = other;
+  b.budget_ = a.budget_;
   try {
-    return made(Expression::difference(node(), other.node()), work);
-  } catch (const Work::Exhausted&) {
+    return a.reduced().exactlyPlus(b.reduced(), true);
+  } catch (const Budget::Exhausted&) {
     return undecidedBecause(kAnswerTooComplex);
   }
+}
+
+// a/b ± c/d = (a·d ± c·b) / (b·d), exactly where the budget affords the products (see
+// Budget::affords); otherwise as the operation.
+Value Value::exactlyPlus(const Value& other, bool subtract) const {
+  Budget& spent = budget();
+  if (exact_ && other.exact_) {
+    const Exact& a = *exact_;
+    const Exact& b = *other.exact_;
+    const auto combined = [&](const Algebraic& x, const Algebraic& y) {
+      return subtract ? x.minus(y, spent) : x.plus(y, spent);
+    };
+    if (a.denominator.isOne() && b.denominator.isOne()) {
+      return checked(combined(a.numerator, b.numerator), b.denominator, budget_);
+    }
+    const std::uint64_t cost = Algebraic::productCost(a.numerator, b.denominator) +
+                               Algebraic::productCost(b.numerator, a.denominator) +
+                               Algebraic::productCost(a.denominator, b.denominator);
+    if (spent.affords(cost) && fits(a.numerator, b.denominator) &&
+        fits(b.numerator, a.denominator) && fits(a.denominator, b.denominator)) {
+      return checked(combined(a.numerator.times(b.denominator, spent),
+                              b.numerator.times(a.denominator, spent)),
+                     a.denominator.times(b.denominator, spent), budget_);
+    }
+  }
+  return made(subtract ? Expression::difference(node(), other.node())
+                       : Expression::sum(node(), other.node()),
+              budget_);
 }
 
 Value Value::times(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
-  if (expression_ || other.expression_) {
-    try {
-      return reduced().exactlyTimes(other.reduced());
-    } catch (const Work::Exhausted&) {
-      return undecidedBecause(kAnswerTooComplex);
+  Value a = *this;
+  a.budget_ = shared(budget_ ? budget_ : other.budget_);
+  Value b = other;
+  b.budget_ = a.budget_;
+  const bool square = same(other);
+  try {
+    // (√x)² = x, and √x·√y = √(xy) where xy is exact.
+    if (radicand_ && square) {
+      return *radicand_;
     }
+    if (radicand_ && other.radicand_) {
+      const Value product = radicand_->times(*other.radicand_);
+      if (product.exact_) {
+        return product.squareRoot("");
+      }
+    }
+    Value result = a.reduced().exactlyTimes(b.reduced(), false);
+    if (square && result.hasValue()) {
+      result.squareOf_ = std::make_shared<const Value>(a);
+      // What is made of an exact square evaluates it as the square it is: a power of sin 1°
+      // is tiny while the terms of its exact form are not, and that form would need all the
+      // bits of the difference.
+      if (result.exact_ && !result.exact_->leaf && !result.exactFraction()) {
+        result.exact_->leaf = Expression::product(a.node(), a.node());
+      }
+    }
+    return result;
+  } catch (const Budget::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
   }
-  return exactlyTimes(other);
 }
 
-Value Value::exactlyTimes(const Value& other) const {
-  const Context work = shared(work_ ? work_ : other.work_);
-  if ((exact_ && isExactZero(*this)) || (other.exact_ && isExactZero(other))) {
-    return whole(0, work);
+// a/b times c/d is (a·c)/(b·d), and a/b divided by it (a·d)/(b·c), exactly where the budget
+// affords the products and their terms stay few; otherwise the operation.
+Value Value::exactlyTimes(const Value& other, bool dividing) const {
+  if (isZero() || (!dividing && other.isZero())) {
+    return whole(0, budget_);
   }
-  if (exact_ && other.exact_ && productFits(exact_->numerator, other.exact_->numerator) &&
-      productFits(exact_->denominator, other.exact_->denominator)) {
-    Value v = checked(exact_->numerator * other.exact_->numerator,
-                      exact_->denominator * other.exact_->denominator);
-    v.work_ = work;
-    return v;
+  const auto operation = dividing ? Expression::quotient : Expression::product;
+  Budget& spent = budget();
+  if (exact_ && other.exact_) {
+    const Exact& a = *exact_;
+    const Algebraic& top = dividing ? other.exact_->denominator : other.exact_->numerator;
+    const Algebraic& bottom = dividing ? other.exact_->numerator : other.exact_->denominator;
+    const std::uint64_t cost =
+        Algebraic::productCost(a.numerator, top) + Algebraic::productCost(a.denominator, bottom);
+    if (spent.affords(cost) && fits(a.numerator, top) && fits(a.denominator, bottom)) {
+      Value v = checked(a.numerator.times(top, spent), a.denominator.times(bottom, spent), budget_);
+      v.keepsStructure(*this, other, operation);
+      return v;
+    }
   }
-  try {
-    return made(Expression::product(node(), other.node()), work);
-  } catch (const Work::Exhausted&) {
-    return undecidedBecause(kAnswerTooComplex);
+  return made(operation(node(), other.node()), budget_);
+}
+
+// An exact product or quotient of a power evaluates as that operation on its parts, as a
+// square does (see times).
+void Value::keepsStructure(const Value& a, const Value& b,
+                           Expression::Node (*operation)(Expression::Node, Expression::Node)) {
+  if (!exact_ || exact_->leaf || exactFraction()) {
+    return;
+  }
+  const Expression::Node left = a.node();
+  const Expression::Node right = b.node();
+  if (!left->isLeaf() || !right->isLeaf()) {
+    exact_->leaf = operation(left, right);
   }
 }
 
@@ -467,37 +566,34 @@ Value Value::dividedBy(const Value& divisor, const std::string& divisorText) con
   if (const Value* none = withoutValue(*this, divisor)) {
     return *none;
   }
-  const Context work = shared(work_ ? work_ : divisor.work_);
+  Value a = *this;
+  a.budget_ = shared(budget_ ? budget_ : divisor.budget_);
+  Value b = divisor;
+  b.budget_ = a.budget_;
   const std::string zero = "除数 " + divisorText + " 等于 0";
-  if (divisor.exact_) {
-    if (divisor.exact_->numerator.isZero()) {
+  try {
+    if (b.exact_ ? b.exact_->numerator.isZero() : signOf(*b.node(), *b.budget_) == 0) {
       return without(zero);
     }
-    if (exact_ && productFits(exact_->numerator, divisor.exact_->denominator) &&
-        productFits(exact_->denominator, divisor.exact_->numerator)) {
-      Value v = checked(exact_->numerator * divisor.exact_->denominator,
-                        exact_->denominator * divisor.exact_->numerator);
-      v.work_ = work;
-      return v;
-    }
-  } else {
-    try {
-      if (signOf(*divisor.node(), *work) == 0) {
-        return without(zero);
-      }
-    } catch (const Work::Exhausted&) {
-      return undecidedBecause(divisorTooComplex(divisorText));
-    }
+  } catch (const Budget::Exhausted&) {
+    return undecidedBecause(divisorTooComplex(divisorText));
   }
-  if (&divisor == this) {
-    return whole(1, work);
+  if (same(divisor)) {
+    return whole(1, a.budget_);
   }
-  if (exact_ && isExactZero(*this)) {
-    return whole(0, work);
+  if (isZero()) {
+    return whole(0, a.budget_);
   }
   try {
-    return made(Expression::quotient(node(), divisor.node()), work);
-  } catch (const Work::Exhausted&) {
+    // √x / √y = √(x/y) where x/y is exact.
+    if (radicand_ && divisor.radicand_) {
+      const Value ratio = radicand_->dividedBy(*divisor.radicand_, divisorText);
+      if (ratio.exact_) {
+        return ratio.squareRoot("");
+      }
+    }
+    return a.reduced().exactlyTimes(b.reduced(), true);
+  } catch (const Budget::Exhausted&) {
     return undecidedBecause(kAnswerTooComplex);
   }
 }
@@ -506,40 +602,61 @@ Value Value::squareRoot(const std::string& text) const {
   if (!hasValue()) {
     return *this;
   }
-  const Context work = shared(work_);
+  Value self = *this;
+  self.budget_ = shared(budget_);
   const std::string negative = "根号下的 " + text + " 小于 0";
-  std::optional<Rational> q = exact();
-  int sign = 0;
   try {
-    if (!q) {
-      sign = signOf(*node(), *work);
-      // An exact number that is not rational is not 0; one made of operations may be rational.
-      q = sign == 0     ? std::optional<Rational>(0)
-          : expression_ ? rationalValue(expression_, *work)
-                        : std::nullopt;
+    // √(x²) = |x|.
+    if (squareOf_) {
+      const Value& x = *squareOf_;
+      return x.sign() >= 0 ? x : whole(-1, self.budget_).times(x);
     }
-  } catch (const Work::Exhausted&) {
-    return undecidedBecause(radicandTooComplex(text));
-  }
-  if (q) {
-    if (*q < 0) {
-      return without(negative);
-    }
-    // √(a/b) = √(a·b) / b.
-    const Integer& bottom = boost::multiprecision::denominator(*q);
-    Value v = checked(Algebraic::squareRoot(boost::multiprecision::numerator(*q) * bottom),
-                      Algebraic::rational(Rational(bottom)));
-    v.work_ = work;
-    return v;
-  }
-  if (sign < 0) {
-    return without(negative);
-  }
-  try {
-    return made(Expression::root(node()), work);
-  } catch (const Work::Exhausted&) {
+  } catch (const Budget::Exhausted&) {
     return undecidedBecause(kAnswerTooComplex);
   }
+  std::optional<Fraction> q = exactFraction();
+  int radicandSign = 0;
+  // Whether the radicand is known not to be rational: every exact one that is not.
+  bool irrational = exact_ != nullptr;
+  try {
+    if (!q && !exact_) {
+      radicandSign = signOf(*self.node(), *self.budget_);
+      // One made of operations may be rational, where that can be told at all.
+      std::optional<Rational> r;
+      if (radicandSign == 0) {
+        r = 0;
+      } else if (provenIrrational(expression_, *self.budget_)) {
+        irrational = true;
+      } else if (rationalityDecidable(expression_)) {
+        r = rationalValue(expression_, *self.budget_);
+        irrational = !r;
+      }
+      if (r) {
+        q = Fraction{boost::multiprecision::numerator(*r), boost::multiprecision::denominator(*r)};
+      }
+    } else if (!q) {
+      // An exact number that is not rational is not 0.
+      radicandSign = signOf(*self.node(), *self.budget_);
+    }
+    if (q) {
+      if (q->top < 0) {
+        return without(negative);
+      }
+      // √(a/b) = √(a·b) / b.
+      self.budget_->product(wordsOf(q->top), wordsOf(q->bottom));
+      const Integer radicand = q->top * q->bottom;
+      return checked(Algebraic::squareRoot(radicand, *self.budget_),
+                     Algebraic::rational(Rational(q->bottom)), self.budget_);
+    }
+  } catch (const Budget::Exhausted&) {
+    return undecidedBecause(radicandTooComplex(text));
+  }
+  if (radicandSign < 0) {
+    return without(negative);
+  }
+  Value root = made(Expression::root(self.node(), irrational), self.budget_);
+  root.radicand_ = std::make_shared<const Value>(self);
+  return root;
 }
 
 std::optional<Rational> Value::exact() const {
@@ -549,7 +666,8 @@ std::optional<Rational> Value::exact() const {
   if (!hasValue() || !exact_) {
     return std::nullopt;
   }
-  return exact_->numerator.ratioTo(exact_->denominator);
+  // A quotient is kept only where it is not rational (see checked).
+  return exact_->denominator.isOne() ? exact_->numerator.rational() : std::nullopt;
 }
 
 Value::Approximation Value::approximation() const {
@@ -559,39 +677,73 @@ Value::Approximation Value::approximation() const {
   if (approximation_) {
     return *approximation_;
   }
-  if (exact_) {
-    if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
-      return b->mid;
-    }
-  }
   if (answer_ && answer_->rational) {
     return Narrow(*answer_->rational);
   }
-  Work scratch;
-  const std::optional<Ball> ball = node()->evaluate(256, scratch);
-  return ball ? Narrow((ball->low() + ball->high()) / 2) : Narrow(0);
+  if (!exact_ && !expression_) {
+    return 0;
+  }
+  Budget scratch;
+  try {
+    const std::optional<Ball> ball = node()->evaluate(256, scratch);
+    return ball ? Narrow((ball->low() + ball->high()) / 2) : Narrow(0);
+  } catch (const Budget::Exhausted&) {
+    return 0;
+  }
 }
 
-// An irrational value to four decimals: from a double or 50 digits where they settle the
-// rounding, which they almost always do, otherwise from balls as narrow as it takes.
+// A rational value as a whole number or a fraction with its decimal, where its numbers are
+// short enough to write; otherwise its decimal alone.
+KeyAnswer Value::rationalAnswer(const Fraction& value) const {
+  if (value.top != 0 &&
+      (msb(abs(value.top)) >= kMostShownBits || msb(value.bottom) >= kMostShownBits)) {
+    // Within the fixed notation's reach, exactly; far beyond it, from scaled balls.
+    const long long size =
+        static_cast<long long>(msb(abs(value.top))) - static_cast<long long>(msb(value.bottom));
+    if (std::llabs(size) <= kExactDecimalBits) {
+      return irrationalAnswer(decimalOf(value, 2, budget()).text);
+    }
+    for (int bits = 64; bits <= 1024; bits *= 2) {
+      const std::optional<ScaledBall> ball = ScaledBall::of(value, bits, budget());
+      if (const std::optional<std::string> text =
+              ball ? ball->decimal(2, budget()) : std::nullopt) {
+        return irrationalAnswer(*text);
+      }
+    }
+    return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
+  }
+  budget().gcd(wordsOf(value.top), wordsOf(value.bottom));
+  const Rational q(value.top, value.bottom);
+  KeyAnswer key;
+  key.rational = q;
+  if (boost::multiprecision::denominator(q) == 1) {
+    key.kind = KeyAnswer::Kind::Whole;
+    return key;
+  }
+  key.kind = KeyAnswer::Kind::Fraction;
+  key.decimal = decimalOf(q, 2);
+  return key;
+}
+
+// An irrational value to four decimals: from doubles where they settle the rounding, which they
+// almost always do, otherwise from balls as narrow as it takes.
 KeyAnswer Value::exactAnswer() const {
-  if (const std::optional<Rational> q = exact()) {
-    return rationalAnswer(*q);
-  }
-  const auto quick = quotientBounds<double>(exact_->numerator, exact_->denominator);
-  if (quick && finite(*quick)) {
-    if (const auto text = shownWithin(*quick, kIrrationalPlaces)) {
-      return irrationalAnswer(*text);
-    }
-  }
-  if (const auto b = quotientBounds<Narrow>(exact_->numerator, exact_->denominator)) {
-    if (const auto text = shownWithin(*b, kIrrationalPlaces)) {
-      return irrationalAnswer(*text);
-    }
-  }
   try {
-    return irrationalAnswer(irrationalDecimal(*node(), kIrrationalPlaces, *shared(work_)));
-  } catch (const Work::Exhausted&) {
+    if (const std::optional<Fraction> q = exactFraction()) {
+      return rationalAnswer(*q);
+    }
+    const std::optional<Interval> top = intervalOf(exact_->numerator);
+    const std::optional<Interval> bottom = intervalOf(exact_->denominator);
+    if (top && bottom && !holdsZero(*bottom)) {
+      const Interval quick = *top / *bottom;
+      if (usable(quick)) {
+        if (const auto text = shownWithin(quick, kIrrationalPlaces, budget())) {
+          return irrationalAnswer(*text);
+        }
+      }
+    }
+    return irrationalAnswer(irrationalDecimal(*node(), kIrrationalPlaces, budget()));
+  } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
 }
@@ -601,22 +753,35 @@ KeyAnswer Value::answer() const {
     return reasonAnswer(undecided_ ? KeyAnswer::Kind::Undecided : KeyAnswer::Kind::NoValue,
                         reason_);
   }
+  if (!budget_) {
+    Value self = *this;
+    self.budget_ = std::make_shared<Budget>();
+    return self.answer();
+  }
   if (exact_) {
     return exactAnswer();
   }
-  Work& spent = budget();
+  Budget& spent = budget();
   std::optional<Rational> q;
   try {
-    q = rationalValue(expression_, spent);
-  } catch (const Work::Exhausted&) {
+    // Beyond the bound of rationality, the decimal alone; and so for a rational value made so
+    // only because its exact form, far too long to write, costs more than the budget affords.
+    q = rationalityDecidable(expression_) && !knownRational(expression_)
+            ? rationalValue(expression_, spent)
+            : std::nullopt;
+  } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kAnswerTooComplex);
   }
-  if (q) {
-    return rationalAnswer(*q);
-  }
   try {
-    return irrationalAnswer(irrationalDecimal(*expression_, kIrrationalPlaces, spent));
-  } catch (const Work::Exhausted&) {
+    if (q) {
+      return rationalAnswer(
+          {boost::multiprecision::numerator(*q), boost::multiprecision::denominator(*q)});
+    }
+    // A rational value whose fraction cannot be found has its decimal alone, as one too long
+    // to write.
+    const int places = knownRational(expression_) ? 2 : kIrrationalPlaces;
+    return irrationalAnswer(irrationalDecimal(*expression_, places, spent));
+  } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
 }
@@ -626,12 +791,14 @@ Value Value::settled() const {
     return *this;
   }
   Value v = *this;
-  v.approximation_ = approximation();
   const KeyAnswer key = answer();
   if (key.kind == KeyAnswer::Kind::Undecided) {
     v = undecidedBecause(key.reason);
   }
   v.answer_ = std::make_shared<const KeyAnswer>(key);
+  // What it was made of is no longer needed.
+  v.radicand_ = nullptr;
+  v.squareOf_ = nullptr;
   return v;
 }
 
@@ -656,7 +823,7 @@ int wrapDegrees(long long degrees) {
 
 }  // namespace
 
-Conjugates Conjugates::whole(int n, Context /*context*/) {
+Conjugates Conjugates::whole(int n, const std::shared_ptr<Budget>& /*budget*/) {
   Conjugates c;
   c.images_.fill({static_cast<double>(n), 0, true});
   return c;
@@ -664,11 +831,11 @@ Conjugates Conjugates::whole(int n, Context /*context*/) {
 
 // The image of cos d° under ζ -> ζ^k is cos kd°, that of sin d° = (ζ^d - ζ^-d) / 2i is
 // sin kd° · i / i^k, i being ζ^90.
-Conjugates Conjugates::sine(long long degrees, Context /*context*/) {
+Conjugates Conjugates::sine(long long degrees, const std::shared_ptr<Budget>& /*budget*/) {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const int turned = wrapDegrees(static_cast<long long>(wrapDegrees(degrees)) * kPowers.at(i));
-    Bounds<double> b = doubleCosines().at(static_cast<std::size_t>(wrapDegrees(90 - turned)));
+    Interval b = cosines().at(static_cast<std::size_t>(wrapDegrees(90 - turned)));
     if (kPowers.at(i) % 4 == 3) {
       b.mid = -b.mid;
     }
@@ -677,17 +844,18 @@ Conjugates Conjugates::sine(long long degrees, Context /*context*/) {
   return c;
 }
 
-Conjugates Conjugates::cosine(long long degrees, Context /*context*/) {
+Conjugates Conjugates::cosine(long long degrees, const std::shared_ptr<Budget>& /*budget*/) {
   Conjugates c;
   for (std::size_t i = 0; i < kImages; ++i) {
     const int turned = wrapDegrees(static_cast<long long>(wrapDegrees(degrees)) * kPowers.at(i));
-    const Bounds<double>& b = doubleCosines().at(static_cast<std::size_t>(turned));
+    const Interval& b = cosines().at(static_cast<std::size_t>(turned));
     c.images_.at(i) = {b.mid, b.radius, true};
   }
   return c;
 }
 
-Conjugates Conjugates::tangent(long long degrees, const std::string& text, Context /*context*/) {
+Conjugates Conjugates::tangent(long long degrees, const std::string& text,
+                               const std::shared_ptr<Budget>& /*budget*/) {
   return sine(degrees).dividedBy(cosine(degrees), text);
 }
 
@@ -697,9 +865,8 @@ Conjugates Conjugates::combined(const Conjugates& other, Operation operation) co
   for (std::size_t i = 0; i < kImages; ++i) {
     const Image& a = images_.at(i);
     const Image& b = other.images_.at(i);
-    const Bounds<double> result =
-        operation(Bounds<double>{a.mid, a.radius}, Bounds<double>{b.mid, b.radius});
-    c.images_.at(i) = {result.mid, result.radius, a.known && b.known && finite(result)};
+    const Interval result = operation(Interval{a.mid, a.radius}, Interval{b.mid, b.radius});
+    c.images_.at(i) = {result.mid, result.radius, a.known && b.known && usable(result)};
   }
   if (!c.images_[0].known) {
     throw Undecided();
@@ -708,15 +875,15 @@ Conjugates Conjugates::combined(const Conjugates& other, Operation operation) co
 }
 
 Conjugates Conjugates::plus(const Conjugates& other) const {
-  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a + b; });
+  return combined(other, [](const Interval& a, const Interval& b) { return a + b; });
 }
 
 Conjugates Conjugates::minus(const Conjugates& other) const {
-  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a - b; });
+  return combined(other, [](const Interval& a, const Interval& b) { return a - b; });
 }
 
 Conjugates Conjugates::times(const Conjugates& other) const {
-  return combined(other, [](const Bounds<double>& a, const Bounds<double>& b) { return a * b; });
+  return combined(other, [](const Interval& a, const Interval& b) { return a * b; });
 }
 
 // A divisor is zero exactly when its images are, so a divisor whose value is bounded away
@@ -727,13 +894,13 @@ Conjugates Conjugates::dividedBy(const Conjugates& divisor,
   for (std::size_t i = 0; i < kImages; ++i) {
     const Image& a = images_.at(i);
     const Image& b = divisor.images_.at(i);
-    const Bounds<double> bottom{b.mid, b.radius};
-    if (!a.known || !b.known || bottom.holdsZero()) {
+    const Interval bottom{b.mid, b.radius};
+    if (!a.known || !b.known || holdsZero(bottom)) {
       c.images_.at(i).known = false;
       continue;
     }
-    const Bounds<double> quotient = Bounds<double>{a.mid, a.radius} / bottom;
-    c.images_.at(i) = {quotient.mid, quotient.radius, finite(quotient)};
+    const Interval ratio = Interval{a.mid, a.radius} / bottom;
+    c.images_.at(i) = {ratio.mid, ratio.radius, usable(ratio)};
   }
   if (!c.images_[0].known) {
     throw Undecided();
@@ -747,18 +914,21 @@ Conjugates Conjugates::squareRoot(const std::string& /*text*/) const {
   throw Undecided();
 }
 
+// An image is moved where its interval and the value's are apart.
 Value Conjugates::settled() const {
   const Image& value = images_[0];
   bool moved = false;
   for (std::size_t i = 1; i < kImages; ++i) {
     const Image& image = images_.at(i);
-    moved = moved ||
-            (image.known && std::abs(image.mid - value.mid) > 2 * (image.radius + value.radius));
+    moved = moved || (image.known &&
+                      down(std::abs(image.mid - value.mid)) > up(image.radius + value.radius));
   }
   if (!moved) {
     throw Undecided();
   }
-  const std::optional<std::string> text = shownWithin(Bounds<double>{value.mid, value.radius}, 4);
+  Budget scratch;
+  const std::optional<std::string> text =
+      shownWithin(Interval{value.mid, value.radius}, kIrrationalPlaces, scratch);
   if (!text) {
     throw Undecided();
   }

@@ -9,20 +9,21 @@
 #include <string>
 
 #include "answers/Algebraic.h"
+#include "answers/Ball.h"
+#include "answers/Budget.h"
 #include "answers/Decimal.h"
 
 namespace print::answers {
 
 class Conjugates;
 class Expression;
-class Work;
 
 // What a key shows for a value, in its parts, for a writer that lays them out itself.
 struct KeyAnswer {
   enum class Kind {
     Whole,       // 622
     Fraction,    // -6563/39 ≈ -168.28, 1/2 = 0.5
-    Irrational,  // ≈ 6.0828
+    Irrational,  // ≈ 6.0828; also a rational value too long to write, by its decimal alone
     NoValue,     // 无解（除数 (2 × 3 - 6) 等于 0）
     Undecided,   // 无法确定（...）: past the budget of the question
   };
@@ -46,30 +47,31 @@ struct KeyAnswer {
 //
 // Every shown answer is proven. A value is exact wherever the exact forms hold it: a quotient
 // of two Algebraic numbers, so that a rational answer is known as one and a zero divisor is
-// known to be zero. A root of an irrational number (√(1 + √2)), or a product too tangled for
-// the exact forms, becomes an Expression: its sign, whether it is 0 and whether it is rational
-// are decided by evaluating it to the precision its root bound needs, and its decimals come
-// from balls that settle them. A decision that would need more than the question's Work allows
-// makes the value undecided, which answers 无法确定 and costs nothing else.
-//
-// Sizes are bounded, so that a hostile question cannot make the arithmetic run away: a result
-// with a number of more than 2048 bits in its exact form, or beyond 10^1200 in size, is refused
-// by throwing std::invalid_argument with the reason in Chinese.
+// known to be zero. A root of an irrational number (√(1 + √2)), or a product that would cost
+// more than the budget leaves, becomes an Expression: its sign, whether it is 0 and whether it
+// is rational are decided by evaluating it to the precision its root bound needs, and its
+// decimals come from balls that settle them. A value remembers the number it is the square or
+// the square root of, so that (√x)² is x, √(x²) is |x| and √x·√y is √(xy) exactly, however
+// tangled x and y are. Every operation on big numbers is charged to the question's Budget; a
+// decision that would need more than it leaves makes the value undecided, which answers
+// 无法确定 and costs nothing else. No size stops a question: a rational value too long to write
+// (more than 2,048 bits in its numerator or denominator) shows its decimal alone.
 class Value {
  public:
   using Approximation = boost::multiprecision::cpp_bin_float_50;
-  // The budget that the values of one question share.
-  using Context = std::shared_ptr<Work>;
 
   // Zero.
   Value();
 
-  static Value whole(int n, const Context& work = nullptr);
+  // Each part of a question shares the question's budget; without one, a value makes its own
+  // when it first needs one.
+  static Value whole(int n, const std::shared_ptr<Budget>& budget = nullptr);
   // sin and cos of any whole number of degrees.
-  static Value sine(long long degrees, const Context& work = nullptr);
-  static Value cosine(long long degrees, const Context& work = nullptr);
+  static Value sine(long long degrees, const std::shared_ptr<Budget>& budget = nullptr);
+  static Value cosine(long long degrees, const std::shared_ptr<Budget>& budget = nullptr);
   // No value where the cosine is zero; `text` names the term in the reason.
-  static Value tangent(long long degrees, const std::string& text, const Context& work = nullptr);
+  static Value tangent(long long degrees, const std::string& text,
+                       const std::shared_ptr<Budget>& budget = nullptr);
 
   // An operand without a value gives the result its reason, the left one first; otherwise an
   // undecided operand makes the result undecided. An exact 0 times anything is 0, and a value
@@ -95,8 +97,10 @@ class Value {
   // The value when it is known to be rational: always so for an exact or settled value;
   // nothing when it is irrational, not yet settled, or there is none.
   std::optional<Rational> exact() const;
-  // An approximation of the value, for checks and display only, to about 50 digits; 0 when
-  // there is none. The key's decimals never come from it.
+  // An approximation of the value, for checks and display only: to about 50 digits from a
+  // ball of 256 bits, within the range of its type, but to a double's 16 for a value settled by
+  // the quick reading of angles (Conjugates); 0 when there is none. The key's decimals never
+  // come from it.
   Approximation approximation() const;
 
   // The answer as a key shows it, in parts and as one line (see KeyAnswer::text).
@@ -110,23 +114,44 @@ class Value {
   explicit Value(std::shared_ptr<const Exact> exact);
   static Value without(const std::string& reason);
   static Value undecidedBecause(const std::string& reason);
-  static Value checked(Algebraic numerator, Algebraic denominator);
-  // The value made by `node`, refused when it is beyond the size bound.
-  static Value made(std::shared_ptr<const Expression> node, const Context& work);
+  // numerator / denominator in its simplest exact form: a rational one as a rational.
+  static Value checked(const Algebraic& numerator, const Algebraic& denominator,
+                       const std::shared_ptr<Budget>& budget);
+  static Value made(std::shared_ptr<const Expression> node, const std::shared_ptr<Budget>& budget);
   std::shared_ptr<const Expression> node() const;
-  // The same value, exact where it is rational; throws Work::Exhausted.
+  // Whether `other` is this very number, made once and used twice.
+  bool same(const Value& other) const;
+  // The same value, exact where it is rational; throws Budget::Exhausted.
   Value reduced() const;
-  Value exactlyPlus(const Value& other) const;
-  Value exactlyTimes(const Value& other) const;
-  Work& budget() const;
+  Value exactlyPlus(const Value& other, bool subtract) const;
+  // Times `other`, or divided by it where `dividing`, which is not 0.
+  Value exactlyTimes(const Value& other, bool dividing) const;
+  // Where `a` or `b` evaluates as an operation on its parts, this exact result of `operation`
+  // on them evaluates as that operation on theirs.
+  void keepsStructure(const Value& a, const Value& b,
+                      std::shared_ptr<const Expression> (*operation)(
+                          std::shared_ptr<const Expression>, std::shared_ptr<const Expression>));
+  // -1, 0 or 1; throws Budget::Exhausted.
+  int sign() const;
+  // Whether it is exactly 0, as it stands.
+  bool isZero() const;
+  // An exact rational value as its numerator and denominator, without the gcd that makes them a
+  // Rational.
+  std::optional<Fraction> exactFraction() const;
+  Budget& budget() const;
   KeyAnswer answer() const;
   KeyAnswer exactAnswer() const;
+  KeyAnswer rationalAnswer(const Fraction& value) const;
 
   std::shared_ptr<const Exact> exact_;            // set for an exact value
   std::shared_ptr<const Expression> expression_;  // set for one made of operations
   std::shared_ptr<const KeyAnswer> answer_;       // set once settled
   std::optional<Approximation> approximation_;    // set where settling found it
-  Context work_;
+  std::shared_ptr<Budget> budget_;
+  // The number this is the square root of, for a root of an irrational number; and the number
+  // this is the square of.
+  std::shared_ptr<const Value> radicand_;
+  std::shared_ptr<const Value> squareOf_;
   std::string reason_;
   bool undecided_ = false;
 };
@@ -136,21 +161,21 @@ class Value {
 // ζ -> ζ^k of the 360th cyclotomic field, each in double precision within bounds. The chosen k
 // (91, 181, 281, 217) generate the group of all of them, so a value that none of them moves is
 // moved by none and is rational; one that a bound shows moved is irrational, and then its
-// decimal, when the bounds settle it, is its answer. Whatever the bounds cannot settle (a
-// possibly rational value, a divisor near 0, an angle whose tangent does not exist, a number
-// too large for a double) throws Undecided, and the question is read again with Value, which
-// settles everything exactly.
+// decimal, when the bounds settle it, is its answer. The bounds are rounded outward at every
+// step, so they hold the value over the whole range of doubles, an underflow to 0 included.
+// Whatever they cannot settle (a possibly rational value, a divisor near 0, an angle whose
+// tangent does not exist, a number too large or too small for a double) throws Undecided, and
+// the question is read again with Value, which settles everything exactly.
 class Conjugates {
  public:
   struct Undecided {};
 
-  // Nothing is shared between the parts of a question.
-  struct Context {};
-
-  static Conjugates whole(int n, Context context = {});
-  static Conjugates sine(long long degrees, Context context = {});
-  static Conjugates cosine(long long degrees, Context context = {});
-  static Conjugates tangent(long long degrees, const std::string& text, Context context = {});
+  // The budget is Value's: what is done here is a few operations on doubles per part.
+  static Conjugates whole(int n, const std::shared_ptr<Budget>& budget = nullptr);
+  static Conjugates sine(long long degrees, const std::shared_ptr<Budget>& budget = nullptr);
+  static Conjugates cosine(long long degrees, const std::shared_ptr<Budget>& budget = nullptr);
+  static Conjugates tangent(long long degrees, const std::string& text,
+                            const std::shared_ptr<Budget>& budget = nullptr);
 
   Conjugates plus(const Conjugates& other) const;
   Conjugates minus(const Conjugates& other) const;

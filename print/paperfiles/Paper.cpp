@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "messages/Reasons.h"
 #include "messages/TerminalText.h"
@@ -92,6 +93,37 @@ std::string unreadable(const platform::NotepadText& text) {
 bool hasLostCharacter(std::string_view question) {
   const std::size_t mark = question.find('?');
   return mark != std::string_view::npos && mark + 1 != question.size();
+}
+
+// The numbers of the questions from `lines` on that hold a "?" of a lost character, after the
+// question `first`, which does: an ANSI save loses every ² of a paper at once, and a teacher
+// mends them all in one go. Lines that are no question are passed over here.
+std::vector<std::size_t> questionsWithLostCharacters(std::size_t first, papers::PaperLines lines) {
+  std::vector<std::size_t> numbers = {first};
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::optional<papers::NumberedLine> numbered = papers::numberedLine(line);
+    if (numbered && numberOf(numbered->number) > numbers.back() &&
+        hasLostCharacter(numbered->question)) {
+      numbers.push_back(numberOf(numbered->number));
+    }
+  }
+  return numbers;
+}
+
+// "第 2 题", "第 2、5、9 题", or past five of them the first five and how many: "第 2、5、9、11、
+// 14 题等 21 道题".
+std::string questionsNamed(const std::vector<std::size_t>& numbers) {
+  constexpr std::size_t kMostNamed = 5;
+  std::string named = "第 ";
+  for (std::size_t i = 0; i < numbers.size() && i < kMostNamed; ++i) {
+    named += (i == 0 ? "" : "、") + std::to_string(numbers[i]);
+  }
+  named += " 题";
+  if (numbers.size() > kMostNamed) {
+    named += "等 " + std::to_string(numbers.size()) + " 道题";
+  }
+  return named;
 }
 
 // What is wrong with the line itself, before its question is read; empty when nothing is.
@@ -221,7 +253,8 @@ Paper Paper::parseText(const fs::path& path, std::string_view content) {
     const std::string_view question = numbered->question;
     if (hasLostCharacter(question)) {
       fail(path, lineNumber,
-           "第 " + std::to_string(n) + " 题中间有“?”，只有末尾的“ = ?”里才有问号。记事本存为 " +
+           questionsNamed(questionsWithLostCharacters(n, lines)) +
+               "中间有“?”，只有末尾的“ = ?”里才有问号。记事本存为 " +
                platform::notepadName(platform::TextKind::kGbk) +
                " 时会把 GBK 没有的字符（如 ²）换成“?”：请改回原来的字符，再另存为 " +
                platform::notepadName(platform::TextKind::kUtf8));

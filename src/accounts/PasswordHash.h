@@ -48,6 +48,12 @@ class PasswordHash {
   // The PHC string, as it goes into the account file.
   std::string text() const;
 
+  // True when hashing a password for `other` costs what it does for this hash: the same
+  // memory, passes and lanes.
+  bool costsAs(const PasswordHash& other) const {
+    return memoryKiB == other.memoryKiB && passes == other.passes && lanes == other.lanes;
+  }
+
  private:
   PasswordHash(std::uint32_t memoryKiB, std::uint32_t passes, std::uint32_t lanes, std::string salt,
                std::string hash);

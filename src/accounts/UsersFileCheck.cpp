@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -138,6 +140,46 @@ std::string gbkLevelWord(const std::string& word) {
   return "";
 }
 
+// The time one hash of each cost takes on this computer, measured once per cost: a login
+// that has to hash a field of that cost takes as long.
+class HashTimes {
+ public:
+  double secondsFor(const PasswordHash& hash) {
+    for (const auto& [measured, seconds] : measured_) {
+      if (measured.costsAs(hash)) {
+        return seconds;
+      }
+    }
+    // The shortest of three: the first ones also pay for the library's start and for memory the
+    // system has not handed out before, which a login's later hashes do not.
+    const double seconds = std::min({timeOne(hash), timeOne(hash), timeOne(hash)});
+    measured_.emplace_back(hash, seconds);
+    return seconds;
+  }
+
+ private:
+  static double timeOne(const PasswordHash& hash) {
+    const auto start = std::chrono::steady_clock::now();
+    // A password as a wrong login types one (libgcrypt takes no empty one); the verdict is not
+    // wanted.
+    static_cast<void>(hash.matches("a wrong password"));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+  }
+
+  std::vector<std::pair<PasswordHash, double>> measured_;
+};
+
+// "约 2.7 秒", "约 29 秒", "不到 0.1 秒".
+std::string secondsText(double seconds) {
+  if (seconds < 0.1) {
+    return "不到 0.1 秒";
+  }
+  std::ostringstream text;
+  text << "约 " << std::fixed << std::setprecision(seconds < 10 ? 1 : 0) << seconds << " 秒";
+  return text.str();
+}
+
 }  // namespace
 
 UsersFileCheck::UsersFileCheck(const std::string& bytes) {
@@ -186,9 +228,7 @@ UsersFileCheck::UsersFileCheck(const std::string& bytes) {
   while (platform::readInputLine(in, line)) {
     checkLine(++lineCount, line);
   }
-  if (lineCount == 0) {
-    add(0, true, "文件是空的，没有账号。每行写一个账号：学段 账号 密码，例如：小学 张三 123");
-  }
+  checkSomeAccountLogsIn();
   checkAccounts();
   checkHashFields();
   const auto plain = std::count_if(accounts.begin(), accounts.end(), [](const Account& account) {
@@ -248,9 +288,10 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
             " 项，应为 3 项：学段 账号 密码，各用一个空格分开。这一行不是账号，无法登录。");
     return;
   }
-  checkTypedBytes(number, *account);
+  bool logsIn = checkTypedBytes(number, *account);
   if (PasswordHash::isHashField(account->password)) {
     if (!PasswordHash::parse(account->password)) {
+      logsIn = false;
       add(number, true,
           std::string("密码项以 $argon2id$ 开头，却不是程序认得的哈希（格式不对或参数超出范围）："
                       "这个账号无法登录。请") +
@@ -260,10 +301,10 @@ void UsersFileCheck::checkLine(std::size_t number, std::string line) {
     add(number, false, "密码是明文。");
   }
   accounts.push_back({number, account->name, account->password, account->levelWord,
-                      accountDirectory(account->name)});
+                      accountDirectory(account->name), logsIn});
 }
 
-void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& account) {
+bool UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& account) {
   // What a teacher types reaches the login as UTF-8: in a GBK file every field with a Chinese
   // character differs from it, elsewhere a field that is no UTF-8.
   const auto typable = [this](const std::string& field) {
@@ -301,6 +342,25 @@ void UsersFileCheck::checkTypedBytes(std::size_t number, const AccountLine& acco
             (logsIn ? "账号能登录，但学段是“未知”，不能出题。"
                     : "即使账号能登录，学段也是“未知”，不能出题。"));
   }
+  return logsIn;
+}
+
+void UsersFileCheck::checkSomeAccountLogsIn() {
+  if (std::any_of(accounts.begin(), accounts.end(),
+                  [](const Account& account) { return account.logsIn; })) {
+    return;
+  }
+  std::string why;
+  if (lineCount == 0) {
+    why = "文件是空的。";
+  } else if (accounts.empty()) {
+    why = "没有一行是一个账号。";
+  } else {
+    why = "分成三项的行，登录时都对不上（原因见各行）。";
+  }
+  add(0, true,
+      "没有能登录的账号：" + why +
+          "每行写一个账号：学段 账号 密码，各用一个空格分开，例如：小学 张三 123");
 }
 
 void UsersFileCheck::checkAccounts() {
@@ -379,21 +439,29 @@ void UsersFileCheck::checkHashFields() {
   // fields that a login as it may have to hash.
   std::set<std::pair<std::string, std::string>> seen;  // name and hash field
   std::map<std::string, std::vector<std::size_t>> linesOfName;
+  std::map<std::string, std::vector<PasswordHash>> hashesOfName;
   for (const Account& account : accounts) {
-    if (PasswordHash::parse(account.password) &&
-        seen.emplace(account.name, account.password).second) {
+    std::optional<PasswordHash> hash = PasswordHash::parse(account.password);
+    if (hash && seen.emplace(account.name, account.password).second) {
       linesOfName[account.name].push_back(account.line);
+      hashesOfName[account.name].push_back(std::move(*hash));
     }
   }
+  HashTimes times;
   for (const auto& [name, lines] : linesOfName) {
     if (lines.size() < 2) {
       continue;
     }
+    const std::vector<PasswordHash>& hashes = hashesOfName[name];
+    const double seconds = std::accumulate(
+        hashes.begin(), hashes.end(), 0.0,
+        [&times](double sum, const auto& hash) { return sum + times.secondsFor(hash); });
     add(lines.front(), false,
         "账号" + shown(name) + "在" + lineList(lines) + "有 " + std::to_string(lines.size()) +
             " 个不同的密码哈希：每次以这个账号登录，程序要从上往下逐个计算这些哈希，直到对上为"
-            "止，每个要几十到几百毫秒，密码输错时 " +
-            std::to_string(lines.size()) + " 个都要算。只留一行，或者让这几行用同一个哈希。");
+            "止，密码输错时 " +
+            std::to_string(lines.size()) + " 个都要算，在这台电脑上一次要" + secondsText(seconds) +
+            "。只留一行，或者让这几行用同一个哈希。");
   }
 }
 

@@ -26,7 +26,8 @@ class UsersFileCheck {
 
   // Reads the account file at `path`, named `shown` in the messages, as a login does, writes
   // the report to `out`, and returns the exit status: 0 when every line is a usable account
-  // without a problem, 1 otherwise. A file that cannot be read is told on `err`, with 1.
+  // without a problem and one at least can log in, 1 otherwise. A file that cannot be read is told
+  // on `err`, with 1.
   static int run(const std::filesystem::path& path, const std::string& shown, std::ostream& out,
                  std::ostream& err);
 
@@ -34,7 +35,8 @@ class UsersFileCheck {
   // line, then the one-line summary. Every line ends in "\n".
   std::string report() const;
 
-  // True when every line is a usable account and nothing was found but notes.
+  // True when at least one account can log in, every line is a usable account and nothing was
+  // found but notes.
   bool clean() const;
 
  private:
@@ -49,16 +51,21 @@ class UsersFileCheck {
     std::string password;
     std::string level;
     std::string folder;  // accountDirectory(name)
+    bool logsIn;         // a typed name and password can match the line
   };
   // The checks of one line by itself; adds a usable line's account to `accounts`.
   void checkLine(std::size_t number, std::string line);
-  // What the login makes of a line whose fields hold bytes that no typed text holds.
-  void checkTypedBytes(std::size_t number, const AccountLine& account);
+  // What the login makes of a line whose fields hold bytes that no typed text holds. True when
+  // a typed name and password can be those of the line.
+  bool checkTypedBytes(std::size_t number, const AccountLine& account);
   // The checks between accounts: repeated name and password, one name on several lines, one
   // paper folder for two names. Sorted look-ups: n log n for n accounts.
   void checkAccounts();
-  // Notes a name that holds several distinct hash fields, each of which a login hashes.
+  // Notes a name that holds several distinct hash fields, each of which a login hashes, with
+  // the time a wrong password then takes on this computer.
   void checkHashFields();
+  // A problem of the whole file when no account of it can log in, saying why.
+  void checkSomeAccountLogsIn();
   void add(std::size_t line, bool problem, const std::string& text);
   // `text` (a field of the file) in Chinese quotes as the report shows it: decoded from GBK in
   // a GBK file, as it stands when it is printable UTF-8, else with escapes.

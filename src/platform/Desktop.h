@@ -51,11 +51,12 @@ class Desktop {
   // The implementation of the platform the program was built for; shared and never destroyed.
   static Desktop& real();
 
-  // Lets the user choose one or several paper files, starting in `folder` (made absolute and
-  // plain as the system's shell wants it); where the dialog cannot start there, a note naming
-  // the folder comes first. Returns them, or none when the dialog was cancelled or cannot be
-  // shown here.
-  virtual std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder) = 0;
+  // Lets the user choose one or several paper files in a dialog titled `title` (UTF-8), starting
+  // in `folder` (made absolute and plain as the system's shell wants it); where the dialog cannot
+  // start there, a note naming the folder comes first. Returns them, or none when the dialog was
+  // cancelled or cannot be shown here.
+  virtual std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder,
+                                                          const std::string& title) = 0;
 
   // Shows `message` (UTF-8) under `title` as an error and returns once the user has read it.
   virtual void showError(const std::string& title, const std::string& message) = 0;

@@ -110,8 +110,8 @@ class Streams {
 // with its output kept off the terminal.
 class PosixDesktop : public Desktop {
  public:
-  std::vector<std::filesystem::path> choosePapers(
-      const std::filesystem::path& /*folder*/) override {
+  std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& /*folder*/,
+                                                  const std::string& /*title*/) override {
     return {};  // a POSIX program is given its files on the command line
   }
 

@@ -20,8 +20,7 @@ struct Releaser {
 template <typename T>
 using ComPtr = std::unique_ptr<T, Releaser>;
 
-// The titles of the dialog that asks for the papers and of the note before it.
-const wchar_t* const kChooseTitle = L"选择要打印的试卷（可选多份）";
+// The title of the note before the dialog that asks for the papers.
 const wchar_t* const kFolderNoteTitle = L"试卷所在的文件夹";
 
 // COM for this thread while the object lives, in the apartment the shell's dialogs need.
@@ -98,7 +97,8 @@ bool startIn(IFileOpenDialog& dialog, const std::wstring& name) {
 
 class WindowsDesktop : public Desktop {
  public:
-  std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder) override {
+  std::vector<std::filesystem::path> choosePapers(const std::filesystem::path& folder,
+                                                  const std::string& title) override {
     const ComApartment com;
     IFileOpenDialog* raw = nullptr;
     if (!com.initialised() || FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr,
@@ -109,7 +109,7 @@ class WindowsDesktop : public Desktop {
     const std::array<COMDLG_FILTERSPEC, 2> types = {
         {{L"试卷 (*.txt)", L"*.txt"}, {L"所有文件", L"*.*"}}};
     dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
-    dialog->SetTitle(kChooseTitle);
+    dialog->SetTitle(utf16Of(title).c_str());
     DWORD options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_FILEMUSTEXIST | FOS_FORCEFILESYSTEM);

@@ -89,7 +89,9 @@ class Env {
   // it, and the kind tells how far it got: kReadFailed when the file was opened but its reading
   // broke off; kIsADirectory when what was opened is a directory, which POSIX systems open and
   // Windows does not (there the open fails, kPermissionDenied); any other kind when the file
-  // could not be opened.
+  // could not be opened. Only a regular file is read: a FIFO, a socket or a device, or a link
+  // to one, is a failure (kOther) before any byte of it is read, and a FIFO does not wait for a
+  // writer.
   virtual Status readFile(const std::filesystem::path& path, std::string& bytes,
                           std::size_t most) = 0;
   // The same for the whole file.

@@ -42,6 +42,12 @@ Status lastFailure() {
   return failure(errno);
 }
 
+// What stands at a name to read is neither a regular file nor a directory: a FIFO, a socket
+// or a device. No system error says so.
+Status notAFile() {
+  return {Status::Kind::kOther, 0, "not a regular file (a FIFO, a socket or a device)"};
+}
+
 // A write that took no byte without an error: what the system would say for a full device.
 Status nothingWritten() {
   return failure(ENOSPC);
@@ -198,19 +204,26 @@ class EnvPosix : public Env {
   Status readFile(const std::filesystem::path& path, std::string& bytes,
                   std::size_t most) override {
     bytes.clear();
-    const int fd = retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    // Without blocking, so that a FIFO with no writer opens at once and is then refused with
+    // every other file that is none (a socket does not open at all): reading one could wait
+    // for ever, and a device such as /dev/zero never ends.
+    const int fd =
+        retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
       return lastFailure();
     }
     struct stat about {};
     Status read;
-    if (::fstat(fd, &about) != 0) {
-      read = lastFailure();
-    } else if (S_ISDIR(about.st_mode)) {
+    const bool told = ::fstat(fd, &about) == 0;
+    if (told && S_ISDIR(about.st_mode)) {
       read = failure(EISDIR);
+    } else if (told && !S_ISREG(about.st_mode)) {
+      read = notAFile();
+    } else if (!told || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+      read = lastFailure();
     } else {
       // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
-      if (S_ISREG(about.st_mode) && about.st_size > 0) {
+      if (about.st_size > 0) {
         bytes.reserve(std::min(static_cast<std::size_t>(about.st_size), most));
       }
       read = readToEnd(fd, bytes, most);

@@ -203,6 +203,12 @@ class EnvWindows : public Env {
     if (handle == INVALID_HANDLE_VALUE) {
       return lastFailure();
     }
+    // A name of a device (NUL, CON, COM1, with any extension) or a pipe opens too; reading
+    // one could wait for ever or never end, so only a file on a disk is read.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+      CloseHandle(handle);
+      return {Status::Kind::kOther, 0, "not a file on a disk (a device or a pipe)"};
+    }
     // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
     LARGE_INTEGER size{};
     if (GetFileSizeEx(handle, &size) != 0 && size.QuadPart > 0) {

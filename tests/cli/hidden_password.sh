@@ -10,7 +10,7 @@ scratch=$(mktemp -d)
 source "$(dirname "$0")/../support/tmux-pane.sh"
 at_exit tmux_ kill-server
 at_exit rm -rf "$scratch"
-command -v tmux >/dev/null || skip_test "tmux is not installed"
+command -v tmux >/dev/null || skip_test "tmux is not installed (Debian package tmux)"
 
 # Runs the program in a fresh pane, typing FIRST and SECOND at its two prompts.
 session() {

@@ -235,7 +235,8 @@ TEST_P(DurablePapers, AreSyncedWithTheirNamesBeforeTheyAreReported) {
       test_support::runProcess(command, root.work(), sessionInput(papers), settings.timeoutSeconds);
   std::ifstream lines(trace);
   if (!lines) {
-    GTEST_SKIP() << "strace cannot trace here: " << run.errors << run.ending;
+    GTEST_SKIP() << "strace (Debian package strace) cannot trace here: " << run.errors
+                 << run.ending;
   }
   EXPECT_EQ(countOf(run.output, kSuccess), papers) << run.errors;
   const std::string directory = fs::weakly_canonical(root.root() / "paper" / "zhangsan").string();

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +49,39 @@ std::string makeSymlink(const StepArguments& step) {
   const fs::path path = step.path(1);
   fs::create_directories(path.parent_path());
   fs::create_symlink(step.word(2), path);
+  return {};
+}
+
+// A FIFO with no writer: opening it to read would wait for one.
+std::string makeFifo(const StepArguments& step) {
+  const fs::path path = step.path(1);
+  fs::create_directories(path.parent_path());
+  if (::mkfifo(path.c_str(), 0644) != 0) {
+    throw std::system_error(errno, std::generic_category(), "mkfifo " + path.string());
+  }
+  return {};
+}
+
+// A Unix socket that nothing listens on any more: its name stays, and it cannot be opened.
+std::string makeSocket(const StepArguments& step) {
+  const fs::path path = step.path(1);
+  fs::create_directories(path.parent_path());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof(address.sun_path)) {
+    return "the socket's path is longer than a Unix socket's name may be: " + path.string();
+  }
+  std::copy(path.native().begin(), path.native().end(), address.sun_path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) {
+    throw std::system_error(errno, std::generic_category(), "socket");
+  }
+  const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  const int error = errno;
+  ::close(fd);
+  if (bound != 0) {
+    throw std::system_error(error, std::generic_category(), "bind " + path.string());
+  }
   return {};
 }
 
@@ -217,6 +253,8 @@ const std::vector<StepKind>& stepKinds() {
       {"dir PATH", false, makeDirectory},
       {"file PATH CONTENT", true, makeFile},
       {"symlink PATH TARGET", false, makeSymlink},
+      {"fifo PATH", false, makeFifo},
+      {"socket PATH", false, makeSocket},
       {"stamps DIR SECONDS CONTENT", true, makeStamps},
       {"paper PATH FROM TO LINE_END QUESTION", true, makePaper},
       {"tmpfs PATH SIZE", false, mountTmpfs},

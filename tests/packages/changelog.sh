@@ -10,7 +10,7 @@ source tests/packages/checks.sh
 
 cmake=${1:-cmake}
 if ! command -v dpkg-parsechangelog >/dev/null; then
-  skip_test "dpkg-parsechangelog is missing (Debian: dpkg-dev)"
+  skip_test "dpkg-parsechangelog is missing (Debian package dpkg-dev)"
 fi
 scratch=$(mktemp -d)
 at_exit rm -rf "$scratch"

@@ -25,14 +25,15 @@ echo "== the installed files and the .tar.gz"
 installed_files=(bin/mathpaper bin/mathpaper-print
   share/man/man1/mathpaper.1.gz share/man/man1/mathpaper-print.1.gz
   share/doc/mathpaper/README.md share/doc/mathpaper/users.txt
-  share/doc/mathpaper/copyright share/doc/mathpaper/changelog.gz share/lintian/overrides/mathpaper)
+  share/doc/mathpaper/copyright share/doc/mathpaper/changelog.gz share/doc/mathpaper/使用说明
+  share/lintian/overrides/mathpaper)
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 expect_only_files "$scratch/prefix" "${installed_files[@]}"
 tar -xzf "$tgz" -C "$scratch"
 expect_only_files "$scratch/mathpaper-$version-Linux" "${installed_files[@]}"
 
 echo "== the .deb"
-dpkg-deb --field "$deb" Package Version Section Maintainer Depends Recommends Description
+dpkg-deb --field "$deb" Package Version Section Maintainer Depends Recommends Suggests Description
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail_now "$deb is not version $version"
 dpkg-deb --field "$deb" Depends | grep -q libc6 ||
   fail_now "$deb depends on no shared library: was dpkg-shlibdeps run?"
@@ -44,6 +45,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/changelog.gz 
   fail_now "the packaged changelog's newest version is not $version"
 # mathpaper-print --open opens the document through xdg-open.
 dpkg-deb --field "$deb" Recommends | grep -qw xdg-utils || fail_now "$deb does not recommend xdg-utils"
+# mathpaper-print --format pdf has a browser print the page.
+dpkg-deb --field "$deb" Suggests | grep -qw chromium || fail_now "$deb does not suggest chromium"
 lintian --fail-on error,warning "$deb"
 # No contact in the copyright file that receives no mail.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mathpaper/copyright >"$scratch/copyright"
@@ -63,6 +66,23 @@ for program in mathpaper mathpaper-print; do
   readelf -lW "$scratch/prefix/bin/$program" | grep -q GNU_RELRO || fail_now "$program has no relro segment"
 done
 
+echo "== without a dpkg-shlibdeps that runs, no .deb is made"
+# In a mount namespace of its own, an empty file stands in the place of dpkg-shlibdeps, as where
+# dpkg-dev is missing: the package step must stop with a message rather than make a .deb with no
+# dependencies.
+: >"$scratch/no-shlibdeps"
+if unshare -m true 2>/dev/null; then
+  if unshare -m sh -c 'mount --bind "$1" /usr/bin/dpkg-shlibdeps && exec cpack --config "$2" -G DEB -B "$3"' \
+    sh "$scratch/no-shlibdeps" "$build/CPackConfig.cmake" "$scratch/no-shlibdeps-out" >"$scratch/cpack.log" 2>&1; then
+    fail_now "cpack made a .deb without dpkg-shlibdeps: $(tail -n 5 "$scratch/cpack.log")"
+  fi
+  tr -s ' \n' ' ' <"$scratch/cpack.log" | grep -q 'apt-get install dpkg-dev' ||
+    fail_now "cpack without dpkg-shlibdeps did not say to install dpkg-dev: $(tail -n 5 "$scratch/cpack.log")"
+  [ -z "$(find "$scratch/no-shlibdeps-out" -name '*.deb' 2>/dev/null)" ] || fail_now "a .deb was left without dpkg-shlibdeps"
+else
+  echo "(not tried: this system makes no mount namespace for unshare -m)"
+fi
+
 echo "== the installed .deb: a session, a printed paper, --version and the manual pages"
 [ "$(id -u)" -eq 0 ] || fail_now "installing the .deb needs root"
 dpkg -i "$deb" >/dev/null
@@ -77,8 +97,15 @@ if [ ${#papers[@]} -ne 1 ] || [ "$(grep -cE '^[0-9]+\.' "${papers[0]}")" -ne 10 
   fail_now "the session did not leave one paper of ten questions: ${papers[*]}"
 fi
 page=$(/usr/bin/mathpaper-print --answers "${papers[0]}")
-[ "$page" = "${papers[0]%.txt}.html" ] || fail_now "mathpaper-print wrote '$page', not the paper's .html"
+[ "$page" = "${papers[0]%.txt}（含答案）.html" ] ||
+  fail_now "mathpaper-print --answers wrote '$page', not the paper's（含答案）.html"
 grep -q '参考答案' "$page" || fail_now "$page holds no answer key"
+# The Chinese guide of the installed package, of this version, which both manual pages name.
+guide=/usr/share/doc/mathpaper/使用说明
+head -n 1 "$guide" | grep -qF "mathpaper $version 使用说明" || fail_now "$guide is not the guide of $version"
+for program in mathpaper mathpaper-print; do
+  MANWIDTH=80 man "$program" 2>/dev/null | grep -qF "$guide" || fail_now "man $program does not name $guide"
+done
 env -C "$scratch/work" /usr/bin/mathpaper --check-users >"$scratch/check" ||
   fail_now "the sample accounts do not pass the account check: $(cat "$scratch/check")"
 

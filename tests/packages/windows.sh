@@ -43,7 +43,8 @@ wine_in() {
   wineserver -w
 }
 
-# The target, the arguments and the working folder of the shortcut $1, one a line.
+# The target, the arguments, the working folder and the description of the shortcut $1, one a
+# line.
 shortcut() { python3 tests/windows/read_lnk.py "$1"; }
 
 # Checks that the program $1 carries the icon and the version information of this version.
@@ -94,7 +95,7 @@ check_print() {
       fail_now "$2 did not print $paper as $format: $(cat "$scratch/stderr")"
     wineserver -w
     (cd "$scratch/print/linux" && "$linux_print" --answers --format $format 试卷.txt >/dev/null)
-    cmp "$scratch/print/windows/试卷.$format" "$scratch/print/linux/试卷.$format" ||
+    cmp "$scratch/print/windows/试卷（含答案）.$format" "$scratch/print/linux/试卷（含答案）.$format" ||
       fail_now "$2 printed $paper as $format otherwise than the Linux program"
   done
 }
@@ -155,6 +156,11 @@ summary_line=$(grep -n -m1 '简要说明' "$licences" | cut -d: -f1)
 text_line=$(grep -n -m1 'Permission is hereby granted' "$licences" | cut -d: -f1)
 [ -n "$summary_line" ] && [ -n "$text_line" ] && [ "$summary_line" -lt "$text_line" ] ||
   fail_now "LICENSE.txt does not give the Chinese summary before the licence texts"
+# The installer's box wraps the summary itself: each of its lines is a whole paragraph or entry,
+# ending as a sentence or a heading does, never cut where a source file's line ended.
+cut_lines=$(sed -n '1,/^以下是各部分许可证的英文原文/p' "$licences" | tr -d '\r' | sed 1d |
+  grep -vE '(^$|[。：]$)' || true)
+[ -z "$cut_lines" ] || fail_now "the Chinese summary of LICENSE.txt has lines cut short:"$'\n'"$cut_lines"
 for part in 'MIT 许可证' 'LGPL' 'LGPL-2.1.txt' 'gnupg.org' 'BSD' 'Boost 软件许可证' 'zlib 许可证' \
   'GNU Lesser General Public License' 'License: BSL-1.0' 'License: Zlib'; do
   grep -q "$part" "$licences" || fail_now "LICENSE.txt does not name $part"
@@ -188,7 +194,11 @@ cmp "$installed/work/users.txt" "$folder/users.txt" || fail_now "the installed u
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\mathpaper'
 apps_entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail_now "no per-user uninstall entry"
 grep -q "DisplayVersion    REG_SZ    $version\$" <<<"$apps_entry" || fail_now "the Apps entry shows no version $version"
-grep -q 'Publisher    REG_SZ    [^ ]' <<<"$apps_entry" || fail_now "the Apps entry names no publisher"
+# reg query writes in the console's code page, where Chinese is lost; regedit exports UTF-16.
+wine regedit /E "$(wine winepath -w "$scratch/apps.reg" | tr -d '\r')" "${uninstall_key/HKCU/HKEY_CURRENT_USER}"
+wineserver -w
+grep -qx '"Publisher"="mathpaper 开发者"' <(iconv -f UTF-16 -t UTF-8 "$scratch/apps.reg" | tr -d '\r') ||
+  fail_now "the Apps entry does not name the publisher mathpaper 开发者: $apps_entry"
 size_kib=$(sed -n 's/.*EstimatedSize    REG_DWORD    //p' <<<"$apps_entry")
 [ -n "$size_kib" ] && [ $((size_kib)) -ge $(($(stat -c %s "$installed/mathpaper.exe") / 1024)) ] ||
   fail_now "the Apps entry's size '$size_kib' is less than the program's"
@@ -205,23 +215,31 @@ start_menu=$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Sta
 send_to=$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/SendTo
 windows_installed=$(wine winepath -w "$installed" | tr -d '\r')
 expect_shortcut() {
-  local lnk=$1 target=$2 args=$3 workdir=$4
+  local lnk=$1 target=$2 args=$3 workdir=$4 description=$5
   [ -f "$lnk" ] || fail_now "no shortcut $lnk"
-  [ "$(shortcut "$lnk")" = "$target"$'\n'"$args"$'\n'"$workdir" ] ||
-    fail_now "$lnk starts '$(shortcut "$lnk" | tr '\n' '|')', not '$target|$args|$workdir'"
+  [ "$(shortcut "$lnk")" = "$target"$'\n'"$args"$'\n'"$workdir"$'\n'"$description" ] ||
+    fail_now "$lnk is '$(shortcut "$lnk" | tr '\n' '|')', not '$target|$args|$workdir|$description'"
 }
 launcher="$windows_installed\\mathpaper-print-gui.exe"
 papers_folder="$windows_installed\\paper"
 for place in "$start_menu" "$send_to"; do
-  expect_shortcut "$place/打印试卷.lnk" "$launcher" "--" "$papers_folder"
-  expect_shortcut "$place/打印试卷和答案.lnk" "$launcher" "--answers --" "$papers_folder"
-  expect_shortcut "$place/试卷和答案存为 Word 文档.lnk" "$launcher" "--answers --format docx --" "$papers_folder"
-  expect_shortcut "$place/试卷和答案存为 PDF.lnk" "$launcher" "--answers --format pdf --" "$papers_folder"
+  expect_shortcut "$place/打印试卷.lnk" "$launcher" "--" "$papers_folder" "选试卷，印成给学生的试卷页"
+  expect_shortcut "$place/打印试卷和答案.lnk" "$launcher" "--answers --" "$papers_folder" \
+    "选试卷，印成试卷页，每份后附参考答案"
+  expect_shortcut "$place/试卷和答案存为 Word 文档.lnk" "$launcher" "--answers --format docx --" "$papers_folder" \
+    "选试卷，连同参考答案生成可以修改的 Word 文档"
+  expect_shortcut "$place/试卷和答案存为 PDF.lnk" "$launcher" "--answers --format pdf --" "$papers_folder" \
+    "选试卷，连同参考答案生成 PDF"
 done
 expect_shortcut "$start_menu/使用说明.lnk" 'C:\windows\notepad.exe' "\"$windows_installed\\README.txt\"" \
-  "$windows_installed\\work"
+  "$windows_installed\\work" "数学试卷生成程序的使用说明"
 expect_shortcut "$start_menu/生成密码串.lnk" "$windows_installed\\mathpaper.exe" "--hash-password --wait" \
-  "$windows_installed\\work"
+  "$windows_installed\\work" "输入密码，得到放进 users.txt 的密码哈希"
+# Every shortcut of the Start menu and of 发送到 has a description in Chinese, its tooltip.
+while IFS= read -r -d '' lnk; do
+  description=$(shortcut "$lnk" | sed -n 4p)
+  grep -qP '\p{Han}' <<<"$description" || fail_now "$lnk has no Chinese description: '$description'"
+done < <(find "$start_menu" "$send_to" -name '*.lnk' -print0)
 
 session "$installed/work" ../mathpaper.exe
 

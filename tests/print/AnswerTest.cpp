@@ -1,4 +1,8 @@
+#include <boost/math/constants/constants.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <iostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +25,8 @@ using print::answers::KeyAnswer;
 using print::answers::Question;
 using print::answers::Rational;
 using print::answers::Value;
+
+using Real = boost::multiprecision::cpp_bin_float_50;
 
 struct Known {
   const char* question;
@@ -526,13 +532,16 @@ TEST(AnswerTest, ProvesEveryAnswerWhereRootsOfIrrationalNumbersMeetExactOnes) {
 }
 
 // Past the budget of its question a value says so, and nothing else of it is claimed; a value
-// minus itself, written the same, is 0 however tangled.
+// minus itself, written the same, is 0 however tangled, and so is a power of a sum of roots
+// minus the same power of those roots in the other order, which is the same exact number.
 TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
-  const std::string sum = print_test::rootSum(2, 32, false);
-  const std::string reversed = print_test::rootSum(2, 32, true);
-  const std::string power = "(" + sum + ")²²²²²²";
+  const std::string power = "(" + print_test::rootSum(2, 32, false) + ")²²²²²²";
+  const std::string reordered = "(" + print_test::rootSum(2, 32, true) + ")²²²²²²";
   EXPECT_EQ(Question(power + " - " + power + " = ?").value().answerText(true), "0");
-  const Value undecided = Question(power + " - (" + reversed + ")²²²²²² = ?").value();
+  EXPECT_EQ(Question(power + " - " + reordered + " = ?").value().answerText(true), "0");
+  const std::string nestedSum = "(" + print_test::nestedRootSum(16, false) + ")";
+  EXPECT_EQ(Question(nestedSum + " - " + nestedSum + " = ?").value().answerText(true), "0");
+  const Value undecided = Question(print_test::undecidableQuestion() + " = ?").value();
   EXPECT_TRUE(undecided.undecided());
   EXPECT_FALSE(undecided.hasValue());
   EXPECT_FALSE(undecided.exact().has_value());
@@ -540,10 +549,264 @@ TEST(AnswerTest, SaysAnAnswerCannotBeDecidedPastItsBudgetAndNeverGuesses) {
   EXPECT_EQ(undecided.keyAnswer().kind, KeyAnswer::Kind::Undecided);
   // An undecided divisor leaves the value undecided, even times 0, and a part without a value
   // still gives 无解.
-  const std::string divided = "1 / (" + power + " - (" + reversed + ")²²²²²²)";
+  const std::string divided = "1 / (" + print_test::undecidableQuestion() + ")";
   EXPECT_EQ(Question(divided + " * 0 = ?").value().answerText(true).rfind("无法确定（在计算", 0),
             0U);
   EXPECT_EQ(Question(divided + " + tan90° = ?").value().answerText(true), "无解（tan90° 不存在）");
+}
+
+// Values far below and above the range of doubles, powers of exact values, roots of powers and
+// powers of roots: each worked out apart from the program, in Python's decimal arithmetic with
+// 3,000 digits (π by Machin's formula, sin and cos by their series) or by hand where it is exact.
+TEST(AnswerTest, ProvesValuesFarOutsideTheRangeOfDoublesAndPowersOfExactValues) {
+  const std::vector<Known> rows = {
+      // sin 1° = 0.0174524…; its 256th power is 8.2217 × 10⁻⁴⁵¹, far below the least double.
+      {"sin1°²²²²²²²² = ?", "≈ 8.2 × 10⁻⁴⁵¹"},
+      // tan 1°⁵¹² · 2 = 1.4616 × 10⁻⁹⁰⁰.
+      {"tan1°²²²²²²²²² * 2 = ?", "≈ 1.5 × 10⁻⁹⁰⁰"},
+      // sin 1°²⁵⁶ · 999999999⁵¹ + cos 1° = 822169751.5912045…
+      {"sin1°²²²²²²²² * 999999999²²²²² * 999999999²²²² * 999999999² * 999999999 + cos1° = ?",
+       "≈ 822169751.5912"},
+      // The powers cancel: sin 1° + cos 1° = 1.0173001…
+      {"sin1° / 999999999²²²²² / 999999999²²² * 999999999²²²²² * 999999999²²² + cos1° = ?",
+       "≈ 1.0173"},
+      // Both sides of the divisor are sin 1°²⁵⁶ · 999999999⁵⁰.
+      {"1 / ((sin1°²²²²²²² * 999999999²²²²)² * 999999999²²²² * 999999999² - sin1°²²²²²²²² * "
+       "999999999²²²²² * 999999999²²²² * 999999999²) + cos1° = ?",
+       "无解（除数 ((sin1°²²²²²²² × 999999999²²²²)² × 999999999²²²² × 999999999² - sin1°²²²²²²²² × "
+       "999999999²²²²² × 999999999²²²² × 999999999²) 等于 0）"},
+      // cos 1°⁴⁰⁹⁶ = 0.5359564…, and √2 = 1.4142136…
+      {"cos1°²²²²²²²²²²²² + √2 = ?", "≈ 1.9501"},
+      {"cos1°²²²²²²²²²²²² + √2 + cos2°²²²²²²²²²²²² + √3 = ?", "≈ 3.7645"},
+      // 1 / (tan 1°⁵¹² + tan 2°⁵¹²) = 8.7316 × 10⁷⁴⁵.
+      {"1 / (tan1°²²²²²²²²² + tan2°²²²²²²²²²) = ?", "≈ 8.7 × 10⁷⁴⁵"},
+      // (x^(1/32))³² = x and (x⁴⁰⁹⁶)^(1/4096) = x for x = cos 1° > 0; √a·√b = √(ab) with
+      // (√p + √q)(√p - √q) = p - q = 899999898.
+      {"(√√√√√cos1°)²²²²² - cos1° = ?", "0"},
+      {"(√√√√√√√√999999999)²²²²²²²² = ?", "999999999"},
+      {"√(√999999937 + √100000039) * √(√999999937 - √100000039) - √899999898 = ?", "0"},
+      {"√√√√√√√√√√√√(cos1°²²²²²²²²²²²²) - cos1° = ?", "0"},
+      {"√√√(0 - 2)²²² = ?", "2"},
+      // Small values whose exact forms once grew past the size bound.
+      {"(tan45°)²²²²²²²²²²²² - 1 = ?", "0"},
+      {"(cos60° * 2)²²²²²²²²²²²² + √2 = ?", "≈ 2.4142"},
+      {"1 / ((tan45°)²²²²²²²²²²²² - 1) = ?", "无解（除数 ((tan45°)²²²²²²²²²²²² - 1) 等于 0）"},
+      // (999999998/999999999)⁴⁰⁹⁶ = 0.99999590400…, a fraction of 36,864 digits over as many.
+      {"sin1° + (999999998 / 999999999)²²²²²²²²²²²² = ?", "≈ 1.0174"},
+      {"(999999998 / 999999999)²²²²²²²²²²²² = ?", "≈ 1.00"},
+      // 99¹⁶³⁸⁴ = 3.0692 × 10³²⁶⁹⁶, whole but of 32,697 digits; (√2 + 1)⁸¹⁹² = 4.9936 × 10³¹³⁵.
+      {"(((((((((((((99²)²)²)²)²)²)²)²)²)²)²)²)²)² = ?", "≈ 3.1 × 10³²⁶⁹⁶"},
+      {"(((((((((((((√2 + 1)²)²)²)²)²)²)²)²)²)²)²)²)² = ?", "≈ 5.0 × 10³¹³⁵"},
+  };
+  for (const Known& k : rows) {
+    EXPECT_EQ(Question(k.question).value().answerText(true), k.answer) << k.question;
+  }
+}
+
+// Chains of √ and ² as a teacher may pile them up, within the reader's limit of 32 in a row:
+// a base (a whole number up to nine digits, a fraction, sin, cos or tan of a whole angle, a
+// sum with a root), up to 32 roots before it and 32 squares after it, with or without
+// parentheses between them, and then nothing, minus the base, plus √2 or times 2.
+// Each is drawn from a seeded engine and its value worked out apart, in logarithms of 50
+// digits: a chain is ±|base|^(2^k) for the k its layers add up to, or has no value.
+struct Chain {
+  std::string text;
+  bool hasValue = true;
+  bool zero = false;    // exactly 0
+  long long power = 0;  // k
+  Real log = 0;         // log |value| where it is not 0
+  int sign = 1;
+};
+
+class ChainMaker {
+ public:
+  explicit ChainMaker(unsigned seed) : engine_(seed) {}
+
+  Chain next() {
+    Chain chain = base();
+    const Chain first = chain;
+    decorate(chain, first.text.front() == '(' || below(2) == 0);
+    tail(chain, first);
+    return chain;
+  }
+
+ private:
+  int below(int n) { return static_cast<int>(engine_() % static_cast<unsigned>(n)); }
+
+  Chain base() {
+    Chain c;
+    const int kind = below(6);
+    const long long n = 1 + static_cast<long long>(engine_() % 999999999U);
+    const int degrees = 1 + below(179);
+    const Real degree = boost::math::constants::pi<Real>() / 180;
+    Real v = 0;
+    if (kind == 0) {
+      c.text = std::to_string(n);
+      v = Real(n);
+    } else if (kind == 1) {
+      const long long m = n + 1 + below(1000);
+      c.text = "(" + std::to_string(n) + " / " + std::to_string(m) + ")";
+      v = Real(n) / Real(m);
+    } else if (kind == 2) {
+      c.text = "sin" + std::to_string(degrees) + "°";
+      v = sin(degrees * degree);
+    } else if (kind == 3) {
+      c.text = "cos" + std::to_string(degrees) + "°";
+      v = degrees == 90 ? Real(0) : Real(cos(degrees * degree));
+    } else if (kind == 4) {
+      c.text = "tan" + std::to_string(degrees) + "°";
+      c.hasValue = degrees != 90;
+      v = c.hasValue ? Real(tan(degrees * degree)) : Real(0);
+    } else {
+      const int m = 2 + below(98);
+      c.text = "(" + std::to_string(n % 1000) + " + √" + std::to_string(m) + ")";
+      v = Real(n % 1000) + sqrt(Real(m));
+    }
+    c.zero = c.hasValue && v == 0;
+    c.sign = v < 0 ? -1 : 1;
+    c.log = c.zero || !c.hasValue ? Real(0) : Real(log(abs(v)));
+    return c;
+  }
+
+  // r roots and s squares: (√…√x)²…² with parentheses, √…√x²…² (the roots of the power)
+  // without.
+  void decorate(Chain& c, bool grouped) {
+    const int roots = below(33);
+    const int squares = below(33);
+    const std::string inner = grouped && c.text.front() != '(' ? "(" + c.text + ")" : c.text;
+    const bool negativeRoot = roots > 0 && c.sign < 0 && !c.zero && (grouped || squares == 0);
+    c.text = grouped ? "(" + repeated("√", roots) + inner + ")" + repeated("²", squares)
+                     : repeated("√", roots) + inner + repeated("²", squares);
+    if (negativeRoot) {
+      c.hasValue = false;
+      return;
+    }
+    c.power += squares - roots;
+    c.log *= pow(Real(2), squares - roots);
+    c.sign = squares > 0 || roots > 0 ? 1 : c.sign;
+  }
+
+  void tail(Chain& c, const Chain& first) {
+    const int kind = below(4);
+    if (!c.hasValue || kind == 0 || !first.hasValue) {
+      return;
+    }
+    const std::string rest = first.text.front() == '(' || first.text.find(' ') == std::string::npos
+                                 ? first.text
+                                 : "(" + first.text + ")";
+    const Real value = c.zero ? Real(0) : c.sign * exp(c.log);
+    if (kind == 1 && abs(c.log) < 1e6) {
+      // Minus the base: 0 exactly where the chain is the base again.
+      c.text += " - " + rest;
+      const bool same = c.zero ? first.zero : c.power == 0 && c.sign == first.sign && !first.zero;
+      const Real start = first.zero ? Real(0) : first.sign * exp(first.log);
+      set(c, same ? Real(0) : value - start, same);
+    } else if (kind == 2 && abs(c.log) < 1e6) {
+      c.text += " + √2";
+      set(c, value + sqrt(Real(2)), false);
+    } else if (kind == 3) {
+      c.text += " * 2";
+      if (!c.zero) {
+        c.log += log(Real(2));
+      }
+    }
+  }
+
+  static void set(Chain& c, const Real& value, bool zero) {
+    c.zero = zero || value == 0;
+    c.sign = value < 0 ? -1 : 1;
+    c.log = c.zero ? Real(0) : Real(log(abs(value)));
+  }
+
+  static std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+      all += text;
+    }
+    return all;
+  }
+
+  std::mt19937 engine_;
+};
+
+// log |x| of the decimal an answer shows and how far off it may be, in the same logarithms:
+// half a unit of its last place at its size, and the rounding of 50 digits.
+bool shownLog(const std::string& answer, Real& logValue, Real& allowed, int& sign) {
+  const std::string about = "≈ ";
+  const auto at = answer.rfind(about);
+  const auto equals = answer.rfind("= ");
+  const std::string text = at != std::string::npos       ? answer.substr(at + about.size())
+                           : equals != std::string::npos ? answer.substr(equals + 2)
+                                                         : answer;
+  const std::string times = " × 10";
+  const auto cut = text.find(times);
+  const std::string mantissa = text.substr(0, cut);
+  if (mantissa.empty() || mantissa.find_first_not_of("-0123456789.") != std::string::npos) {
+    return false;
+  }
+  long long exponent = 0;
+  if (cut != std::string::npos) {
+    std::string rest = text.substr(cut + times.size());
+    const std::vector<std::string> digits = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    const bool negative = rest.rfind("⁻", 0) == 0;
+    rest.erase(0, negative ? std::string("⁻").size() : 0);
+    while (!rest.empty()) {
+      std::size_t d = 0;
+      while (d < digits.size() && rest.rfind(digits[d], 0) != 0) {
+        ++d;
+      }
+      if (d == digits.size()) {
+        return false;
+      }
+      exponent = exponent * 10 + static_cast<long long>(d);
+      rest.erase(0, digits[d].size());
+    }
+    exponent = negative ? -exponent : exponent;
+  }
+  const Real m(mantissa);
+  const auto point = mantissa.find('.');
+  const int places = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  if (m == 0) {
+    return false;
+  }
+  sign = m < 0 ? -1 : 1;
+  const Real ln10 = log(Real(10));
+  logValue = log(abs(m)) + exponent * ln10;
+  // A half unit of the last place, relative to the mantissa.
+  const Real halfUnit = pow(Real(10), -places) / 2;
+  allowed = halfUnit / (abs(m) - halfUnit) + Real("1e-40") * (1 + abs(logValue));
+  return true;
+}
+
+TEST(AnswerTest, DecidesAllButOneInAHundredRootAndSquareChainsAndEachRightly) {
+  constexpr int kChains = 1000;
+  ChainMaker maker(20270104);
+  int undecided = 0;
+  for (int i = 0; i < kChains; ++i) {
+    const Chain chain = maker.next();
+    const Value v = Question(chain.text + " = ?").value();
+    const std::string answer = v.answerText(false);
+    if (v.undecided()) {
+      ++undecided;
+      continue;
+    }
+    ASSERT_EQ(v.hasValue(), chain.hasValue) << chain.text << ": " << answer;
+    if (!chain.hasValue) {
+      continue;
+    }
+    if (chain.zero) {
+      EXPECT_EQ(answer, "0") << chain.text;
+      continue;
+    }
+    Real shown = 0;
+    Real allowed = 0;
+    int sign = 0;
+    ASSERT_TRUE(shownLog(answer, shown, allowed, sign)) << chain.text << ": " << answer;
+    EXPECT_EQ(sign, chain.sign) << chain.text << ": " << answer;
+    EXPECT_LE(abs(shown - chain.log), allowed) << chain.text << ": " << answer;
+  }
+  std::cout << "undecided: " << undecided << " of " << kChains << " chains\n";
+  EXPECT_LE(undecided * 100, kChains) << undecided << " of " << kChains << " undecided";
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST(OutputFileTest, WritesAndKeepsFilesOnExfat) {
   const ScratchTree dir = print_test::scratch();
   const ExfatMount exfat(dir);
   if (!exfat.mounted()) {
-    GTEST_SKIP() << "cannot mount an exFAT image (needs exfatprogs, exfat-fuse and a loop device)";
+    GTEST_SKIP() << "cannot mount an exFAT image (needs a loop device and Debian packages "
+                    "exfatprogs, exfat-fuse)";
   }
   const auto target = dir / "mnt/out.html";
   writeWholeFile(target, "first", false);

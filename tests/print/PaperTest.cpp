@@ -109,6 +109,11 @@ TEST(PaperTest, RefusesWhatNoEncodingReadsAndTheMarkOfALostCharacter) {
        "16 + 3? = ?\r\n",
        "p.txt:3: ", "（按 GBK 编码读出）"},
       {"1.3? + 4 = ?\n", "p.txt:1: ", "另存为 UTF-8"},
+      // Every question that lost a ² is named, the first at its line; past five, how many.
+      {"1.3? + 4 = ?\n2.1 + 1 = ?\n3.(1 + 2)? = ?\n4.5? = ?\n",
+       "p.txt:1: ", "第 1、3、4 题中间有“?”"},
+      {"1.1 + 1 = ?\n2.3? = ?\n3.3? = ?\n4.3? = ?\n5.3? = ?\n6.3? = ?\n7.2 = ?\n8.3? = ?\n",
+       "p.txt:2: ", "第 2、3、4、5、6 题等 6 道题中间有“?”"},
       {"1.3 + 4 = ??\n", "p.txt:1: ", "第 1 题中间有“?”"},
       {"1.3 + 4 ? = ？\n", "p.txt:1: ", "第 1 题中间有“?”"},
       {"\xEF\xBB\xBF"

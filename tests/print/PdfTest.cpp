@@ -165,8 +165,8 @@ class PdfTest : public ::testing::Test {
 TEST_F(PdfTest, PublishesWhatTheBrowserPrintedOfTheHtmlPageHeadlessAndWithoutHeaderOrFooter) {
   const ProcessOutcome outcome = print({"--answers", "--format", "pdf", "a.txt"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  EXPECT_EQ(outcome.output, "a.pdf\n");
-  EXPECT_EQ(readFile(dir_ / "a.pdf").rfind("%PDF-1.4\n", 0), 0U);
+  EXPECT_EQ(outcome.output, "a（含答案）.pdf\n");
+  EXPECT_EQ(readFile(dir_ / "a（含答案）.pdf").rfind("%PDF-1.4\n", 0), 0U);
   const std::vector<std::string> arguments = browserArguments();
   for (const char* option : {"--headless", "--no-pdf-header-footer", "--no-first-run"}) {
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), option), arguments.end()) << option;
@@ -181,7 +181,7 @@ TEST_F(PdfTest, PublishesWhatTheBrowserPrintedOfTheHtmlPageHeadlessAndWithoutHea
   EXPECT_EQ(arguments.back(), "file://" + (folder / "page.html").string());
   EXPECT_EQ(leftInTemporary(), std::set<std::string>());
   ASSERT_EQ(print({"--answers", "a.txt"}).status, 0);
-  EXPECT_EQ(readFile(dir_ / "stand-in-page.html"), readFile(dir_ / "a.html"));
+  EXPECT_EQ(readFile(dir_ / "stand-in-page.html"), readFile(dir_ / "a（含答案）.html"));
 }
 
 TEST_F(PdfTest, NamesTheBrowsersItLookedForAndTheHtmlPageWhenThereIsNone) {
@@ -368,7 +368,7 @@ TEST_F(PdfPartsTest, PrintsADocumentOfMorePagesThanAPartInPartsAndPublishesThemJ
 // the browser prints, and of which papers.
 TEST_F(PdfPartsTest, ShowsWhichPartTheBrowserPrintsOnATerminal) {
   if (test_support::findOnPath("script").empty()) {
-    GTEST_SKIP() << "script is not installed (Debian package util-linux)";
+    GTEST_SKIP() << "script is not installed (Debian package bsdutils)";
   }
   print_test::ProcessRequest terminal =
       request({"--answers", "--format", "pdf", "-o", "out.pdf", "papers"});

@@ -40,10 +40,21 @@ inline std::string rootSum(int from, int to, bool reversed) {
   return sum;
 }
 
-// A question (without " = ?") that is 0 but far beyond the budget of one question: 31 roots
-// summed in one order, raised to the 64th power, minus them in the other order so raised.
+// √(1 + √2) + √(1 + √3) + ... + √(1 + √to), or the other way round.
+inline std::string nestedRootSum(int to, bool reversed) {
+  std::string sum;
+  for (int n = 2; n <= to; ++n) {
+    const std::string term = "√(1 + √" + std::to_string(reversed ? to + 2 - n : n) + ")";
+    sum += sum.empty() ? term : " + " + term;
+  }
+  return sum;
+}
+
+// A question (without " = ?") that is 0 but far beyond the budget of one question: 15 roots of
+// irrational numbers summed in one order minus them in the other, a value whose root bound
+// asks for far more precision than a question may take.
 inline std::string undecidableQuestion() {
-  return "(" + rootSum(2, 32, false) + ")²²²²²² - (" + rootSum(2, 32, true) + ")²²²²²²";
+  return nestedRootSum(16, false) + " - (" + nestedRootSum(16, true) + ")";
 }
 
 // A fresh empty scratch directory for one test; the root is the directory the commands run in.

@@ -100,7 +100,7 @@ TEST(PortableProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) 
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   auto outcome = runPrint(dir, {"--answers", "--ascii", "--title", "期中<测验>", "a.txt"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  std::string html = readFile(dir / "a.html");
+  std::string html = readFile(dir / "a（含答案）.html");
   EXPECT_EQ(count(html, "<section class=\"page sheet\">"), 1U);
   EXPECT_EQ(count(html, "<section class=\"page key\">"), 1U);
   EXPECT_LT(html.find("page sheet"), html.find("page key"));
@@ -135,11 +135,11 @@ TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBe
                                " = ?\n\n3.√(3 - 2 * √2) = ?\n");
   const auto outcome = runPrint(dir, {"--answers", "a.txt"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  EXPECT_EQ(outcome.output, "a.html\n");
+  EXPECT_EQ(outcome.output, "a（含答案）.html\n");
   EXPECT_EQ(outcome.errors.rfind("mathpaper-print: a.txt:3: 第 2 题的答案：无法确定（", 0), 0U)
       << outcome.errors;
   EXPECT_EQ(count(outcome.errors, "\n"), 1U) << outcome.errors;
-  const std::string html = readFile(dir / "a.html");
+  const std::string html = readFile(dir / "a（含答案）.html");
   EXPECT_NE(html.find("<span class=\"answer\">41</span>"), std::string::npos);
   EXPECT_NE(html.find("= <span class=\"answer\">无法确定（"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"answer\">≈&nbsp;0.4142</span>"), std::string::npos);
@@ -147,6 +147,39 @@ TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBe
   const auto sheets = runPrint(dir, {"-o", "sheet.html", "a.txt"});
   ASSERT_EQ(sheets.status, 0) << sheets.errors;
   EXPECT_EQ(sheets.errors, "");
+}
+
+// The class set, then the same paper with its key, then the key alone, one after the other without
+// -o or --force: each document has a name of its own beside the paper, in every format.
+TEST(PortableProgramTest, NamesTheSheetsTheSheetsWithKeysAndTheKeysApart) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  struct Run {
+    std::vector<std::string> options;
+    std::string name;
+    std::size_t sheets;
+    std::size_t keys;
+  };
+  const std::vector<Run> runs = {
+      {{}, "a", 1, 0}, {{"--answers"}, "a（含答案）", 1, 1}, {{"--key-only"}, "a（答案）", 0, 1}};
+  for (const char* format : {"html", "docx"}) {
+    for (const Run& r : runs) {
+      std::vector<std::string> arguments = r.options;
+      arguments.insert(arguments.end(), {"--format", format, "a.txt"});
+      const auto outcome = runPrint(dir, arguments);
+      const std::string name = r.name + "." + format;
+      ASSERT_EQ(outcome.status, 0) << name << ": " << outcome.errors;
+      EXPECT_EQ(outcome.output, name + "\n");
+      if (std::string(format) == "html") {
+        const std::string html = readFile(dir / std::filesystem::u8path(name));
+        EXPECT_EQ(count(html, "<section class=\"page sheet\">"), r.sheets) << name;
+        EXPECT_EQ(count(html, "<section class=\"page key\">"), r.keys) << name;
+      } else {
+        EXPECT_EQ(readFile(dir / std::filesystem::u8path(name)).rfind("PK\x03\x04", 0), 0U) << name;
+      }
+    }
+  }
+  EXPECT_EQ(entries(dir), 7U);
 }
 
 TEST(PortableProgramTest, KeepsAnExistingOutputUnlessForced) {
@@ -243,10 +276,10 @@ TEST(ProgramTest, RunsInProcessOnTheStreamsItIsGiven) {
   out.str("");
   EXPECT_EQ(runPrintCommand({"--answers", (dir / "a.txt").string()}, out, err), kPrintDone)
       << err.str();
-  EXPECT_EQ(out.str(), (dir / "a.html").string() + "\n");
+  EXPECT_EQ(out.str(), (dir / "a（含答案）.html").string() + "\n");
   EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(runPrintCommand({(dir / "a.txt").string()}, out, err), kPrintFault);
-  EXPECT_NE(err.str().find("a.html"), std::string::npos) << err.str();
+  EXPECT_EQ(runPrintCommand({"--answers", (dir / "a.txt").string()}, out, err), kPrintFault);
+  EXPECT_NE(err.str().find("a（含答案）.html"), std::string::npos) << err.str();
   err.str("");
   EXPECT_EQ(runPrintCommand({"--colour", (dir / "a.txt").string()}, out, err), kPrintUsage);
   EXPECT_NE(err.str(), "");
@@ -487,7 +520,7 @@ std::string onTerminal(const std::vector<std::string>& arguments) {
 TEST(ProgramTest, ShowsTheProgressOfALongRunOnATerminalOnly) {
   const ScratchTree dir = print_test::scratch();
   if (run(dir, {"script", "-qec", "true", "/dev/null"}).status != 0) {
-    GTEST_SKIP() << "script (util-linux) cannot make a pseudo-terminal here";
+    GTEST_SKIP() << "script (Debian package bsdutils) cannot make a pseudo-terminal here";
   }
   std::filesystem::create_directory(dir / "many");
   std::filesystem::create_directory(dir / "few");
@@ -563,7 +596,8 @@ std::optional<ProcessOutcome> interruptedWrite(const ScratchTree& dir, int signa
 TEST(ProgramTest, LeavesNoTemporaryFileWhenInterruptedWhileItWrites) {
   const ScratchTree dir = print_test::scratch();
   if (run(dir, {"strace", "-o", "/dev/null", "true"}).status != 0) {
-    GTEST_SKIP() << "strace cannot trace a program here (not installed, or ptrace refused)";
+    GTEST_SKIP() << "strace cannot trace a program here (not installed: Debian package strace; or "
+                    "ptrace refused)";
   }
   writeFile(dir / "a.txt", paperFileText(kPrimary));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {

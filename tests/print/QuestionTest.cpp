@@ -45,9 +45,6 @@ TEST(QuestionTest, AnswersAtTheLimitsAndRefusesBeyondThem) {
            std::string("1000000000 = ?"),
            std::string(100000, '1') + " = ?",
            std::string(5000, '-') + "1 = ?",
-           // Squares of squares that would grow without end, with and without roots beside.
-           std::string("(((((((((((((99²)²)²)²)²)²)²)²)²)²)²)²)²)² = ?"),
-           std::string("(((((((((((((√2 + 1)²)²)²)²)²)²)²)²)²)²)²)²)² = ?"),
        }) {
     EXPECT_THROW({ const Question question{text}; }, std::invalid_argument) << text.substr(0, 80);
   }

@@ -339,6 +339,8 @@ TEST_F(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
   test_support::writeFile(account / "a.txt.bak", "1.from a.txt.bak\n\n");
   test_support::writeFile(account / ".txt", "1.from .txt\n\n");
   test_support::writeFile(account / "a.b.txt", "1.from a.b.txt\n\n");
+  // The temporary of a save that was cut off, which a teacher may delete.
+  test_support::writeFile(account / "2025-9-28-13-17-27.tmp", "1.from a temporary\n\n");
   test_support::writeFile(account / "sub" / "inner.txt", "1.from sub\n\n");
   // Windows lets only administrators make symbolic links; there the entry is left out.
   std::error_code noLink;
@@ -361,6 +363,7 @@ TEST_F(PaperManagerTest, LoadsOnlyTxtEntriesAndTheTextAfterTheFirstFullStop) {
       {"from a.txt.bak", false},
       {"from .txt", false},
       {"from a.b.txt", true},
+      {"from a temporary", false},
       {"from sub", false},
       {"plain", true},
       {"", true},
@@ -632,6 +635,66 @@ class FaultyReads : public platform::EnvWrapper {
   const std::string failing_;
   const std::size_t failAfter_;
 };
+
+// The real platform, counting the reads of each file name, and refusing to create new files
+// when told to, as a folder the teacher may no longer write to.
+class CountedReads : public platform::EnvWrapper {
+ public:
+  CountedReads() : EnvWrapper(platform::Env::real()) {}
+
+  platform::Status readFile(const fs::path& path, std::string& bytes, std::size_t most) override {
+    ++reads[path.filename().string()];
+    return target().readFile(path, bytes, most);
+  }
+  platform::Status createNewFile(const fs::path& path,
+                                 std::unique_ptr<platform::WritableFile>& file) override {
+    if (refusing_) {
+      return {platform::Status::Kind::kPermissionDenied, 13, "Permission denied"};
+    }
+    return target().createNewFile(path, file);
+  }
+  void refuseNewFiles(bool refusing) { refusing_ = refusing; }
+
+  std::map<std::string, int> reads;
+
+ private:
+  bool refusing_ = false;
+};
+
+// Another session of the account saves papers while this one is logged in: before each paper
+// the manager reads the papers that are new in the folder, once each, and says nothing of it.
+TEST_F(PaperManagerTest, AvoidsThePapersAnotherSessionSavedSinceTheLogin) {
+  const fs::path account(kAccountDir);
+  test_support::writeFile(account / "at-login.txt", "1.read at login\n\n");
+  CountedReads env;
+  PaperManager manager("张三", nullptr, diagnostics, env);
+  ASSERT_EQ(manager.loadHistoryQuestions(), 0);
+  test_support::writeFile(account / "other.txt", "1.from the other session\n\n");
+
+  // The other session's paper joins the history even though this paper cannot be saved; the
+  // question of the unsaved paper does not.
+  env.refuseNewFiles(true);
+  const auto refused = std::make_shared<GeneratorLog>();
+  manager.setGenerator(scripted({"from the other session", "read at login", "mine"}, "x", refused));
+  EXPECT_FALSE(manager.generatePaper(1));
+  EXPECT_EQ(refused->calls, 3);
+  EXPECT_EQ(diagnostics.str().rfind("Unable to open file ../paper/zhangsan/", 0), 0U)
+      << diagnostics.str();
+  diagnostics.str("");
+
+  env.refuseNewFiles(false);
+  const auto saved = std::make_shared<GeneratorLog>();
+  manager.setGenerator(scripted({"from the other session", "mine"}, "x", saved));
+  ASSERT_TRUE(manager.generatePaper(1));
+  EXPECT_EQ(saved->calls, 2);
+  test_support::writeFile(account / "later.txt", "1.saved later\n\n");
+  EXPECT_TRUE(isRejected(manager, "saved later"));
+  EXPECT_EQ(diagnostics.str(), "");
+
+  // Each file was read once: the manager's own papers never, as their questions are history.
+  const std::map<std::string, int> once = {{"at-login.txt", 1}, {"other.txt", 1}, {"later.txt", 1}};
+  EXPECT_EQ(env.reads, once);
+}
 
 TEST_F(PaperManagerTest, ReadsOnPastFilesThatCannotBeOpenedOrRead) {
   const fs::path account(kAccountDir);

@@ -273,10 +273,45 @@ TEST(UsersFileCheckTest, NamesTheGbkLevelWordOfAnAsciiAccount) {
   EXPECT_FALSE(check.clean());
 }
 
-TEST(UsersFileCheckTest, CountsAnEmptyFileAsAProblem) {
-  const UsersFileCheck check("");
-  EXPECT_NE(check.report().find("文件是空的"), std::string::npos) << check.report();
-  EXPECT_FALSE(check.clean());
+// A file with no account that can log in is unusable, whatever else it holds or lacks.
+TEST(UsersFileCheckTest, CallsAFileWithoutALoginUnusable) {
+  const std::array<std::pair<std::string, const char*>, 5> cases = {{
+      {"", "没有能登录的账号：文件是空的。"},
+      {"\n", "没有能登录的账号：没有一行是一个账号。"},
+      {"\xEF\xBB\xBF", "没有能登录的账号：没有一行是一个账号。"},
+      {"\xEF\xBB\xBF\r\n\r\n", "没有能登录的账号：没有一行是一个账号。"},
+      {"小学 teacher $argon2id$v=19$m=19456,t=2,p=1$abc\n小学 a \xC3\x28\n",
+       "没有能登录的账号：分成三项的行，登录时都对不上（原因见各行）。"},
+  }};
+  for (const auto& [bytes, why] : cases) {
+    const UsersFileCheck check(bytes);
+    const std::string report = check.report();
+    EXPECT_NE(report.find(std::string("整个文件：") + why), std::string::npos) << report;
+    EXPECT_NE(report.find("请按上面的说明修改。"), std::string::npos) << report;
+    EXPECT_FALSE(check.clean()) << report;
+  }
+  // One account that logs in is enough, beside lines that do not.
+  EXPECT_EQ(UsersFileCheck("小学 a \xC3\x28\n小学 b 1\n").report().find("没有能登录的账号"),
+            std::string::npos);
+}
+
+// The note on many hash fields gives the time a wrong password takes, measured here.
+TEST(UsersFileCheckTest, TellsTheTimeOfAWrongLoginOverManyHashFields) {
+  std::string file;
+  for (char salt = 'B'; salt <= 'D'; ++salt) {
+    file += std::string("小学 bob $argon2id$v=19$m=19456,t=2,p=1$") + std::string(10, 'A') + salt +
+            std::string(11, 'A') + "$SJd/QsVAQub3EKdSetRIECHuk67UgsMRWsWOAta1JU0\n";
+  }
+  const std::string report = UsersFileCheck(file).report();
+  const std::string before = "在这台电脑上一次要";
+  const std::size_t at = report.find(before);
+  ASSERT_NE(at, std::string::npos) << report;
+  const std::string rest = report.substr(at + before.size());
+  const bool under = rest.rfind("不到 0.1 秒。", 0) == 0;
+  double seconds = 0;
+  std::istringstream number(rest.substr(rest.rfind("约 ", 0) == 0 ? 4 : 0));
+  EXPECT_TRUE(under || (rest.rfind("约 ", 0) == 0 && (number >> seconds) && seconds >= 0.1))
+      << report;
 }
 
 // Input that is no account file at all: a clear message, never a crash.
@@ -433,7 +468,8 @@ INSTANTIATE_TEST_SUITE_P(
             std::string("小学 bob ") + kHashA + "\n初中 bob " + kHashB + "\n高中 bob " + kHashA +
                 "\n小学 amy " + kHashA + "\n",
             {"第 1 行：（提示）账号“bob”在第 1、2 行有 2 个不同的密码哈希：每次以这个账号登录，"
-             "程序要从上往下逐个计算这些哈希"},
+             "程序要从上往下逐个计算这些哈希",
+             "密码输错时 2 个都要算，在这台电脑上一次要"},
             {"“amy”在"}},
         Verdicts{"one hash field on many lines",
                  std::string("小学 bob ") + kHashA + "\n初中 bob " + kHashA + "\n",

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const wchar_t* const kDialogTitle = L"选择要打印的试卷（可选多份）";
+const char* const kDialogTitle = "选择要打印的试卷（可选多份）";
 const wchar_t* const kNoteTitle = L"试卷所在的文件夹";
 
 std::wstring textOf(HWND window) {
@@ -104,7 +104,7 @@ Answer answer(DWORD thread, bool expectNote, const std::wstring& name) {
       PostMessageW(note, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
   }
-  HWND dialog = awaitWindow(thread, kDialogTitle);
+  HWND dialog = awaitWindow(thread, fs::u8path(kDialogTitle).wstring().c_str());
   if (dialog == nullptr) {
     return seen;
   }
@@ -137,7 +137,7 @@ Answer answer(DWORD thread, bool expectNote, const std::wstring& name) {
 std::vector<fs::path> choose(const fs::path& folder, bool expectNote, const std::wstring& name,
                              Answer& seen) {
   auto teacher = std::async(std::launch::async, answer, GetCurrentThreadId(), expectNote, name);
-  std::vector<fs::path> chosen = platform::Desktop::real().choosePapers(folder);
+  std::vector<fs::path> chosen = platform::Desktop::real().choosePapers(folder, kDialogTitle);
   seen = teacher.get();
   return chosen;
 }

@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/tmux-pane.sh"
 at_exit tmux_ kill-server
 at_exit rm -rf "$scratch"
 for tool in tmux wine; do
-  command -v "$tool" >/dev/null || skip_test "$tool is not installed"
+  command -v "$tool" >/dev/null || skip_test "$tool is not installed (Debian package $tool)"
 done
 mkdir -p "$scratch/work"
 

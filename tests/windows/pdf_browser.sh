@@ -38,39 +38,39 @@ print_pdf() {
 
 "$wine_run" reg add "$app_paths" /ve /d "$(windows_name "$scratch/edge/msedge.exe")" /f >/dev/null
 print_pdf "" || fail_later "status $? through App Paths: $(cat "$scratch/err")"
-[ "$(head -c 8 "$scratch/work/试卷.pdf" 2>/dev/null)" = "%PDF-1.4" ] || fail_later "no PDF published"
+[ "$(head -c 8 "$scratch/work/试卷（含答案）.pdf" 2>/dev/null)" = "%PDF-1.4" ] || fail_later "no PDF published"
 arguments=$(tr -d '\r' <"$scratch/work/stand-in-arguments.txt" 2>/dev/null || true)
 for option in --headless --no-pdf-header-footer --no-first-run; do
   grep -qx -- "$option" <<<"$arguments" || fail_later "the browser was not given $option: $arguments"
 done
 grep -q '^--print-to-pdf=.*\\page\.pdf$' <<<"$arguments" || fail_later "no --print-to-pdf: $arguments"
 grep -q '^file:///[A-Za-z]:/.*/page\.html$' <<<"$arguments" || fail_later "no file: URL of the page: $arguments"
-cmp "$scratch/work/stand-in-page.html" "$scratch/work/试卷.html" ||
+cmp "$scratch/work/stand-in-page.html" "$scratch/work/试卷（含答案）.html" ||
   fail_later "the browser was not given the HTML page of the papers"
 folder=$(unix_name "$(sed -n 's/^--print-to-pdf=\(.*\)\\page\.pdf$/\1/p' <<<"$arguments")")
 [ -n "$folder" ] && [ ! -e "$folder" ] || fail_later "the browser's folder $folder was left behind"
 
-rm -f "$scratch/work/试卷.pdf"
+rm -f "$scratch/work/试卷（含答案）.pdf"
 if print_pdf fail; then
   fail_later "a browser that printed nothing gave status 0"
 fi
 grep -q '没有印出 PDF（退出状态 3）' "$scratch/err" || fail_later "no message for a failed print: $(cat "$scratch/err")"
-[ ! -e "$scratch/work/试卷.pdf" ] || fail_later "a PDF was published though the browser printed none"
+[ ! -e "$scratch/work/试卷（含答案）.pdf" ] || fail_later "a PDF was published though the browser printed none"
 
 # Without the registry entry, Chrome in its install folder.
 "$wine_run" reg delete "$app_paths" /f >/dev/null
 mkdir -p "$chrome_folder"
 cp "$stand_in" "$chrome_folder/chrome.exe"
 print_pdf "" || fail_later "status $? with Chrome in its folder: $(cat "$scratch/err")"
-[ -s "$scratch/work/试卷.pdf" ] || fail_later "no PDF through Chrome's install folder"
+[ -s "$scratch/work/试卷（含答案）.pdf" ] || fail_later "no PDF through Chrome's install folder"
 
-rm -rf "$chrome_folder" "$scratch/work/试卷.pdf"
+rm -rf "$chrome_folder" "$scratch/work/试卷（含答案）.pdf"
 if print_pdf ""; then
   fail_later "status 0 without a browser"
 fi
 grep -q '找不到能生成 PDF 的浏览器（找过 Microsoft Edge、Google Chrome）' "$scratch/err" ||
   fail_later "no message naming the browsers: $(cat "$scratch/err")"
 grep -q -- '--format html' "$scratch/err" || fail_later "the message does not offer the HTML page"
-[ ! -e "$scratch/work/试卷.pdf" ] || fail_later "a PDF was published without a browser"
+[ ! -e "$scratch/work/试卷（含答案）.pdf" ] || fail_later "a PDF was published without a browser"
 
 finish_checks

@@ -32,7 +32,7 @@ done
 (cd "$scratch/linux" && "$linux_program" --answers 张三的试卷 >out 2>err) || fail_later "Linux status $?: $(cat "$scratch/linux/err")"
 (cd "$scratch/windows" && "$wine_run" "$windows_program" --answers 张三的试卷 >out 2>err) ||
   fail_later "Windows status $?: $(cat "$scratch/windows/err")"
-page=张三的试卷/2026-1-5-8-0-0.html
+page=张三的试卷/2026-1-5-8-0-0（含答案）.html
 for side in linux windows; do
   [ -s "$scratch/$side/$page" ] || fail_later "$side wrote no $page: $(ls "$scratch/$side"/张三的试卷)"
 done
@@ -44,7 +44,7 @@ cmp "$scratch/linux/err" "$scratch/windows/err" || fail_later "the messages diff
 (cd "$scratch/linux" && "$linux_program" --answers --format docx 张三的试卷 >/dev/null) || fail_later "Linux --format docx"
 (cd "$scratch/windows" && "$wine_run" "$windows_program" --answers --format docx 张三的试卷 >/dev/null) ||
   fail_later "Windows --format docx"
-document=张三的试卷/2026-1-5-8-0-0.docx
+document=张三的试卷/2026-1-5-8-0-0（含答案）.docx
 [ -s "$scratch/windows/$document" ] || fail_later "Windows wrote no $document"
 cmp "$scratch/linux/$document" "$scratch/windows/$document" || fail_later "the Word documents differ"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints what a Windows shortcut (.lnk) starts, one field a line: the target, the arguments and
-the working folder, as Explorer would use them. Reads the file format of shell links
+the working folder, as Explorer would use them, and its description, which Explorer shows as
+its tooltip. Reads the file format of shell links
 (a header, the target's ID list, the link info with the target's path, then the counted
 strings), so that a test sees the shortcut itself rather than what a desktop made of it.
     read_lnk.py SHORTCUT.lnk"""
@@ -39,7 +40,7 @@ def read(path):
             raw = data[at:at + width * count]
             at += width * count
             fields[name] = raw.decode("utf-16-le" if width == 2 else "latin-1").rstrip("\0")
-    return target, fields.get("args", ""), fields.get("workdir", "")
+    return target, fields.get("args", ""), fields.get("workdir", ""), fields.get("name", "")
 
 
 if __name__ == "__main__":
