@@ -152,34 +152,18 @@ TEST_P(PdfJoinRefusalTest, RefusesAPartItWouldHaveToGuessAt) {
       << GetParam() << ": " << joined.fault;
 }
 
-PdfShape withObject(const std::string& object) {
+// A part of two pages, as `change` changes it.
+std::string partWith(void (*change)(PdfShape& shape)) {
+  PdfShape shape{2, 8, 0};
+  change(shape);
+  return pdfOf(shape);
+}
+
+// A part of two pages with the object `object` after its own.
+std::string partWithObject(const std::string& object) {
   PdfShape shape{2, 8, 0};
   shape.objects = {object};
-  return shape;
-}
-
-PdfShape withCatalog(const std::string& entries) {
-  PdfShape shape{2, 8, 0};
-  shape.catalog = entries;
-  return shape;
-}
-
-PdfShape withTrailer(const std::string& entries) {
-  PdfShape shape{2, 8, 0};
-  shape.trailer = entries;
-  return shape;
-}
-
-PdfShape ofVersion(const std::string& version) {
-  PdfShape shape{2, 8, 0};
-  shape.version = version;
-  return shape;
-}
-
-PdfShape taggedShape() {
-  PdfShape shape{2, 8, 0};
-  shape.tagged = true;
-  return shape;
+  return pdfOf(shape);
 }
 
 // The PDF `shape` updated once: its catalog written anew after it, in a table of its own.
@@ -203,29 +187,37 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, PdfJoinRefusalTest,
     ::testing::Values(
         Unjoinable{"an object stream",
-                   {kPart, pdfOf(withObject("<</Type /ObjStm\n/N 0\n/First 0\n/Length 0>>\n"
-                                            "stream\n\nendstream"))},
+                   {kPart, partWithObject("<</Type /ObjStm\n/N 0\n/First 0\n/Length 0>>\n"
+                                          "stream\n\nendstream")},
                    "对象流（/Type /ObjStm）"},
         Unjoinable{"an update", {kPart, updated({2, 8, 0})}, "PDF 更新过"},
-        Unjoinable{"an encryption", {pdfOf(withTrailer("\n/Encrypt 2 0 R"))}, "/Encrypt"},
-        Unjoinable{"an outline", {kPart, pdfOf(withCatalog("\n/Outlines 2 0 R"))}, "/Outlines"},
+        Unjoinable{"an encryption",
+                   {partWith([](PdfShape& shape) { shape.trailer = "\n/Encrypt 2 0 R"; })},
+                   "/Encrypt"},
+        Unjoinable{"an outline",
+                   {kPart, partWith([](PdfShape& shape) { shape.catalog = "\n/Outlines 2 0 R"; })},
+                   "/Outlines"},
         Unjoinable{"a reference to no object",
-                   {pdfOf(withObject("<</Type /Annot\n/Parent 99 0 R>>"))},
+                   {partWithObject("<</Type /Annot\n/Parent 99 0 R>>")},
                    "PDF 里没有的对象 99 0"},
         Unjoinable{"a reference of another generation",
-                   {pdfOf(withObject("<</Type /Annot\n/Parent 2 1 R>>"))},
+                   {partWithObject("<</Type /Annot\n/Parent 2 1 R>>")},
                    "PDF 里没有的对象 2 1"},
         Unjoinable{"a stream longer than its length",
-                   {pdfOf(withObject("<</Length 2>>\nstream\nabcd\nendstream"))},
+                   {partWithObject("<</Length 2>>\nstream\nabcd\nendstream")},
                    "后面没有 endstream"},
         Unjoinable{"a stream without a line end",
-                   {pdfOf(withObject("<</Length 0>>\nstream "))},
+                   {partWithObject("<</Length 0>>\nstream ")},
                    "stream 后面没有换行"},
-        Unjoinable{"another version", {kPart, pdfOf(ofVersion("1.7"))}, "第一部分的是 %PDF-1.4"},
-        Unjoinable{"tags in one part alone", {kPart, pdfOf(taggedShape())}, "有的部分带结构树"},
+        Unjoinable{"another version",
+                   {kPart, partWith([](PdfShape& shape) { shape.version = "1.7"; })},
+                   "第一部分的是 %PDF-1.4"},
+        Unjoinable{"tags in one part alone",
+                   {kPart, partWith([](PdfShape& shape) { shape.tagged = true; })},
+                   "有的部分带结构树"},
         Unjoinable{"a key of the parent tree past its range",
                    {[] {
-                     std::string pdf = pdfOf(taggedShape());
+                     std::string pdf = partWith([](PdfShape& shape) { shape.tagged = true; });
                      return pdf.replace(pdf.find("/StructParents 1"), 16, "/StructParents 2");
                    }()},
                    "结构树的键 2 不在 0 到 1 之间"}),
