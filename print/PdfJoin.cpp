@@ -58,10 +58,11 @@ std::string referenceTo(long long object) {
 // Refuses `dictionary`, called `what`, where it has a key outside `known`.
 void onlyKeys(const Object& dictionary, const std::set<std::string>& known,
               const std::string& what) {
-  for (const auto& [key, value] : dictionary.entries) {
-    if (known.count(key) == 0) {
-      fail(what + "里有 /" + key + "，本程序合并不了这样的 PDF");
-    }
+  const auto unknown =
+      std::find_if(dictionary.entries.begin(), dictionary.entries.end(),
+                   [&known](const auto& entry) { return known.count(entry.first) == 0; });
+  if (unknown != dictionary.entries.end()) {
+    fail(what + "里有 /" + unknown->first + "，本程序合并不了这样的 PDF");
   }
 }
 

@@ -37,10 +37,10 @@ class PdfJoin {
   // for the parts' objects into `entries`, 20 bytes each; both must outlive it.
   PdfJoin(sheets::ByteSink& out, sheets::ByteSink& entries);
 
-  // Appends `part`, a whole PDF of its pages (pdfFault found nothing wrong with it), after the
-  // parts before it. Throws pdf::Fault, whose what() says in Chinese why, where the part is
-  // written in a way the join does not read; SinkFailure where a sink fails.
-  void add(const platform::ReadableFile& part);
+  // Appends the part `file`, a whole PDF of its pages (pdfFault found nothing wrong with it),
+  // after the parts before it. Throws pdf::Fault, whose what() says in Chinese why, where the
+  // part is written in a way the join does not read; SinkFailure where a sink fails.
+  void add(const platform::ReadableFile& file);
 
   // Ends the joined PDF: its catalog, page tree, structure tree and cross-reference table, whose
   // entries for the parts' objects `entries` holds, the file that the entries sink wrote, whole.
@@ -70,9 +70,9 @@ class PdfJoin {
   // Copies the part's objects in the order of its file, but for those the joined PDF has one of
   // its own for all parts (the catalog, the structure tree, a later part's information).
   void copyObjects(const joining::Part& part, const joining::Renumbering& renumbering);
-  // Starts the object `number` at the end of the output; its offset goes into the entries'
-  // file for a part's object, and into `ownOffsets_` for one of the joined PDF's own.
-  void startObject(long long number, bool ofPart);
+  // Starts the object numbered `object` at the end of the output; its offset goes into the
+  // entries' file for a part's object, and into `ownOffsets_` for one of the joined PDF's own.
+  void startObject(long long object, bool ofPart);
 
   CountingSink out_;
   sheets::ByteSink& entries_;

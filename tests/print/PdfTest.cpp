@@ -380,13 +380,12 @@ TEST_F(PdfPartsTest, ShowsWhichPartTheBrowserPrintsOnATerminal) {
   const ProcessOutcome outcome = test_support::runProcess(terminal);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string papers = std::to_string(kPapers);
-  for (const std::string& shown :
-       {"正在用浏览器印 PDF 的第 1 部分（第 1–" + std::to_string(kPapers - 1) + " 份试卷，共 " +
-            papers + " 份）",
-        "正在用浏览器印 PDF 的第 2 部分（第 " + papers + "–" + papers + " 份试卷，共 " + papers +
-            " 份）"}) {
-    EXPECT_NE(outcome.output.find(shown), std::string::npos) << shown << "\n" << outcome.output;
-  }
+  const std::string first = "正在用浏览器印 PDF 的第 1 部分（第 1–" + std::to_string(kPapers - 1) +
+                            " 份试卷，共 " + papers + " 份）";
+  const std::string second = "正在用浏览器印 PDF 的第 2 部分（第 " + papers + "–" + papers +
+                             " 份试卷，共 " + papers + " 份）";
+  EXPECT_NE(outcome.output.find(first), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find(second), std::string::npos) << outcome.output;
 }
 
 class PdfPartFailureTest : public PdfPartsTest,
