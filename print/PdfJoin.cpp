@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -146,12 +147,12 @@ class Part {
     catalog_ = table_.dictionaryOf(table_.root());
     onlyKeys(catalog_, kCatalogKeys, "文档目录");
     pageTree_ = referenceAt(catalog_, "Pages", "文档目录");
-    const Object pageTree = table_.dictionaryOf(pageTree_);
-    const Object* const type = pageTree.find("Type");
-    if (type == nullptr || !type->isName("Pages") || pageTree.find("Parent") != nullptr) {
+    const Object root = table_.dictionaryOf(pageTree_);
+    const Object* const type = root.find("Type");
+    if (type == nullptr || !type->isName("Pages") || root.find("Parent") != nullptr) {
       fail("文档目录的 /Pages 不是页树的根");
     }
-    pages_ = static_cast<std::size_t>(integerAt(pageTree, "Count", "页树的根"));
+    pages_ = static_cast<std::size_t>(integerAt(root, "Count", "页树的根"));
     information_ = referenceAt(table_.trailer(), "Info", "trailer ", true);
     readStructureTree();
     readObjects();
@@ -409,10 +410,10 @@ void PdfJoin::add(const ReadableFile& file) {
   }
   if (tagged_) {
     const Object& kids = *part.structure().find("K");
-    for (const Object& kid :
-         kids.kind == Object::Kind::kArray ? kids.items : std::vector<Object>{kids}) {
-      structureKids_.push_back(written(kid, renumbering));
-    }
+    const std::vector<Object> each =
+        kids.kind == Object::Kind::kArray ? kids.items : std::vector<Object>{kids};
+    std::transform(each.begin(), each.end(), std::back_inserter(structureKids_),
+                   [&renumbering](const Object& kid) { return written(kid, renumbering); });
     nextKey_ += part.keys();
   }
   ++parts_;

@@ -32,7 +32,7 @@ bool isDelimiter(int c) {
          c == '}' || c == '/' || c == '%';
 }
 
-Token token(Token::Kind kind) {
+Token tokenOf(Token::Kind kind) {
   Token made;
   made.kind = kind;
   return made;
@@ -263,19 +263,19 @@ Token Lexer::next() {
     case -1:
       break;
     case '<':
-      made = in_.peek() == '<' ? (get(), token(Token::Kind::kDictionaryStart)) : hexString();
+      made = in_.peek() == '<' ? (get(), tokenOf(Token::Kind::kDictionaryStart)) : hexString();
       break;
     case '>':
       if (get() != '>') {
         fail("第 " + decimal(in_.position()) + " 字节前有一个不成对的 >");
       }
-      made = token(Token::Kind::kDictionaryEnd);
+      made = tokenOf(Token::Kind::kDictionaryEnd);
       break;
     case '[':
-      made = token(Token::Kind::kArrayStart);
+      made = tokenOf(Token::Kind::kArrayStart);
       break;
     case ']':
-      made = token(Token::Kind::kArrayEnd);
+      made = tokenOf(Token::Kind::kArrayEnd);
       break;
     case '(':
       made = literalString();
@@ -323,7 +323,7 @@ Token Lexer::hexString() {
       fail("一个十六进制字符串到文件末尾也没有结束");
     }
   }
-  return token(Token::Kind::kOther);
+  return tokenOf(Token::Kind::kOther);
 }
 
 Token Lexer::literalString() {
@@ -341,11 +341,11 @@ Token Lexer::literalString() {
       --depth;
     }
   }
-  return token(Token::Kind::kOther);
+  return tokenOf(Token::Kind::kOther);
 }
 
 Token Lexer::name() {
-  Token made = token(Token::Kind::kName);
+  Token made = tokenOf(Token::Kind::kName);
   while (in_.peek() >= 0 && !isBlank(in_.peek()) && !isDelimiter(in_.peek())) {
     made.text += static_cast<char>(get());
   }
@@ -353,7 +353,7 @@ Token Lexer::name() {
 }
 
 Token Lexer::word(char first) {
-  Token made = token(Token::Kind::kKeyword);
+  Token made = tokenOf(Token::Kind::kKeyword);
   made.text = first;
   while (in_.peek() >= 0 && !isBlank(in_.peek()) && !isDelimiter(in_.peek())) {
     made.text += static_cast<char>(get());
@@ -430,16 +430,16 @@ CrossReference::CrossReference(const ReadableFile& file) : file_(file), size_(fi
     if (!seen.insert(at).second || seen.size() > static_cast<std::size_t>(kMostTables)) {
       fail("交叉引用表的 /Prev 绕成了圈");
     }
-    Object trailer = readTable(at);
-    const Object* const named = trailer.find("Root");
+    Object read = readTable(at);
+    const Object* const named = read.find("Root");
     if (root_.number < 0 && named != nullptr && named->kind == Object::Kind::kReference) {
       root_ = named->reference;
     }
-    const Object* const count = trailer.find("Size");
+    const Object* const count = read.find("Size");
     if (size < 0 && count != nullptr && count->kind == Object::Kind::kInteger) {
       size = count->integer;
     }
-    const Object* const previous = trailer.find("Prev");
+    const Object* const previous = read.find("Prev");
     const bool last = previous == nullptr;
     if (!last && (previous->kind != Object::Kind::kInteger || previous->integer < 0 ||
                   static_cast<std::uint64_t>(previous->integer) >= size_)) {
@@ -447,7 +447,7 @@ CrossReference::CrossReference(const ReadableFile& file) : file_(file), size_(fi
     }
     const std::uint64_t before = last ? 0 : static_cast<std::uint64_t>(previous->integer);
     if (newest) {
-      trailer_ = std::move(trailer);
+      trailer_ = std::move(read);
       newest = false;
     }
     if (last) {
@@ -496,12 +496,12 @@ Object CrossReference::readTable(std::uint64_t at) {
   if (word.kind != Token::Kind::kKeyword || word.text != "trailer") {
     fail("交叉引用表后面没有 trailer");
   }
-  Object trailer = parseObject(lexer);
-  if (trailer.kind != Object::Kind::kDictionary) {
+  Object found = parseObject(lexer);
+  if (found.kind != Object::Kind::kDictionary) {
     fail("trailer 不是字典");
   }
   tables_.push_back(std::move(table));
-  return trailer;
+  return found;
 }
 
 CrossReference::Subsection CrossReference::readSubsection(Reader& in) {

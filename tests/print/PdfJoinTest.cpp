@@ -134,6 +134,7 @@ TEST(PdfJoinTest, JoinsTheStructureTreesOfTaggedParts) {
 // A part that the join would have to guess at is refused, and what it is said.
 struct Unjoinable {
   const char* what;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::vector<std::string> parts;
   // cppcheck-suppress unusedStructMember ; read through GetParam()
   const char* fault;  // a part of what the join says
