@@ -80,21 +80,29 @@ TEST(PdfBrowserTest, JoinsThePartsChromiumPrintedIntoOnePdfOfThePagesInOrder) {
   }
   EXPECT_NE(infoLine(dir, "joined.pdf", "Title"), "");
   for (int page = 1; page <= 2 * kPapers; ++page) {
-    const auto textOf = [&dir, page](const std::string& pdf) {
-      return print_test::run(dir, {"pdftotext", "-f", std::to_string(page), "-l",
-                                   std::to_string(page), pdf, "-"})
-          .output;
+    // The text as laid out, and in the order it was drawn (-raw), a question and its answer on
+    // one line.
+    const auto textOf = [&dir, page](const std::string& pdf, bool raw) {
+      std::vector<std::string> command = {
+          "pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"};
+      if (raw) {
+        command.insert(command.begin() + 1, "-raw");
+      }
+      return print_test::run(dir, command).output;
     };
-    const std::string text = textOf("joined.pdf");
-    EXPECT_EQ(text, textOf("once.pdf")) << "page " << page;
+    const std::string text = textOf("joined.pdf", false);
+    EXPECT_EQ(text, textOf("once.pdf", false)) << "page " << page;
+    const std::string drawn = textOf("joined.pdf", true);
     const int paper = (page + 1) / 2;
     const bool key = page % 2 == 0;
-    EXPECT_NE(text.find(std::to_string(paper) + ".txt"), std::string::npos) << page << text;
     EXPECT_EQ(text.find("参考答案") != std::string::npos, key) << page << text;
+    // A key names its paper's file.
+    EXPECT_EQ(drawn.find(std::to_string(paper) + ".txt · 共") != std::string::npos, key)
+        << page << drawn;
     for (const int number : {1, 3 + paper}) {
       const std::string answer = " " + std::to_string(100 * paper + 2 * number);
-      EXPECT_NE(text.find(shown(paper, number) + (key ? answer : "")), std::string::npos)
-          << page << text;
+      EXPECT_NE(drawn.find(shown(paper, number) + (key ? answer : "") + "\n"), std::string::npos)
+          << page << drawn;
     }
   }
   if (!onPath("qpdf") || !onPath("python3")) {
