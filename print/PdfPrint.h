@@ -30,8 +30,10 @@ class PdfError : public std::runtime_error {
 // (platform/Browser.h), headless and without its header and footer, exactly as the browser
 // prints the page for a teacher: one A4 page for each sheet and key, its text real text. The
 // page, the browser's profile and the PDF stay in a folder of their own in the system's
-// temporary folder, which goes with the object. The PDF is checked whole (PdfCheck.h) and kept
-// open to be published, read a piece at a time. The browser is never left behind: its whole
+// temporary folder, which goes with the object. A document of more pages than a part takes is
+// printed a part at a time, each part's page a document of its own, and the parts' PDFs joined
+// into one (PdfJoin.h). The PDF is checked whole (PdfCheck.h), each part's too, and kept open to
+// be published, read a piece at a time. The browser is never left behind: its whole
 // tree of processes is ended at the deadline, and when the program is interrupted while the
 // object lives, which also removes the folder before the program ends as the interruption would
 // have ended it.
@@ -41,7 +43,8 @@ class PdfPrint {
   // and `perPagePair` for each pair of pages, as Chromium lays the whole page out at once and so
   // takes longer for each page the more pages there are; past that it is ended. kPace gives
   // four times what Chromium took here at every size (bench/pdf-pace.sh), so that a school PC
-  // of a quarter of this machine's speed prints as much.
+  // of a quarter of this machine's speed prints as much; a document printed in parts has it for
+  // each part.
   struct Pace {
     std::chrono::milliseconds start;
     std::chrono::microseconds perPage;

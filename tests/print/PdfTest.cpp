@@ -354,6 +354,11 @@ TEST_F(PdfPartsTest, PrintsADocumentOfMorePagesThanAPartInPartsAndPublishesThemJ
   EXPECT_EQ(lastPage.find(std::to_string(kPapers - 1) + ".txt"), std::string::npos);
   EXPECT_EQ(lastPage.rfind("<!DOCTYPE html>", 0), 0U);
   EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  // -o - copies the same joined PDF to the standard output.
+  const ProcessOutcome piped = print({"--answers", "--format", "pdf", "-o", "-", "papers"});
+  ASSERT_EQ(piped.status, 0) << piped.errors;
+  EXPECT_EQ(piped.output, readFile(dir_ / "out.pdf"));
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
   if (test_support::findOnPath("pdfinfo").empty()) {
     GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
   }
