@@ -247,6 +247,13 @@ std::string chineseFor(const CLI::Error& e) {
   if (is<CLI::ValidationError>(e) && beforeColon(what) == "--format") {
     return "--format 后面只能写 " + sheets::formatNameList("", "、", " 或 ");
   }
+  const bool badValue = is<CLI::ValidationError>(e) || is<CLI::ConversionError>(e);
+  if (badValue && what.find("--points") != std::string::npos) {
+    return "--points 后面只能写 1 到 100 的整数（每道题的分数）";
+  }
+  if (badValue && what.find("--versions") != std::string::npos) {
+    return "--versions 后面只能写 1 或 2";
+  }
   if (is<CLI::ArgumentMismatch>(e)) {
     return "选项 " + messages::escapedForTerminal(beforeColon(what)) + " 后面少了它的值，或多了值";
   }

@@ -18,6 +18,7 @@
 #include "paperfiles/Paper.h"
 #include "paperfiles/PaperFiles.h"
 #include "papers/Levels.h"
+#include "platform/Env.h"
 #include "platform/StreamWriteCheck.h"
 #include "sheets/Format.h"
 #include "sheets/SheetWriter.h"
@@ -96,7 +97,16 @@ void describe(CLI::App& app, Command& command) {
   app.add_option("--level", command.level, "标题里的学段，代替从题目看出的学段")
       ->check(CLI::IsMember(papers::levelWordList()).description(""))
       ->type_name(papers::levelWords("|"));
-  app.add_flag("--ascii", command.ascii, "保留 * 和 /，不换成 × 和 ÷");
+  app.add_option("--points", command.sheet.points,
+                 "每道题的分数（1 到 100）：在试卷和答案的题目上方写“一、计算题（每小题 N 分，共 M "
+                 "分）”")
+      ->check(CLI::Range(1, 100).description(""))
+      ->type_name("N");
+  app.add_option("--versions", command.sheet.versions,
+                 "写 2 时每份试卷印成 A卷 和 B卷：题目相同，B卷 换一种固定的顺序，各附自己的答案")
+      ->check(CLI::Range(1, 2).description(""))
+      ->type_name("1|2");
+  app.add_flag("--ascii", command.ascii, "保留 *、/ 和 -，不换成 ×、÷ 和 −");
   app.add_flag("--force", command.force, "要写的文件已存在时替换它（只替换普通文件，不替换试卷）");
   app.add_flag("--open", command.open,
                "写好后用默认的程序打开；文件已存在时不替换，改用下一个空闲的名字"
@@ -169,9 +179,26 @@ void noteUndecided(const Paper& paper, bool schoolSigns, std::vector<std::string
   }
 }
 
-// What the writing of a document needs: the papers, the first of them read already, the options,
-// the progress line, and the notes of undecided answers and the count of pages it gathers.
+// The one level of all the papers, `first` read already, or nothing for papers of mixed levels;
+// only looked for where the title names none.
+std::optional<Level> commonLevel(const Paper& first, const PaperFiles& files,
+                                 const SheetOptions& options) {
+  if (!options.title.empty() || options.level) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 1; i < files.size(); ++i) {
+    if (Paper::levelOfFile(files[i]) != first.level()) {
+      return std::nullopt;
+    }
+  }
+  return first.level();
+}
+
+// What the writing of a document needs: its title, the papers, the first of them read already,
+// the options, the progress line, and the notes of undecided answers and the count of pages it
+// gathers.
 struct Writing {
+  const std::string& title;
   const Paper& first;
   const PaperFiles& files;
   const SheetOptions& options;
@@ -188,7 +215,7 @@ DocumentMaker pagesMaker(const Writing& writing, WriterMaker writerFor) {
     writing.notes.clear();
     writing.pages = 0;
     const std::unique_ptr<SheetWriter> writer = writerFor(sink);
-    writer->begin(documentTitle(&writing.first, writing.options));
+    writer->begin(writing.title);
     for (std::size_t i = 0; i < writing.files.size(); ++i) {
       const Paper paper = i == 0 ? writing.first : Paper::read(writing.files[i]);
       writing.pages += writePaper(*writer, paper, writing.options);
@@ -275,9 +302,14 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   command.sheet.keys = command.answers || command.keyOnly;
   command.sheet.schoolSigns = !command.ascii;
   command.sheet.level = papers::levelOfWord<Level>(command.level);
+  platform::LocalTime now;
+  if (platform::Env::real().localTime(now)) {
+    command.sheet.today = {now.year, now.month, now.day};
+  }
+  const std::string title = documentTitle(commonLevel(first, files, command.sheet), command.sheet);
   std::vector<std::string> notes;
   std::size_t pages = 0;
-  const Writing writing{first, files, command.sheet, progress, notes, pages};
+  const Writing writing{title, first, files, command.sheet, progress, notes, pages};
   if (command.output == kStandardOutput) {
     const bool written = writeToStandardOutput(format, writing, out, err);
     progress.end();

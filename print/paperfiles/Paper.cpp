@@ -63,6 +63,12 @@ std::string refusalOf(const fs::path& path) {
   return {};
 }
 
+// Whether `text` is in an encoding a paper may be saved in, whole.
+bool readable(const platform::NotepadText& text) {
+  return text.kind == platform::TextKind::kUtf8 || text.kind == platform::TextKind::kGbk ||
+         (text.kind == platform::TextKind::kUtf16 && text.whole);
+}
+
 // Why `text`, bytes that are not a paper's text in any of Notepad's encodings, cannot be read.
 std::string unreadable(const platform::NotepadText& text) {
   using platform::TextKind;
@@ -199,13 +205,33 @@ Paper Paper::readWith(platform::Env& env, const fs::path& path) {
   return parse(path, content);
 }
 
+std::optional<answers::Level> Paper::levelOfFile(const fs::path& path) {
+  if (!refusalOf(path).empty()) {
+    return std::nullopt;
+  }
+  std::string content;
+  if (!platform::Env::real().readFile(path, content, kMostPaperBytes + 1).ok() ||
+      content.size() > kMostPaperBytes) {
+    return std::nullopt;
+  }
+  const platform::NotepadText read = platform::notepadTextOf(content);
+  if (!readable(read)) {
+    return std::nullopt;
+  }
+  const std::string& text = read.utf8;
+  for (const char* angle : {"sin", "cos", "tan"}) {
+    if (text.find(angle) != std::string::npos) {
+      return answers::Level::High;
+    }
+  }
+  const bool middle = text.find("²") != std::string::npos || text.find("√") != std::string::npos;
+  return middle ? answers::Level::Middle : answers::Level::Primary;
+}
+
 Paper Paper::parse(const fs::path& path, std::string_view bytes) {
   // A paper file's text as UTF-8, read in whichever encoding Notepad may have saved it.
   const platform::NotepadText text = platform::notepadTextOf(bytes);
-  const bool readable = text.kind == platform::TextKind::kUtf8 ||
-                        text.kind == platform::TextKind::kGbk ||
-                        (text.kind == platform::TextKind::kUtf16 && text.whole);
-  if (!readable) {
+  if (!readable(text)) {
     failFile(path, unreadable(text));
   }
   if (text.kind != platform::TextKind::kGbk) {

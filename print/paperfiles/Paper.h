@@ -2,6 +2,7 @@
 #define MATHPAPER_PRINT_PAPERFILES_PAPER_H_
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class Paper {
   // mark in either byte order, or GBK (ANSI), converted by the system's table of code page 936
   // alike on every system. Throws PaperError as read() does, also for bytes in none of these.
   static Paper parse(const std::filesystem::path& path, std::string_view bytes);
+
+  // The level of the paper at `path` as the signs of its text tell, read without solving its
+  // questions: 高中 with sin, cos or tan, otherwise 初中 with ² or √, otherwise 小学. Nothing
+  // for a file that read() refuses before its questions.
+  static std::optional<answers::Level> levelOfFile(const std::filesystem::path& path);
 
   const std::filesystem::path& path() const { return path_; }
   const std::vector<answers::Question>& questions() const { return questions_; }

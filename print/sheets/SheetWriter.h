@@ -26,9 +26,10 @@ class SheetWriter {
   virtual bool stacksFractions() const { return false; }
 };
 
-// Lays out the pages of `paper` that `options` ask for, its sheet and then its key, as `writer`
-// sets them, and adds them to it. Returns how many printed pages it added: the one count of the
-// pages of a document, which a printed PDF is checked against.
+// Lays out the pages of `paper` that `options` ask for, for each version its sheet and then its
+// key over as many pages as it takes, as `writer` sets them, and adds them to it. Returns how
+// many printed pages it added: the one count of the pages of a document, which a printed PDF is
+// checked against.
 std::size_t writePaper(SheetWriter& writer, const paperfiles::Paper& paper,
                        const SheetOptions& options);
 

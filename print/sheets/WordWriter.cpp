@@ -1,13 +1,16 @@
 #include "sheets/WordWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "answers/AnswerParts.h"
 #include "sheets/XmlText.h"
@@ -62,6 +65,7 @@ const char* const kContentTypes =
     R"(<Default Extension="xml" ContentType="application/xml"/>)"
     R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
     R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+    R"(<Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>)"
     R"(<Override PartName="/word/settings.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"/>)"
     R"(<Override PartName="/word/fontTable.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml"/>)"
     R"(<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>)"
@@ -86,7 +90,8 @@ std::string documentRelationships() {
   return std::string(kXmlDeclaration) + "<Relationships xmlns=\"" + kRelationships + "\">" +
          relationship(1, type + "styles", "styles.xml") +
          relationship(2, type + "settings", "settings.xml") +
-         relationship(3, type + "fontTable", "fontTable.xml") + "</Relationships>";
+         relationship(3, type + "fontTable", "fontTable.xml") +
+         relationship(4, type + "numbering", "numbering.xml") + "</Relationships>";
 }
 
 // The title, and no date: the same papers give the same document.
@@ -124,8 +129,8 @@ std::string fontTable() {
 }
 
 // The style names: ids for the document, Chinese names for the teacher's style list.
-std::string titleStyle(std::size_t step) {
-  return "PaperTitle" + std::to_string(step);
+std::string titleStyle(std::size_t step, std::size_t lines) {
+  return "PaperTitle" + std::to_string(step) + (lines > 1 ? "Two" : "");
 }
 std::string questionStyle(std::size_t step) {
   return "Question" + std::to_string(step);
@@ -140,12 +145,14 @@ std::string pointsName(double pt) {
   return out.str();
 }
 
-// A paragraph style based on 正文, the one style that names the fonts.
+// A paragraph style based on 正文, the one style that names the fonts; in the quick-style
+// gallery when `gallery` holds, for the styles a teacher applies (试卷标题, 题目, 答案), and
+// only in the list of all styles for their sizes.
 std::string paragraphStyle(const std::string& id, const std::string& name, const std::string& pPr,
-                           const std::string& rPr) {
+                           const std::string& rPr, bool gallery) {
   return element("w:style", {{"w:type", "paragraph"}, {"w:customStyle", "1"}, {"w:styleId", id}},
                  element("w:name", {{"w:val", name}}) +
-                     element("w:basedOn", {{"w:val", "Normal"}}) + "<w:qFormat/>" +
+                     element("w:basedOn", {{"w:val", "Normal"}}) + (gallery ? "<w:qFormat/>" : "") +
                      element("w:pPr", {}, pPr) + element("w:rPr", {}, rPr));
 }
 
@@ -154,7 +161,7 @@ std::string characterStyle(const std::string& id, const std::string& name, const
                            const std::string& basedOn = "DefaultParagraphFont") {
   return element("w:style", {{"w:type", "character"}, {"w:customStyle", "1"}, {"w:styleId", id}},
                  element("w:name", {{"w:val", name}}) + element("w:basedOn", {{"w:val", basedOn}}) +
-                     "<w:qFormat/>" + element("w:rPr", {}, rPr));
+                     element("w:rPr", {}, rPr));
 }
 
 std::string lineSpacing(double lineMm, const char* rule, double afterMm = 0) {
@@ -196,17 +203,26 @@ std::string blanksTabs() {
   return tabs + "</w:tabs>";
 }
 
-// A question's paragraph: its number, a tab to where its text starts after the number's room,
-// and the text's further lines indented to that start. Number and text on one line keep one
-// baseline, however tall a fraction makes the line. The tab stop goes before the paragraph's
-// spacing, the indent after it, as the schema orders them.
-std::string textStartTab() {
+// The numbering of the questions: Word's own list, "1." in bold, a tab to where the text starts
+// after the number's room and the text's further lines indented to that start, so that the
+// numbers follow when a teacher adds or removes a question. Each page's list is a numbering of
+// its own that starts at its first question, `starts`; written into `sink` a page at a time.
+void writeNumbering(ByteSink& sink, const std::vector<std::size_t>& starts) {
   const std::string start = std::to_string(twips(sheet::kNumberMm));
-  return "<w:tabs>" + element("w:tab", {{"w:val", "left"}, {"w:pos", start}}) + "</w:tabs>";
-}
-std::string textStartIndent() {
-  const std::string start = std::to_string(twips(sheet::kNumberMm));
-  return element("w:ind", {{"w:left", start}, {"w:hanging", start}});
+  sink.write(std::string(kXmlDeclaration) + "<w:numbering xmlns:w=\"" + kW + "\">" +
+             "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"singleLevel\"/>"
+             "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+             "<w:lvlText w:val=\"%1.\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:tabs>" +
+             element("w:tab", {{"w:val", "num"}, {"w:pos", start}}) + "</w:tabs>" +
+             element("w:ind", {{"w:left", start}, {"w:hanging", start}}) +
+             "</w:pPr><w:rPr><w:b/><w:bCs/></w:rPr></w:lvl></w:abstractNum>");
+  for (std::size_t list = 0; list < starts.size(); ++list) {
+    sink.write("<w:num w:numId=\"" + std::to_string(list + 1) +
+               "\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride "
+               "w:val=\"" +
+               std::to_string(starts[list]) + "\"/></w:lvlOverride></w:num>");
+  }
+  sink.write("</w:numbering>");
 }
 
 std::string styles() {
@@ -226,52 +242,49 @@ std::string styles() {
       "<w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\" w:bidi=\"ar-SA\"/></w:rPr></w:style>"
       "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
       "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/>"
-      "<w:unhideWhenUsed/></w:style>"
-      "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name "
-      "w:val=\"Normal Table\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/><w:unhideWhenUsed/>"
-      "<w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/><w:tblCellMar><w:top w:w=\"0\" "
-      "w:type=\"dxa\"/><w:left w:w=\"108\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
-      "<w:right w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>";
-  // The questions' table: no borders, no room around the text of a cell.
-  out +=
-      "<w:style w:type=\"table\" w:customStyle=\"1\" w:styleId=\"QuestionTable\"><w:name "
-      "w:val=\"题目表格\"/><w:basedOn w:val=\"TableNormal\"/><w:tblPr><w:tblInd w:w=\"0\" "
-      "w:type=\"dxa\"/><w:tblBorders><w:top w:val=\"nil\"/><w:left w:val=\"nil\"/><w:bottom "
-      "w:val=\"nil\"/><w:right w:val=\"nil\"/><w:insideH w:val=\"nil\"/><w:insideV "
-      "w:val=\"nil\"/></w:tblBorders><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left "
-      "w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" "
-      "w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>";
-  const std::array<const char*, sheet::kTitleSteps.size()> titleNames = {
-      "试卷标题", "试卷标题（小）", "试卷标题（更小）"};
-  for (std::size_t s = 0; s < sheet::kTitleSteps.size(); ++s) {
-    const sheet::TitleStep& step = sheet::kTitleSteps[s];
-    out += paragraphStyle(titleStyle(s), titleNames[s],
-                          lineSpacing(sheet::kTitleMm, "exact") + "<w:jc w:val=\"center\"/>",
-                          "<w:b/><w:bCs/><w:spacing w:val=\"" +
-                              std::to_string(twips(step.letterSpacingMm)) + "\"/>" + size(step.pt));
+      "<w:unhideWhenUsed/></w:style>";
+  const std::array<const char*, sheet::kTitleSteps.size()> titleNames = {"", "（小）", "（更小）"};
+  for (const std::size_t lines : {1, 2}) {
+    for (std::size_t s = 0; s < sheet::kTitleSteps.size(); ++s) {
+      const sheet::TitleStep& step = sheet::kTitleSteps[s];
+      const double line = lines == 1 ? sheet::kTitleMm : sheet::kTwoLineTitleMm;
+      out +=
+          paragraphStyle(titleStyle(s, lines),
+                         std::string(lines == 1 ? "试卷标题" : "两行试卷标题") + titleNames[s],
+                         lineSpacing(line, "exact") + "<w:jc w:val=\"center\"/>",
+                         "<w:b/><w:bCs/><w:spacing w:val=\"" +
+                             std::to_string(twips(step.letterSpacingMm)) + "\"/>" + size(step.pt),
+                         s == 0 && lines == 1);
+    }
   }
   out += paragraphStyle(
       "PaperSource", "试卷来源",
       lineSpacing(sheet::kSourceMm, "exact", sheet::kSourceGapMm) + "<w:jc w:val=\"center\"/>",
-      "<w:color w:val=\"444444\"/>" + size(sheet::kSourcePt));
+      "<w:color w:val=\"444444\"/>" + size(sheet::kSourcePt), false);
   out += paragraphStyle("PaperBlanks", "姓名栏",
                         "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"10\" w:space=\"1\" "
                         "w:color=\"000000\"/></w:pBdr>" +
                             blanksTabs() +
                             lineSpacing(sheet::kBlanksLineMm, "exact", sheet::kBlanksGapMm),
-                        size(sheet::kBlanksPt));
+                        size(sheet::kBlanksPt), false);
+  out += paragraphStyle(
+      "SectionHeading", "大题标题",
+      "<w:keepNext/>" + lineSpacing(sheet::kHeadingMm, "atLeast", sheet::kHeadingGapMm),
+      "<w:b/><w:bCs/>" + size(sheet::kHeadingPt), true);
+  // Questions and answers at least as high as the layout's lines, so that a picture or an
+  // equation a teacher inserts takes the room it needs, and each whole in its column: where the
+  // columns are balanced, a word processor would otherwise split a question between the two,
+  // out of the reading order (LibreOffice then draws no equation of the part that moved).
   for (std::size_t s = 0; s < sheet::kFontSteps.size(); ++s) {
     const sheet::FontStep& step = sheet::kFontSteps[s];
-    out += paragraphStyle(questionStyle(s), "题目 " + pointsName(step.pt),
-                          textStartTab() + lineSpacing(step.lineMm, "exact") + textStartIndent(),
-                          size(step.pt));
-    // Fractions and roots stand taller than a line of text: a key's line grows with them.
-    out += paragraphStyle(keyStyle(s), "答案 " + pointsName(step.pt),
-                          textStartTab() + lineSpacing(step.lineMm, "atLeast") + textStartIndent(),
-                          size(step.pt));
+    const std::string name = s == 0 ? "" : " " + pointsName(step.pt);
+    const std::string pPr = "<w:keepLines/>" + lineSpacing(step.lineMm, "atLeast");
+    out += paragraphStyle(questionStyle(s), "题目" + name, pPr, size(step.pt), s == 0);
+    if (s <= sheet::kSmallestKeyStep) {
+      out += paragraphStyle(keyStyle(s), "答案" + name, pPr, size(step.pt), s == 0);
+    }
   }
-  out += paragraphStyle("Tiny", "空段", lineSpacing(0.35, "exact"), size(1));
-  out += characterStyle("QuestionNumber", "题号", "<w:b/><w:bCs/>");
+  out += paragraphStyle("Tiny", "空段", lineSpacing(0.35, "exact"), size(1), false);
   out += characterStyle("Answer", "答案文字", "<w:b/><w:bCs/>");
   out += characterStyle("BlankLine", "填写线", "<w:u w:val=\"single\"/>");
   out += characterStyle("Exponent", "答案指数", element("w:vertAlign", {{"w:val", "superscript"}}),
@@ -295,31 +308,12 @@ std::string textRun(const std::string& text, const char* style = nullptr) {
   return runStart(style) + "<w:t xml:space=\"preserve\">" + xmlText(text) + "</w:t></w:r>";
 }
 
-// A number of an answer as a run of text in the character style Answer, its minus sign a
-// hyphen that no line breaks after, so that a negative number never loses its sign to the line
-// before it.
-std::string numberRun(const std::string& number, const char* style = "Answer") {
-  std::string out = runStart(style);
-  for (std::size_t start = 0;;) {
-    const auto minus = number.find('-', start);
-    const std::string part = number.substr(start, minus - start);
-    if (!part.empty()) {
-      out += "<w:t>" + xmlText(part) + "</w:t>";
-    }
-    if (minus == std::string::npos) {
-      return out + "</w:r>";
-    }
-    out += "<w:noBreakHyphen/>";
-    start = minus + 1;
-  }
-}
-
 std::string tabRun(const char* style = nullptr) {
   return runStart(style) + "<w:tab/></w:r>";
 }
 
 // `text` cut to what fits `widthMm` at `pt`, ending in "…" where it was cut, as the HTML page
-// hides what overflows its one line.
+// hides what overflows its lines.
 std::string fitted(const std::string& text, double pt, double widthMm) {
   const double most = widthMm / (pt * sheet::kMmPerPt);
   if (textEm(text) <= most) {
@@ -360,12 +354,15 @@ std::string radical(const std::string& radicand) {
 }
 
 // A textbook form as mathematics: each root a radical, the sum stacked over its denominator
-// where it has one, and in parentheses after a minus that stands before the whole sum.
+// where it has one, and in parentheses after a minus that stands before the whole sum. Its
+// minus signs are −, with --ascii too, as every equation shows them: LibreOffice takes a hyphen
+// before a fraction for the sign of its numerator, which would set -(2 + √2)/2 as (-2 + √2)/2.
 std::string formMath(const answers::RadicalForm& form) {
+  const std::string minus = mathRun("\u2212");
   std::string sum;
   for (const answers::RadicalForm::Term& term : form.terms()) {
     if (&term != &form.terms().front()) {
-      sum += mathRun(term.negative ? "-" : "+");
+      sum += term.negative ? minus : mathRun("+");
     }
     if (!term.coefficient.empty()) {
       sum += mathRun(term.coefficient);
@@ -379,79 +376,100 @@ std::string formMath(const answers::RadicalForm& form) {
                                 ? fraction(sum, mathRun(form.denominator()))
                             : grouped ? "<m:d><m:e>" + sum + "</m:e></m:d>"
                                       : sum;
-  return (form.negative() ? mathRun("-") : std::string()) + whole;
+  return (form.negative() ? minus : std::string()) + whole;
 }
 
-// The answer of a key's row after its question: a fraction or a textbook form in Office Math
-// (OMML), an inline equation of its own, and the rest text in the character style Answer, as on the HTML
-// key: a whole number, a decimal with its power of ten raised (the character style Exponent),
-// the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks the missing
-// side) and a reason (无解…). LibreOffice sets every equation in 12 pt whatever the style, which
-// the layout allows for (keyLayout's stackedFractions); text keeps to the styles' sizes.
-std::string answerXml(const answers::AnswerParts& answer) {
-  // Each relation stays on one line with the value after it.
-  const auto relation = [](const std::string& sign) {
-    return textRun(std::string(kNoBreak) + sign + kNoBreak);
-  };
-  const auto decimal = [&answer]() {
-    if (answer.exponent.empty()) {
-      return numberRun(answer.mantissa);
+// The answer of a key's row after its question, in one place: a fraction or a textbook form in
+// Office Math (OMML), an inline equation of its own, and the rest text in the character style Answer, as on
+// the HTML key: a whole number, a decimal with its power of ten raised (the character style
+// Exponent), the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks
+// the missing side) and a reason (无解…). A line may break before "=" or "≈", never after one,
+// and never inside a number: the minus sign (`shown`) is a character of its own that holds to
+// its digits. LibreOffice sets every equation in 12 pt whatever the style, which the layout
+// allows for (keyLayout's stackedFractions); text keeps to the styles' sizes.
+class AnswerXml {
+ public:
+  explicit AnswerXml(bool schoolSigns) : schoolSigns_(schoolSigns) {}
+
+  std::string of(const answers::AnswerParts& answer) const {
+    if (!answer.reason.empty()) {
+      return relation("=") + textRun(shown(answer.reason), "Answer");
     }
-    return numberRun(answer.mantissa + kNoBreak + "×" + kNoBreak + "10") +
-           numberRun(answer.exponent, "Exponent");
-  };
-  if (!answer.reason.empty()) {
-    return relation("=") + textRun(answer.reason, "Answer");
+    if (!answer.whole.empty()) {
+      return relation("=") + textRun(shown(answer.whole), "Answer");
+    }
+    if (answer.form) {
+      return relation("=") + equation(formMath(*answer.form)) + relation(answer.relation) +
+             decimal(answer);
+    }
+    if (answer.numerator.empty()) {
+      return relation(answer.relation) + decimal(answer);
+    }
+    const std::string value = (answer.negative ? mathRun(shown("-")) : std::string()) +
+                              fraction(mathRun(answer.numerator), mathRun(answer.denominator));
+    return relation("=") + equation(value) + relation(answer.relation) + decimal(answer);
   }
-  if (!answer.whole.empty()) {
-    return relation("=") + numberRun(answer.whole);
-  }
-  if (answer.form) {
-    return relation("=") + equation(formMath(*answer.form)) +
-           textRun(" " + answer.relation + kNoBreak) + decimal();
-  }
-  if (answer.numerator.empty()) {
-    return relation(answer.relation) + decimal();
-  }
-  // The decimal after the fraction may go to the next line with its "=" or "≈".
-  const std::string value = (answer.negative ? mathRun("-") : std::string()) +
-                            fraction(mathRun(answer.numerator), mathRun(answer.denominator));
-  return relation("=") + equation(value) + textRun(" " + answer.relation + kNoBreak) + decimal();
-}
 
-// A question's text: the pieces with a blank that breaks where the layout lets the line wrap,
-// and one that does not elsewhere and all through the tail, which stays with the blank or the
-// answer after it.
-std::string questionText(const Cell& cell) {
+  // `text` with the page's minus sign: −, or the file's - where the page keeps its signs.
+  std::string shown(const std::string& text) const {
+    return schoolSigns_ ? withMinusSigns(text) : text;
+  }
+
+ private:
+  // The relation, after a blank a line may break at, and held to the value after it.
+  static std::string relation(const std::string& sign) { return textRun(" " + sign + kNoBreak); }
+
+  std::string decimal(const answers::AnswerParts& answer) const {
+    if (answer.exponent.empty()) {
+      return textRun(shown(answer.mantissa), "Answer");
+    }
+    return textRun(shown(answer.mantissa) + kNoBreak + "×" + kNoBreak + "10", "Answer") +
+           textRun(shown(answer.exponent), "Exponent");
+  }
+
+  bool schoolSigns_;
+};
+
+// A question's text: its terms and operators with a blank a line may break at between each
+// two, so that a search for "12 + 5" finds it.
+std::string questionText(const Cell& cell, const AnswerXml& signs) {
   std::string text;
   for (std::size_t i = 0; i < cell.pieces.size(); ++i) {
-    if (i > 0) {
-      text += i <= cell.tail && cell.pieces[i].wrapsBefore ? " " : kNoBreak;
-    }
-    text += cell.pieces[i].text;
+    text += (i > 0 ? " " : "") + signs.shown(cell.pieces[i]);
   }
   return text;
 }
 
-// A sheet's question and the blank to write the answer in, about as wide as on the HTML page:
-// "_" is half an em in the usual fonts.
-std::string sheetCellText(const Cell& cell) {
+// A sheet's question and the blank to write the answer in, about as wide as on the HTML page
+// ("_" is half an em in the usual fonts), held to the question's last term.
+std::string sheetCellText(const Cell& cell, const AnswerXml& signs) {
   const double em = sheet::kFontSteps.at(cell.step).pt * sheet::kMmPerPt;
   const auto underscores = static_cast<std::size_t>(std::lround(sheet::kBlankMm / (0.5 * em)));
-  return questionText(cell) + kNoBreak + "=" + kNoBreak + std::string(underscores, '_');
+  return questionText(cell, signs) + kNoBreak + "=" + kNoBreak + std::string(underscores, '_');
 }
 
-std::string cellXml(long widthTwips, const std::string& content) {
-  return element(
-      "w:tc", {},
-      element("w:tcPr", {},
-              element("w:tcW", {{"w:w", std::to_string(widthTwips)}, {"w:type", "dxa"}})) +
-          content);
+// The properties of a section: A4 portrait, the margins of the layout with a header and a
+// footer within what printers print, in `columns` columns, starting on the page of the one
+// before it (`continuous`).
+std::string sectionProperties(int columns, bool continuous) {
+  const auto length = [](double mm) { return std::to_string(twips(mm)); };
+  return std::string("<w:sectPr>") + (continuous ? "<w:type w:val=\"continuous\"/>" : "") +
+         "<w:pgSz w:w=\"" + length(sheet::kPageWidthMm) + "\" w:h=\"" +
+         length(sheet::kPageHeightMm) + "\"/><w:pgMar w:top=\"" + length(sheet::kTopMarginMm) +
+         "\" w:right=\"" + length(sheet::kSideMarginMm) + "\" w:bottom=\"" +
+         length(sheet::kBottomMarginMm) + "\" w:left=\"" + length(sheet::kSideMarginMm) +
+         "\" w:header=\"" + length(sheet::kHeaderMm) + "\" w:footer=\"" + length(sheet::kHeaderMm) +
+         R"(" w:gutter="0"/>)" +
+         (columns > 1 ? "<w:cols w:num=\"" + std::to_string(columns) + "\" w:space=\"" +
+                            length(sheet::kColumnGapMm) + "\"/>"
+                      : "<w:cols w:space=\"425\"/>") +
+         "</w:sectPr>";
 }
 
-const std::string& emptyParagraph() {
-  static const std::string empty = paragraph("Tiny", "");
-  return empty;
+// The smallest paragraph there is, ending a section with `properties`: a teacher who adds or
+// removes a paragraph before it keeps the section.
+std::string sectionEnd(const std::string& properties) {
+  return paragraph("Tiny", "", properties);
 }
 
 class WordWriter : public SheetWriter {
@@ -471,16 +489,19 @@ class WordWriter : public SheetWriter {
                      "\" xmlns:m=\"" + kM + "\"><w:body>");
   }
 
+  // A page is a section of one column (the title, the source line, the blanks, the heading),
+  // then a section of two columns holding the questions as numbered paragraphs, which Word
+  // balances: they read down the first column and then the second, as on the HTML page, and
+  // flow on when a question is added or removed. Each paragraph is as high as its row of the
+  // layout.
   void page(const PageLayout& page) override {
-    std::string out;
+    const AnswerXml signs(page.schoolSigns);
     const double width = sheet::kPageWidthMm - 2 * sheet::kSideMarginMm;
-    const std::string title = fitted(page.title, sheet::kTitleSteps.at(page.titleStep).pt, width);
-    out +=
-        paragraph(titleStyle(page.titleStep), textRun(title), first_ ? "" : "<w:pageBreakBefore/>");
-    first_ = false;
-    out += paragraph("PaperSource", textRun(fitted(page.fileName + " · 共 " +
-                                                       std::to_string(page.questionCount) + " 题",
-                                                   sheet::kSourcePt, width)));
+    const std::string title = fitted(page.title, sheet::kTitleSteps.at(page.titleStep).pt,
+                                     page.titleLines == 1 ? width : 1.8 * width);
+    std::string out = paragraph(titleStyle(page.titleStep, page.titleLines), textRun(title),
+                                starts_.empty() ? "" : "<w:pageBreakBefore/>");
+    out += paragraph("PaperSource", textRun(fitted(page.source, sheet::kSourcePt, width)));
     if (!page.key) {
       std::string blanks;
       for (std::size_t k = 0; k < sheet::kBlankFields.size(); ++k) {
@@ -489,80 +510,65 @@ class WordWriter : public SheetWriter {
       }
       out += paragraph("PaperBlanks", blanks);
     }
-    out += table(page);
+    if (!page.heading.empty()) {
+      out += paragraph("SectionHeading", textRun(page.heading));
+    }
+    out += sectionEnd(sectionProperties(1, !starts_.empty()));
+    starts_.push_back(page.cells.empty() ? 1 : page.cells.front().number);
+    const std::string list = std::to_string(starts_.size());
+    const double after = spaceAfter(page);
+    for (const Cell& cell : page.cells) {
+      const std::string content =
+          page.key ? textRun(questionText(cell, signs)) +
+                         signs.of(answers::answerPartsOf(cell.question->value(), page.schoolSigns))
+                   : textRun(sheetCellText(cell, signs));
+      out += paragraph(page.key ? keyStyle(cell.step) : questionStyle(cell.step), content,
+                       R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val=")" + list +
+                           R"("/></w:numPr><w:spacing w:after=")" + std::to_string(twips(after)) +
+                           "\"/>");
+    }
+    out += sectionEnd(sectionProperties(static_cast<int>(sheet::kColumns), true));
     document_->write(out);
   }
 
   void end() override {
-    // A document ends with a paragraph after its last table: the smallest there is, so that it
-    // never starts a page of its own.
-    document_->write(emptyParagraph() + "<w:sectPr><w:pgSz w:w=\"" +
-                     std::to_string(twips(sheet::kPageWidthMm)) + "\" w:h=\"" +
-                     std::to_string(twips(sheet::kPageHeightMm)) + "\"/><w:pgMar w:top=\"" +
-                     std::to_string(twips(sheet::kTopMarginMm)) + "\" w:right=\"" +
-                     std::to_string(twips(sheet::kSideMarginMm)) + "\" w:bottom=\"" +
-                     std::to_string(twips(kBottomMarginMm)) + "\" w:left=\"" +
-                     std::to_string(twips(sheet::kSideMarginMm)) +
-                     "\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/><w:cols w:space=\"425\"/>"
-                     "<w:docGrid w:linePitch=\"360\"/></w:sectPr></w:body></w:document>");
+    // The body ends with the properties of its last section: one column after the last page's
+    // questions, so that their columns too are balanced.
+    document_->write(paragraph("Tiny", "") + sectionProperties(1, true) + "</w:body></w:document>");
+    writeNumbering(zip_.open("word/numbering.xml"), starts_);
     zip_.finish();
   }
 
   bool stacksFractions() const override { return true; }
 
  private:
-  // Below the list: what an A4 page keeps of the HTML page's room, with a little to spare.
-  static constexpr double kBottomMarginMm = 8;
-
-  // The two columns of questions as a table of rows at least as high as the layout's, each a
-  // cell for each column, with a gap between the columns.
-  static std::string table(const PageLayout& page) {
-    const long cell = twips(sheet::kNumberMm + sheet::kTextMm);
-    const long gap = twips(sheet::kColumnGapMm);
-    std::string grid;
-    for (const long column : {cell, gap, cell}) {
-      grid += element("w:gridCol", {{"w:w", std::to_string(column)}});
-    }
-    std::string out =
-        "<w:tbl>" +
-        element(
-            "w:tblPr", {},
-            element("w:tblStyle", {{"w:val", "QuestionTable"}}) +
-                element("w:tblW", {{"w:w", std::to_string(2 * cell + gap)}, {"w:type", "dxa"}}) +
-                element("w:tblLayout", {{"w:type", "fixed"}}) +
-                element("w:tblLook", {{"w:val", "0000"}})) +
-        element("w:tblGrid", {}, grid);
+  // The room below each question of `page`, the same for all of them, so that the questions
+  // stand evenly spaced whatever lines a reader's fonts give them: the most that keeps each
+  // column, its texts as high as the layout measured them (which they never exceed) and the
+  // room below each, within the rows' height. A word processor that balances the columns
+  // otherwise than the layout only makes the taller one shorter.
+  static double spaceAfter(const PageLayout& page) {
     const std::size_t rows = page.rowsMm.size();
-    for (std::size_t r = 0; r < rows; ++r) {
-      const std::string height = element(
-          "w:trHeight", {{"w:val", std::to_string(twips(page.rowsMm[r]))}, {"w:hRule", "atLeast"}});
-      out += element("w:tr", {},
-                     element("w:trPr", {}, "<w:cantSplit/>" + height) + question(page, r, cell) +
-                         cellXml(gap, emptyParagraph()) + question(page, r + rows, cell));
+    if (rows == 0) {
+      return 0;
     }
-    return out + "</w:tbl>";
-  }
-
-  // The cell of the page's question `i`, its number before its text; an empty one where there
-  // is none.
-  static std::string question(const PageLayout& page, std::size_t i, long width) {
-    if (i >= page.cells.size()) {
-      return cellXml(width, emptyParagraph());
+    const double height = std::accumulate(page.rowsMm.begin(), page.rowsMm.end(), 0.0);
+    double after = sheet::kPageHeightMm;
+    for (std::size_t first = 0; first < page.cells.size(); first += rows) {
+      const std::size_t last = std::min(first + rows, page.cells.size());
+      double text = 0;
+      for (std::size_t i = first; i < last; ++i) {
+        text += page.cells[i].textMm;
+      }
+      after = std::min(after, (height - text) / static_cast<double>(last - first));
     }
-    const Cell& cell = page.cells[i];
-    const std::string style = page.key ? keyStyle(cell.step) : questionStyle(cell.step);
-    const std::string content =
-        page.key ? textRun(questionText(cell)) +
-                       answerXml(answers::answerPartsOf(cell.question->value(), page.schoolSigns))
-                 : textRun(sheetCellText(cell));
-    return cellXml(width,
-                   paragraph(style, textRun(std::to_string(cell.number) + ".", "QuestionNumber") +
-                                        tabRun() + content));
+    return std::max(0.0, after);
   }
 
   ZipWriter zip_;
   ByteSink* document_ = nullptr;
-  bool first_ = true;
+  // The number of each page's first question, the start of its list.
+  std::vector<std::size_t> starts_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -86,11 +87,16 @@ TEST(PortableProgramTest, WritesOneSelfContainedPageBesideTheFirstPaper) {
   EXPECT_EQ(count(html, "class=\"blank\""), 5U);
   EXPECT_NE(html.find("小学数学试卷"), std::string::npos);
   EXPECT_NE(html.find("高中数学试卷"), std::string::npos);
-  for (const char* field : {"姓名", "班级", "日期", "得分"}) {
+  for (const char* field : {"姓名", "班级", "学号", "得分"}) {
     EXPECT_EQ(count(html, field), 2U) << field;
   }
-  EXPECT_NE(html.find("12 ×&nbsp;(7"), std::string::npos);
-  EXPECT_EQ(html.find("12 *&nbsp;(7"), std::string::npos);
+  // The papers are of two levels: the document is titled for both.
+  EXPECT_NE(html.find("<title>数学试卷</title>"), std::string::npos);
+  // The last term held to the blank, on one line.
+  EXPECT_NE(html.find("12 × (7 + <span class=\"end\">30)&nbsp;=&nbsp;<span class=\"blank\">"),
+            std::string::npos);
+  EXPECT_NE(html.find("5 ÷ (3 \u2212 <span class=\"end\">3)"), std::string::npos);
+  EXPECT_EQ(html.find("12 * (7"), std::string::npos);
   EXPECT_EQ(html.find("参考答案"), std::string::npos);
   EXPECT_EQ(html.find("class=\"answer\""), std::string::npos);
 }
@@ -105,9 +111,10 @@ TEST(PortableProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) 
   EXPECT_EQ(count(html, "<section class=\"page key\">"), 1U);
   EXPECT_LT(html.find("page sheet"), html.find("page key"));
   EXPECT_NE(html.find("期中&lt;测验&gt; 参考答案"), std::string::npos);
-  EXPECT_NE(html.find("12 *&nbsp;(7"), std::string::npos);
-  EXPECT_NE(html.find("<span class=\"answer\">444</span>"), std::string::npos);
+  EXPECT_NE(html.find("12 * (7 + 30) =&nbsp;<span class=\"answer\">444</span>"), std::string::npos);
+  // --ascii keeps the file's minus signs too.
   EXPECT_NE(html.find("无解（除数 (3 - 3) 等于 0）"), std::string::npos);
+  EXPECT_EQ(html.find("\u2212"), std::string::npos);
 
   outcome = runPrint(dir, {"--key-only", "--level", "高中", "-o", "key.html", "a.txt"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
@@ -116,6 +123,103 @@ TEST(PortableProgramTest, AddsTheKeysOrPrintsOnlyThemWithTheTitleAndSignsAsked) 
   EXPECT_EQ(count(html, "<section class=\"page key\">"), 1U);
   EXPECT_NE(html.find("高中数学试卷 参考答案"), std::string::npos);
   EXPECT_EQ(html.find("姓名"), std::string::npos);
+}
+
+// The sheet as a school hands it out: the paper's date rather than its file name (the key keeps
+// the name, to find its paper), the section's heading with its points, a long title on two lines.
+TEST(PortableProgramTest, ShowsThePapersDateTheHeadingWithItsPointsAndALongTitleOnTwoLines) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "2027-1-4-1-9-12_2.txt", paperFileText(kPrimary));
+  writeFile(dir / "b.txt", paperFileText(kPrimary));
+  const std::string title(40, 'T');
+  const auto outcome = runPrint(dir, {"--answers", "--points", "4", "--title", title, "-o",
+                                      "p.html", "2027-1-4-1-9-12_2.txt", "b.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string html = readFile(dir / "p.html");
+  EXPECT_NE(html.find("<p class=\"source\">2027年1月4日 · 共 3 题</p>"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"source\">2027-1-4-1-9-12_2.txt · 共 3 题</p>"),
+            std::string::npos);
+  // Any other name is shown with the day it is printed.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string today = std::to_string(local.tm_year + 1900) + "年" +
+                            std::to_string(local.tm_mon + 1) + "月" +
+                            std::to_string(local.tm_mday) + "日";
+  EXPECT_NE(html.find("<p class=\"source\">" + today + " · 共 3 题</p>"), std::string::npos)
+      << today;
+  EXPECT_EQ(count(html, "<p class=\"heading\">一、计算题（每小题 4 分，共 12 分）</p>"), 4U);
+  EXPECT_EQ(count(html, "<h1 class=\"two\">" + title), 4U);
+
+  const auto usual = runPrint(dir, {"-o", "q.html", "b.txt"});
+  ASSERT_EQ(usual.status, 0) << usual.errors;
+  const std::string plain = readFile(dir / "q.html");
+  EXPECT_EQ(plain.find("class=\"heading\""), std::string::npos);
+  EXPECT_NE(plain.find("<h1>小学数学试卷</h1>"), std::string::npos);
+}
+
+// A卷 and B卷: the same questions, B's in another order, which is the same every time, each
+// version with its key.
+TEST(PortableProgramTest, PrintsEachPaperAsTwoVersionsOfOneSetOfQuestionsWithTheirKeys) {
+  const ScratchTree dir = print_test::scratch();
+  std::vector<std::string> questions;
+  for (int q = 1; q <= 12; ++q) {
+    questions.push_back(std::to_string(q) + " + " + std::to_string(100 * q) + " = ?");
+  }
+  writeFile(dir / "a.txt", paperFileText(questions));
+  const auto outcome = runPrint(dir, {"--answers", "--versions", "2", "a.txt"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string html = readFile(dir / std::filesystem::u8path("a（含答案）.html"));
+  const std::vector<std::string> titles = {"小学数学试卷（A卷）", "小学数学试卷（A卷） 参考答案",
+                                           "小学数学试卷（B卷）", "小学数学试卷（B卷） 参考答案"};
+  std::size_t at = 0;
+  for (const std::string& title : titles) {
+    at = html.find("<h1>" + title + "</h1>", at);
+    ASSERT_NE(at, std::string::npos) << title;
+  }
+  // The questions of each page in their order, by their first term.
+  std::vector<std::vector<int>> pages;
+  for (auto page = html.find("<ol"); page != std::string::npos; page = html.find("<ol", page + 1)) {
+    pages.emplace_back();
+    const auto end = html.find("</ol>", page);
+    const std::string q = "<span class=\"q\">";
+    for (auto cell = html.find(q, page); cell < end; cell = html.find(q, cell + 1)) {
+      pages.back().push_back(std::stoi(html.substr(cell + q.size())));
+    }
+  }
+  ASSERT_EQ(pages.size(), 4U);
+  const std::vector<int> fileOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  EXPECT_EQ(pages[0], fileOrder);
+  EXPECT_EQ(pages[1], fileOrder);
+  EXPECT_EQ(pages[2], pages[3]);
+  EXPECT_NE(pages[2], fileOrder);
+  std::vector<int> sorted = pages[2];
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, fileOrder);
+  // Each key's answers follow its own order: B's first question's answer is its own.
+  const std::size_t bKey = html.find("（B卷） 参考答案");
+  const int first = pages[3][0];
+  EXPECT_NE(
+      html.find("<span class=\"q\">" + std::to_string(first) + " + " + std::to_string(100 * first) +
+                    " =&nbsp;<span class=\"answer\">" + std::to_string(101 * first) + "</span>",
+                bKey),
+      std::string::npos);
+  // The order is drawn from the questions alone, by arithmetic that every machine does alike
+  // (FNV-1a of the questions' lines seeding SplitMix64, Fisher and Yates's shuffle): this order
+  // was worked out for this paper by a Python script of those three, not by the program.
+  EXPECT_EQ(pages[2], (std::vector<int>{1, 6, 11, 5, 8, 12, 3, 4, 2, 7, 10, 9}));
+}
+
+TEST(PortableProgramTest, RefusesPointsOrVersionsOutOfRange) {
+  const ScratchTree dir = print_test::scratch();
+  writeFile(dir / "a.txt", paperFileText(kPrimary));
+  for (const char* arguments : {"--points 0 a.txt", "--points 101 a.txt", "--points x a.txt",
+                                "--versions 3 a.txt", "--versions 0 a.txt"}) {
+    const auto outcome = runPrint(dir, words(arguments));
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_NE(outcome.errors.find("后面只能写"), std::string::npos) << arguments << outcome.errors;
+  }
+  EXPECT_EQ(entries(dir), 1U);
 }
 
 TEST(PortableProgramTest, RefusesABadPaperNamingFileAndLineAndWritesNothing) {
@@ -141,7 +245,7 @@ TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBe
   EXPECT_EQ(count(outcome.errors, "\n"), 1U) << outcome.errors;
   const std::string html = readFile(dir / "a（含答案）.html");
   EXPECT_NE(html.find("<span class=\"answer\">41</span>"), std::string::npos);
-  EXPECT_NE(html.find("= <span class=\"answer\">无法确定（"), std::string::npos);
+  EXPECT_NE(html.find("=&nbsp;<span class=\"answer\">无法确定（"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"answer\">≈&nbsp;0.4142</span>"), std::string::npos);
   // Without a key nothing undecided is shown, so nothing is said.
   const auto sheets = runPrint(dir, {"-o", "sheet.html", "a.txt"});
@@ -235,9 +339,11 @@ TEST(PortableProgramTest, PrintsADirectoryOfPapersInTheOrderAPersonReadsTheirNam
   for (const std::string& name : made) {
     writeFile(dir / std::filesystem::u8path("zhangsan/" + name + ".txt"), paperFileText(kPrimary));
   }
-  const auto outcome = runPrint(dir, {"zhangsan"});
+  const auto outcome = runPrint(dir, {"--key-only", "zhangsan"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::string html = readFile(dir / "zhangsan/2025-9-28-8-0-0.html");
+  const std::string html =
+      readFile(dir / std::filesystem::u8path("zhangsan/2025-9-28-8-0-0（答案）.html"));
+  // The keys name their papers' files.
   std::vector<std::string> printed;
   const std::string source = "<p class=\"source\">";
   for (auto at = html.find(source); at != std::string::npos; at = html.find(source, at + 1)) {
@@ -385,7 +491,7 @@ TEST(ProgramTest, PrintsAFolderTheSameWhereverItsBrokenLinksAreListed) {
   std::filesystem::create_symlink(dir / "nowhere.txt", dir / "papers/0.txt");
   writeFile(dir / "papers/m.txt", paperFileText(kPrimary));
   std::filesystem::create_symlink(dir / "papers/z.txt", dir / "papers/z.txt");
-  const auto outcome = runPrint(dir, {"-o", "out.html", "papers"});
+  const auto outcome = runPrint(dir, {"--key-only", "-o", "out.html", "papers"});
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_NE(outcome.errors.find("跳过 papers/0.txt：链接打不开：不存在"), std::string::npos)
       << outcome.errors;
@@ -494,7 +600,7 @@ TEST(PortableProgramTest, SetsTheHelpInColumnsAsATerminalShowsChinese) {
     items += gap != std::string::npos ? 1 : 0;
     descriptionColumns.insert(terminalColumns(line.substr(0, description)));
   }
-  EXPECT_EQ(items, 12U) << outcome.output;  // the papers and eleven options
+  EXPECT_EQ(items, 14U) << outcome.output;  // the papers and thirteen options
   EXPECT_EQ(descriptionColumns.size(), 1U) << outcome.output;
 }
 

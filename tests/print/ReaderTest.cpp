@@ -32,10 +32,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// `text` with the no-break hyphen (U+2011) and space (U+00A0) of Word as the hyphen-minus and
-// the blank they stand for.
+// `text` with the no-break space (U+00A0) of Word as the blank it stands for.
 std::string plainSigns(const std::string& text) {
-  return replaced(replaced(text, "\u2011", "-"), "\u00A0", " ");
+  return replaced(text, "\u00A0", " ");
 }
 
 // A question, its sheet's text, and its answer on the key as pandoc writes it in LaTeX, worked
@@ -47,17 +46,17 @@ struct Keyed {
 };
 
 const std::vector<Keyed> kKeyed = {
-    {"85 / 3 + 2 - 41 = ?", "85 ÷ 3 + 2 - 41 = ", R"(\(- \frac{32}{3}\) ≈~\textbf{-10.67})"},
+    {"85 / 3 + 2 - 41 = ?", "85 ÷ 3 + 2 − 41 = ", R"(\(- \frac{32}{3}\) ≈~\textbf{−10.67})"},
     {"7 / 28 * 3 = ?", "7 ÷ 28 × 3 = ", R"(\(\frac{3}{4}\) =~\textbf{0.75})"},
     {"sin30° + tan45° = ?", "sin30° + tan45° = ", R"(\(\frac{3}{2}\) =~\textbf{1.5})"},
-    {"0 - 1 / 3 = ?", "0 - 1 ÷ 3 = ", R"(\(- \frac{1}{3}\) ≈~\textbf{-0.33})"},
+    {"0 - 1 / 3 = ?", "0 − 1 ÷ 3 = ", R"(\(- \frac{1}{3}\) ≈~\textbf{−0.33})"},
     {"1 / 1050 = ?",
-     "1 ÷ 1050 = ", R"(\(\frac{1}{1050}\) ≈~\textbf{9.5~×~10\textsuperscript{-4}})"},
+     "1 ÷ 1050 = ", R"(\(\frac{1}{1050}\) ≈~\textbf{9.5~×~10\textsuperscript{−4}})"},
     {"(2 + 3)² / 7 = ?", "(2 + 3)² ÷ 7 = ", R"(\(\frac{25}{7}\) ≈~\textbf{3.57})"},
     {"√(16 + 9) / 10 = ?", "√(16 + 9) ÷ 10 = ", R"(\(\frac{1}{2}\) =~\textbf{0.5})"},
-    {"(1 - 4)² = ?", "(1 - 4)² = ", R"(=~\textbf{9})"},
-    {"2 - 1000 * 3 = ?", "2 - 1000 × 3 = ", R"(=~\textbf{-2998})"},
-    {"5 / (3 - 3) = ?", "5 ÷ (3 - 3) = ", R"(=~\textbf{无解（除数 (3 - 3) 等于 0）})"},
+    {"(1 - 4)² = ?", "(1 − 4)² = ", R"(=~\textbf{9})"},
+    {"2 - 1000 * 3 = ?", "2 − 1000 × 3 = ", R"(=~\textbf{−2998})"},
+    {"5 / (3 - 3) = ?", "5 ÷ (3 − 3) = ", R"(=~\textbf{无解（除数 (3 − 3) 等于 0）})"},
 };
 
 TEST(PandocTest, ReadsEveryQuestionAndTheKeysFractionsAsLatexFractions) {
@@ -87,47 +86,41 @@ TEST(PandocTest, ReadsEveryQuestionAndTheKeysFractionsAsLatexFractions) {
   }
 }
 
-// python-docx finds every question of every sheet as the text of a cell, its number and a tab
-// before it, numbered in two columns down the first and then the second, the key's too.
-TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsTableCell) {
+// python-docx finds every question of every sheet as the text of its paragraph, in Word's list,
+// and the key's answers with their minus signs, which it reads as U+2212.
+TEST(PythonDocxTest, FindsEveryQuestionAsTextInItsParagraphWithItsMinusSigns) {
   const ScratchTree dir = print_test::scratch();
-  const auto cells = [&dir](const std::string& file) {
-    return print_test::run(dir, {READ_DOCX_SCRIPT, "cells", (dir / file).string()});
+  const auto paragraphs = [&dir](const std::string& file) {
+    return print_test::run(dir, {READ_DOCX_SCRIPT, "paragraphs", (dir / file).string()});
   };
-  const ProcessOutcome probe = cells("none.docx");
+  const ProcessOutcome probe = paragraphs("none.docx");
   if (probe.status == 77) {
     GTEST_SKIP() << probe.output;
   }
-  writeFile(dir / "a.txt", paperFileText({"37 + 4 = ?", "12 * (7 + 30) = ?", "5 / (3 - 3) = ?"}));
-  writeFile(dir / "c.txt",
-            paperFileText({"1 + 1 = ?", "2 + 2 = ?", "3 + 3 = ?", "4 + 4 = ?", "5 + 5 = ?"}));
-  ASSERT_EQ(print_test::run(
-                dir, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "d.docx", "a.txt", "c.txt"})
+  writeFile(dir / "a.txt", paperFileText({"37 + 4 = ?", "2 - 1000 * 3 = ?", "1 / 1050 = ?",
+                                          "85 / 3 + 2 - 41 = ?"}));
+  ASSERT_EQ(print_test::run(dir, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "d.docx", "a.txt"})
                 .status,
             0);
-  const ProcessOutcome read = cells("d.docx");
+  const ProcessOutcome read = paragraphs("d.docx");
   ASSERT_EQ(read.status, 0) << read.output << read.errors;
   std::vector<std::string> lines;
   std::istringstream in(read.output);
   for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
+    if (line.rfind("题目\t", 0) == 0 || line.rfind("答案\t", 0) == 0) {
+      lines.push_back(line);
+    }
   }
-  // Each row: question, gap, question; each table ends with "--".
-  const std::vector<std::string> sheet = {"1.\t37 + 4 = _________",
-                                          "",
-                                          "3.\t5 ÷ (3 - 3) = _________",
-                                          "2.\t12 × (7 + 30) = _________",
-                                          "",
-                                          "",
-                                          "--"};
-  ASSERT_GE(lines.size(), sheet.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + sheet.size()), sheet);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "--"), 4);
-  for (const char* question : {"1.\t1 + 1 = _________", "3.\t3 + 3 = _________",
-                               "4.\t4 + 4 = _________", "5.\t5 + 5 = _________"}) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), question), lines.end()) << question;
-  }
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "1.\t37 + 4 = 41"), lines.end()) << read.output;
+  // The fractions are equations, which python-docx does not read as text.
+  const std::vector<std::string> expected = {"题目\t37 + 4 = _________",
+                                             "题目\t2 − 1000 × 3 = _________",
+                                             "题目\t1 ÷ 1050 = _________",
+                                             "题目\t85 ÷ 3 + 2 − 41 = _________",
+                                             "答案\t37 + 4 = 41",
+                                             "答案\t2 − 1000 × 3 = −2998",
+                                             "答案\t1 ÷ 1050 =  ≈ 9.5 × 10−4",
+                                             "答案\t85 ÷ 3 + 2 − 41 =  ≈ −10.67"};
+  EXPECT_EQ(lines, expected) << read.output;
 }
 
 }  // namespace

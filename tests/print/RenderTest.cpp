@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <regex>
@@ -23,6 +24,7 @@
 #include "PrintTestSupport.h"
 #include "gtest/gtest.h"
 #include "paperfiles/Paper.h"
+#include "sheets/SheetLayout.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ struct FontCase {
   std::vector<std::string> files;
   // How the fonts are named in a PDF (pdffonts), after the subset's prefix.
   std::vector<std::string> pdfNames;
+  // Whether Chromium embeds a face of the case whole in a PDF, as a CID font.
+  bool embedsWhole = true;
 };
 
 const std::vector<std::string> kNoto = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -74,6 +78,10 @@ const std::string kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const std::string kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 const std::string kUMing = "/usr/share/fonts/truetype/arphic/uming.ttc";
 const std::string kOpenSymbol = "/usr/share/fonts/truetype/libreoffice/opens___.ttf";
+// A Latin font, which every fontconfig has (fontconfig-config depends on fonts-dejavu-core or
+// another): fonts-wqy-zenhei and fonts-arphic-uming lack the minus sign U+2212, which the
+// browser then takes from it.
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The case's name, for the failure messages.
 void PrintTo(const FontCase& font, std::ostream* out) {
@@ -84,7 +92,7 @@ std::vector<FontCase> fontCases() {
   std::vector<std::string> all = kNoto;
   all.insert(all.end(), {kMicroHei, kZenHei, kUMing});
   const std::vector<std::string> noto = {"NotoSansCJK", "NotoSerifCJK"};
-  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto, noto},
+  return {{"NotoSansCJK", "fonts-noto-cjk", kNoto, noto, false},
           {"WenQuanYiMicroHei", "fonts-wqy-microhei", {kMicroHei}, {"WenQuanYiMicroHei"}},
           {"WenQuanYiZenHei", "fonts-wqy-zenhei", {kZenHei}, {"WenQuanYiZenHei"}},
           {"ARPLUMing", "fonts-arphic-uming", {kUMing}, {"UMing"}},
@@ -271,11 +279,11 @@ std::string squeezed(const std::string& text) {
   return out;
 }
 
-// `answer` as the key prints it, its exponents raised ordinary digits (10⁻⁶ as 10-6), unless it
-// is a reason, which keeps the question's ².
+// `answer` as the key prints it, its exponents raised ordinary digits and minus signs (10⁻⁶ as
+// 10−6), every minus sign U+2212, unless it is a reason, which keeps the question's ².
 std::string plainExponents(const std::string& answer) {
   if (answer.rfind("无解", 0) == 0) {
-    return answer;
+    return print::sheets::withMinusSigns(answer);
   }
   const std::array<std::string, 11> raised = {"⁰", "¹", "²", "³", "⁴", "⁵",
                                               "⁶", "⁷", "⁸", "⁹", "⁻"};
@@ -285,7 +293,7 @@ std::string plainExponents(const std::string& answer) {
       out.replace(at, raised.at(d).size(), d == 10 ? "-" : std::to_string(d));
     }
   }
-  return out;
+  return print::sheets::withMinusSigns(out);
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -303,11 +311,23 @@ double attribute(const std::string& text, std::size_t at, const std::string& nam
 }
 
 // Run in the page before its layout is read back: marks every page and every question whose
-// content does not fit its box, which the box would hide.
+// content does not fit its box, which the box would hide, and every blank of a sheet that does
+// not stand on the line of the question's "=" before it.
 const char* const kOverflowCheck = R"(<script>
 for (const box of document.querySelectorAll('.page, li')) {
   if (box.scrollHeight > box.clientHeight + 1 || box.scrollWidth > box.clientWidth + 1) {
     box.setAttribute('data-overflows', '');
+  }
+}
+for (const blank of document.querySelectorAll('.blank')) {
+  const before = blank.previousSibling;
+  const sign = document.createRange();
+  sign.setStart(before, before.length - 2);
+  sign.setEnd(before, before.length - 1);
+  const at = sign.getBoundingClientRect();
+  const line = blank.getBoundingClientRect();
+  if (sign.toString() !== '=' || line.top > at.bottom || line.bottom < at.top) {
+    blank.closest('li').setAttribute('data-blank-alone', '');
   }
 }
 </script>
@@ -395,32 +415,98 @@ class FontFixture : public testing::TestWithParam<FontCase> {
     return "papers/" + std::string(1, static_cast<char>('a' + p)) + ".txt";
   }
 
-  std::size_t pageCount() const { return 2 * papers_.size(); }
-
-  // The text of `page` of `pdf`, its left column and then its right one, so that the two
-  // columns do not interleave.
-  std::string columnsText(int page, const std::string& pdf = "sheets.pdf") const {
-    std::string text;
-    for (const char* x : {"0", "298"}) {
-      text +=
-          run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
-                     "-x", x, "-y", "0", "-W", "297", "-H", "842", pdf, "-"})
-              .output;
+  // Where paper p's pages are in a document of all the papers with their keys, as the layout
+  // sets them (`stacked`: a key's fractions as a Word document stacks them): its sheet, then its
+  // key on one page or more. Counted from 1.
+  struct PaperPages {
+    int sheet;
+    int keys;
+  };
+  std::vector<PaperPages> pagesOfPapers(bool stacked) const {
+    print::sheets::SheetOptions options;
+    options.keys = true;
+    std::vector<PaperPages> pages;
+    int next = 1;
+    for (std::size_t p = 0; p < papers_.size(); ++p) {
+      const int ofPaper = static_cast<int>(
+          print::sheets::pagesOf(Paper::read(dir_ / paperName(p)), options, stacked));
+      pages.push_back({next, ofPaper - 1});
+      next += ofPaper;
     }
-    return squeezed(text);
+    return pages;
+  }
+  std::size_t pageCount(bool stacked = false) const {
+    const std::vector<PaperPages> pages = pagesOfPapers(stacked);
+    return std::accumulate(pages.begin(), pages.end(), std::size_t{0},
+                           [](std::size_t sum, const PaperPages& paper) {
+                             return sum + static_cast<std::size_t>(paper.keys) + 1;
+                           });
+  }
+  // The text of paper p's key, all its pages.
+  std::string keyText(const PaperPages& pages) const {
+    std::string text;
+    for (int k = 1; k <= pages.keys; ++k) {
+      text += columnsText(pages.sheet + k);
+    }
+    return text;
   }
 
-  // Whether `pdf` has one A4 page for each sheet and each key.
-  void expectOneA4PageEach(const std::string& pdf) const {
+  // The text of `page` of `pdf`, its left column and then its right one, so that the two
+  // columns do not interleave. LibreOffice draws a sign that the case's font lacks (the minus
+  // sign of fonts-wqy-zenhei and fonts-arphic-uming) in a font of its own after the rest of its
+  // line, out of the text's order: on its pages (laysOutLines_) the minus signs are left out
+  // here, and counted by minusSigns. `head`: whether the page starts with a title, as every page
+  // of the layout does, and not a page on which LibreOffice continues a sheet too long for one.
+  std::string columnsText(int page, const std::string& pdf = "sheets.pdf", bool head = true) const {
+    // The head of the page across its width, which LibreOffice may draw among the questions of
+    // the second column, then the columns.
+    const auto part = [&](const char* x, const char* y, const char* width, const char* height) {
+      return run(dir_, {"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page),
+                        "-x", x, "-y", y, "-W", width, "-H", height, pdf, "-"})
+          .output;
+    };
+    const char* const top = laysOutLines_ && head ? "130" : "0";
+    const char* const height = laysOutLines_ && head ? "712" : "842";
+    const std::string text = (laysOutLines_ && head ? part("0", "0", "595", "130") : "") +
+                             part("0", top, "297", height) + part("298", top, "297", height);
+    return laysOutLines_ ? withoutMinus(squeezed(text)) : squeezed(text);
+  }
+
+  // The text of the expression of `q` as a page shows it, without blanks, and without minus
+  // signs on LibreOffice's pages (columnsText).
+  std::string shownExpression(const Question& q) const {
+    const std::string shown = print::sheets::withMinusSigns(squeezed(q.expression(true)));
+    return laysOutLines_ ? withoutMinus(shown) : shown;
+  }
+
+  static std::string withoutMinus(std::string text) {
+    for (auto at = text.find("\u2212"); at != std::string::npos; at = text.find("\u2212", at)) {
+      text.erase(at, std::string("\u2212").size());
+    }
+    return text;
+  }
+
+  // How many minus signs `page` of `pdf` shows, in any order.
+  std::size_t minusSigns(int page, const std::string& pdf) const {
+    return count(
+        run(dir_, {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"})
+            .output,
+        "\u2212");
+  }
+
+  // Whether `pdf` has one A4 page for each sheet and the layout's pages for each key.
+  void expectOneA4PageEach(const std::string& pdf, bool stacked = false) const {
     const auto info = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", pdf});
-    EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
+    EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount(stacked)) + "\n"),
               std::string::npos)
         << info.output;
-    EXPECT_EQ(count(info.output, "pts (A4)"), pageCount()) << info.output;
+    EXPECT_EQ(count(info.output, "pts (A4)"), pageCount(stacked)) << info.output;
   }
 
   const ScratchTree dir_ = print_test::scratch();
   std::vector<std::vector<std::string>> papers_;
+  // Whether the pages are LibreOffice's (columnsText).
+  bool laysOutLines_ = false;
 };
 
 // The HTML page printed by the headless browser, as a teacher prints it.
@@ -433,7 +519,7 @@ class RenderTest : public FontFixture {
     if (!onPath("pdfinfo") || !onPath("pdftotext")) {
       GTEST_SKIP() << "pdfinfo and pdftotext are not installed (Debian package poppler-utils)";
     }
-    prepare();
+    prepare({kDejaVu});
     if (IsSkipped() || HasFatalFailure()) {
       return;
     }
@@ -492,6 +578,11 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
        at = dom.find("data-overflows=\"\"", at + 1)) {
     ADD_FAILURE() << "its box hides part of " << dom.substr(at, dom.find("</li>", at) - at);
   }
+  for (auto at = dom.find("data-blank-alone=\"\""); at != std::string::npos;
+       at = dom.find("data-blank-alone=\"\"", at + 1)) {
+    ADD_FAILURE() << "its blank is not on the line of its \"=\": "
+                  << dom.substr(at, dom.find("</li>", at) - at);
+  }
 
   expectOneA4PageEach("sheets.pdf");
   // Without the browser's header and footer: no address of the page, no time or date (the pages
@@ -499,18 +590,30 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   const std::string text = run(dir_, {"pdftotext", "sheets.pdf", "-"}).output;
   EXPECT_EQ(text.find(':'), std::string::npos) << text;
   EXPECT_EQ(text.find("page.html"), std::string::npos) << text;
+  // The PDF's title names the papers' levels: they are of all three.
+  EXPECT_NE(run(dir_, {"pdfinfo", "sheets.pdf"}).output.find("Title:           数学试卷\n"),
+            std::string::npos);
+  // Its fonts embedded whole, as CID fonts, where the case has a face the browser so embeds:
+  // it embeds the CFF faces of Noto Sans CJK, and a bold it makes up, as Type 3 fonts, which a
+  // printer's preflight check rejects.
+  const std::string fonts = run(dir_, {"pdffonts", "sheets.pdf"}).output;
+  if (GetParam().embedsWhole) {
+    EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+  }
+  const std::vector<PaperPages> pages = pagesOfPapers(false);
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
-    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
-    const std::string key = columnsText(static_cast<int>(2 * p + 2));
+    const std::string sheet = columnsText(pages[p].sheet);
+    const std::string key = keyText(pages[p]);
     EXPECT_NE(sheet.find("姓名"), std::string::npos) << "sheet " << p + 1;
     EXPECT_EQ(sheet.find("参考答案"), std::string::npos) << "sheet " << p + 1;
     EXPECT_NE(key.find("参考答案"), std::string::npos) << "key " << p + 1;
     EXPECT_EQ(key.find("姓名"), std::string::npos) << "key " << p + 1;
     int number = 1;
     for (const Question& q : paper.questions()) {
-      const std::string numbered =
-          std::to_string(number++).append(".").append(squeezed(q.expression(true)));
+      const std::string numbered = std::to_string(number++).append(".").append(
+          print::sheets::withMinusSigns(squeezed(q.expression(true))));
       EXPECT_NE(sheet.find(numbered + "="), std::string::npos) << numbered << "\n" << sheet;
       const std::string answer = plainExponents(squeezed(q.value().answerText()));
       const std::string keyed =
@@ -520,23 +623,72 @@ TEST_P(RenderTest, PrintsEachSheetAndKeyOnOneA4PageHoldingEveryQuestionAndAnswer
   }
 }
 
+// The page's fonts name, after the Chinese ones, a face with the minus sign that fonts-wqy-zenhei
+// and fonts-arphic-uming lack, which every Debian has: fontconfig depends on fonts-dejavu-core.
+TEST(PageFontTest, NamesAFaceWithTheMinusSignThatEveryDebianHas) {
+  if (!onPath("fc-list") || !std::filesystem::exists(kDejaVu)) {
+    GTEST_SKIP() << "fc-list or " << kDejaVu << " is missing (Debian packages fontconfig and "
+                 << "fonts-dejavu-core)";
+  }
+  const ScratchTree dir = print_test::scratch();
+  print_test::writeFile(dir / "a.txt", paperFileText({"1 - 2 = ?"}));
+  ASSERT_EQ(run(dir, {MATHPAPER_PRINT_EXECUTABLE, "-o", "page.html", "a.txt"}).status, 0);
+  const std::string page = print_test::readFile(dir / "page.html");
+  const auto from = page.find("font-family:", page.find("html {"));
+  ASSERT_NE(from, std::string::npos) << page;
+  const std::string list = page.substr(from, page.find(';', from) - from);
+  // Fontconfig, knowing DejaVu Sans alone, finds a named face with U+2212 among it.
+  print_test::writeFile(dir / "fonts.conf",
+                        "<?xml version=\"1.0\"?>\n<fontconfig><dir>" +
+                            std::filesystem::path(kDejaVu).parent_path().string() +
+                            "</dir><cachedir>" + (dir / "font-cache").string() +
+                            "</cachedir></fontconfig>\n");
+  std::string found;
+  static const std::regex quoted("\"([^\"]+)\"");
+  for (auto at = std::sregex_iterator(list.begin(), list.end(), quoted);
+       at != std::sregex_iterator(); ++at) {
+    ProcessRequest query;
+    query.command = {"fc-list", (*at)[1].str() + ":charset=2212", "family"};
+    query.directory = dir.root();
+    query.environment = {"FONTCONFIG_FILE=" + (dir / "fonts.conf").string()};
+    found += test_support::runProcess(query).output;
+  }
+  EXPECT_NE(found.find("DejaVu Sans"), std::string::npos) << list;
+}
+
 TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSettings) {
   // Beside the papers, one of the largest papers the reader takes.
   const auto made =
       run(dir_, {MATHPAPER_PRINT_EXECUTABLE, "--answers", "-o", "largest.html", "largest"});
   ASSERT_EQ(made.status, 0) << made.errors;
 
-  const std::string errors = errorsOfAll({printing("sheets", false), printing("largest", false)});
+  // And the largest paper as A卷 and B卷 through mathpaper-print, whose check of the PDF counts
+  // the pages of keys that run over many.
+  const std::string errors =
+      errorsOfAll({printing("sheets", false), printing("largest", false),
+                   inFonts({MATHPAPER_PRINT_EXECUTABLE, "--answers", "--versions", "2", "--format",
+                            "pdf", "-o", "versions.pdf", "largest"})});
   ASSERT_TRUE(std::filesystem::exists(dir_ / "sheets.pdf")) << errors;
   ASSERT_TRUE(std::filesystem::exists(dir_ / "largest.pdf")) << errors;
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "versions.pdf")) << errors;
   const auto info = run(dir_, {"pdfinfo", "sheets.pdf"});
   EXPECT_NE(info.output.find("Pages:           " + std::to_string(pageCount()) + "\n"),
             std::string::npos)
       << info.output;
-  const auto largestInfo = run(dir_, {"pdfinfo", "-f", "1", "-l", "10", "largest.pdf"});
-  EXPECT_NE(largestInfo.output.find("Pages:           2\n"), std::string::npos)
+  // Its sheet on one page, and its key, at 9 pt or more, on the pages the layout gives it.
+  print::sheets::SheetOptions withKeys;
+  withKeys.keys = true;
+  const std::size_t largestPages =
+      print::sheets::pagesOf(Paper::read(dir_ / "largest/a.txt"), withKeys, false);
+  EXPECT_GT(largestPages, 2U);
+  const auto largestInfo = run(dir_, {"pdfinfo", "-f", "1", "-l", "1000", "largest.pdf"});
+  EXPECT_NE(largestInfo.output.find("Pages:           " + std::to_string(largestPages) + "\n"),
+            std::string::npos)
       << largestInfo.output;
-  EXPECT_EQ(count(largestInfo.output, "pts (A4)"), 2U) << largestInfo.output;
+  EXPECT_EQ(count(largestInfo.output, "pts (A4)"), largestPages) << largestInfo.output;
+  EXPECT_NE(run(dir_, {"pdfinfo", "versions.pdf"})
+                .output.find("Pages:           " + std::to_string(2 * largestPages) + "\n"),
+            std::string::npos);
 
   // No word within 10 mm of an edge: neither a header or footer nor the page's own text.
   const double margin = 10 / 25.4 * 72;
@@ -574,8 +726,8 @@ TEST_P(RenderTest, ShowsNoBrowserHeaderOrFooterAndKeepsTheMarginsWithDefaultSett
   const std::string date = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) +
                            "/" + std::to_string(local.tm_year % 100);
   EXPECT_EQ(text.find(date), std::string::npos) << text;
-  for (std::size_t p = 0; p < papers_.size(); ++p) {
-    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
+  for (const PaperPages& pages : pagesOfPapers(false)) {
+    const std::string sheet = columnsText(pages.sheet);
     EXPECT_EQ(sheet.find('/'), std::string::npos) << sheet;
   }
 }
@@ -612,6 +764,7 @@ class WordRenderTest : public FontFixture {
       GTEST_SKIP() << "pdfinfo, pdftotext and pdffonts are not installed (Debian package "
                       "poppler-utils)";
     }
+    laysOutLines_ = true;
     // LibreOffice's own font of mathematical signs, which every LibreOffice has.
     prepare({kOpenSymbol});
     if (IsSkipped() || HasFatalFailure()) {
@@ -694,7 +847,7 @@ std::vector<std::string> numbersOf(const Value& value) {
 
 TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
   ASSERT_NO_FATAL_FAILURE(convert("sheets"));
-  expectOneA4PageEach("sheets.pdf");
+  expectOneA4PageEach("sheets.pdf", true);
   // The text in the case's fonts, the signs of the equations perhaps in LibreOffice's own.
   const FontCase& fontCase = GetParam();
   std::vector<std::string> names = fontCase.pdfNames;
@@ -708,32 +861,47 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
   EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const std::string& font) {
     return font.rfind("OpenSymbol", 0) != 0;
   })) << "no text in the case's font";
+  const std::vector<PaperPages> pages = pagesOfPapers(true);
   for (std::size_t p = 0; p < papers_.size(); ++p) {
     const Paper paper = Paper::read(dir_ / paperName(p));
-    const std::string sheet = columnsText(static_cast<int>(2 * p + 1));
-    const std::string key = columnsText(static_cast<int>(2 * p + 2));
+    const std::string sheet = columnsText(pages[p].sheet);
+    const std::string key = keyText(pages[p]);
     EXPECT_NE(sheet.find("姓名"), std::string::npos) << "sheet " << p + 1;
     EXPECT_NE(key.find("参考答案"), std::string::npos) << "key " << p + 1;
     // What is not on the page, listed once for the page.
+    std::size_t minus = 0;
     std::string missingOnSheet;
     std::string missingOnKey;
     int number = 1;
     for (const Question& q : paper.questions()) {
       const std::string numbered = std::to_string(number++).append(".");
-      const std::string question = numbered + squeezed(q.expression(true)) + "=";
+      const std::string question = numbered + shownExpression(q) + "=";
+      minus += count(print::sheets::withMinusSigns(q.expression(true)), "\u2212");
       if (sheet.find(question) == std::string::npos) {
         missingOnSheet += question + "\n";
       }
       std::vector<std::string> parts = numbersOf(q.value());
       parts.insert(parts.begin(), numbered);
       for (const std::string& part : parts) {
-        if (key.find(part) == std::string::npos) {
+        if (key.find(withoutMinus(part)) == std::string::npos) {
           missingOnKey.append(numbered).append(" ").append(part).append("\n");
         }
       }
     }
     EXPECT_EQ(missingOnSheet, "") << "sheet " << p + 1 << ":\n" << sheet;
+    EXPECT_EQ(minusSigns(pages[p].sheet, "sheets.pdf"), minus) << "sheet " << p + 1;
     EXPECT_EQ(missingOnKey, "") << "key " << p + 1 << ":\n" << key;
+    // A generated paper's questions spread over the rows the layout gave them, which run from
+    // 51 mm below the page's top (the margin, the title, the source and the blanks) to 256 mm
+    // (the margin and the room for a teacher's edits at the foot): the lowest stands in their
+    // last quarter, not crowded at the top of the page.
+    if (p % 4 == 2) {
+      double lowest = 0;
+      for (const Word& w : wordsOn(pages[p].sheet, "sheets.pdf")) {
+        lowest = std::max(lowest, w.bottom * 25.4 / 72);
+      }
+      EXPECT_GE(lowest, 256 - (256 - 51) / 4.0) << "sheet " << p + 1;
+    }
   }
 }
 
@@ -742,7 +910,7 @@ TEST_P(WordRenderTest, LaysOutEachSheetAndKeyOnOneA4PageInTheCasesFont) {
 TEST_P(WordRenderTest, SetsEachQuestionsNumberOnTheBaselineOfItsText) {
   ASSERT_NO_FATAL_FAILURE(convert("sheets"));
   static const std::regex questionNumber("[0-9]+\\.");
-  for (int page = 1; page <= static_cast<int>(pageCount()); ++page) {
+  for (int page = 1; page <= static_cast<int>(pageCount(true)); ++page) {
     const std::vector<Word> words = wordsOn(page, "sheets.pdf");
     int numbers = 0;
     std::string misplaced;
@@ -756,7 +924,7 @@ TEST_P(WordRenderTest, SetsEachQuestionsNumberOnTheBaselineOfItsText) {
         misplaced += number.text + (text == nullptr ? " alone" : " beside " + text->text) + "\n";
       }
     }
-    EXPECT_GE(numbers, 10) << "page " << page;
+    EXPECT_GE(numbers, 1) << "page " << page;
     EXPECT_EQ(misplaced, "") << "page " << page;
   }
 }
@@ -765,17 +933,120 @@ TEST_P(WordRenderTest, SetsEachQuestionsNumberOnTheBaselineOfItsText) {
 // more pages, with every question whole on them.
 TEST_P(WordRenderTest, WrapsTheLargestQuestionsInsideTheirCellsAndCutsNone) {
   ASSERT_NO_FATAL_FAILURE(convert("largest"));
-  const int pages = pagesOf("largest.pdf");
-  EXPECT_GE(pages, 2);
+  // The sheet's pages: those before the key's first, which alone has a title again.
   std::string text;
-  for (int page = 1; page <= pages; ++page) {
-    text += columnsText(page, "largest.pdf");
+  int sheetPages = 0;
+  for (int page = 1; page <= pagesOf("largest.pdf"); ++page) {
+    const std::string whole = run(dir_, {"pdftotext", "-f", std::to_string(page), "-l",
+                                         std::to_string(page), "largest.pdf", "-"})
+                                  .output;
+    if (whole.find("参考答案") != std::string::npos) {
+      break;
+    }
+    ++sheetPages;
+    text += columnsText(page, "largest.pdf", page == 1);
   }
+  EXPECT_GE(sheetPages, 2);
   const std::vector<std::string> largest = largestQuestions();
   for (std::size_t q = 0; q < largest.size(); ++q) {
     const std::string numbered =
-        std::to_string(q + 1) + "." + squeezed(Question(largest[q]).expression(true)) + "=";
+        std::to_string(q + 1) + "." + shownExpression(Question(largest[q])) + "=";
     EXPECT_NE(text.find(numbered), std::string::npos) << numbered;
+  }
+}
+
+// The edits a teacher makes in Word, made with python-docx and laid out by LibreOffice, each on
+// sheets of its own so that one layout tells them apart: a title of two lines and a heading
+// line on the full sheets, a question inserted after the 7th, a picture 30 mm high, and a
+// header and a footer on every page. Each sheet stays on its page, the numbers follow the
+// inserted question, the picture is drawn whole, and the header and footer stand within what
+// printers print.
+TEST_P(WordRenderTest, KeepsEachSheetOnItsPageWithATeachersEdits) {
+  const ProcessOutcome edited = run(
+      dir_,
+      {READ_DOCX_SCRIPT, "edit", (dir_ / "sheets.docx").string(), (dir_ / "edited.docx").string()});
+  if (edited.status == 77) {
+    GTEST_SKIP() << edited.output;
+  }
+  ASSERT_EQ(edited.status, 0) << edited.output << edited.errors;
+  ASSERT_NO_FATAL_FAILURE(convert("edited"));
+  expectOneA4PageEach("edited.pdf", true);
+  const std::vector<PaperPages> pages = pagesOfPapers(true);
+  const std::string title =
+      "北京市海淀区第一百零一中学二〇二六至二〇二七学年度第一学期期中考试七年级数学试卷";
+  for (std::size_t p = 0; p < papers_.size(); ++p) {
+    const std::string sheet = columnsText(pages[p].sheet, "edited.pdf");
+    const Paper paper = Paper::read(dir_ / paperName(p));
+    if (p == 3 || p == 7 || p == 11) {
+      continue;  // the picture's, below
+    }
+    if (p % 2 == 0) {
+      const std::string whole =
+          squeezed(run(dir_, {"pdftotext", "-f", std::to_string(pages[p].sheet), "-l",
+                              std::to_string(pages[p].sheet), "edited.pdf", "-"})
+                       .output);
+      EXPECT_NE(whole.find(title), std::string::npos) << "sheet " << p + 1 << "\n" << whole;
+      EXPECT_NE(sheet.find("一、计算题（每小题3分，共90分）"), std::string::npos)
+          << "sheet " << p + 1 << "\n"
+          << sheet;
+      continue;
+    }
+    // The numbers 1 to N + 1 in their order, the inserted question the 8th.
+    std::size_t at = 0;
+    for (std::size_t n = 1; n <= paper.questions().size() + 1; ++n) {
+      at = sheet.find(std::to_string(n) + ".", at);
+      ASSERT_NE(at, std::string::npos) << "sheet " << p + 1 << ": no " << n << ".\n" << sheet;
+    }
+    EXPECT_NE(sheet.find("8.99+1=_"), std::string::npos) << "sheet " << p + 1 << "\n" << sheet;
+    EXPECT_NE(sheet.find("9." + shownExpression(paper.questions()[7])), std::string::npos)
+        << "sheet " << p + 1 << "\n"
+        << sheet;
+  }
+  // The picture: rows of its red, drawn at 72 dpi, as many as 30 mm make.
+  for (const std::size_t p : {3, 7, 11}) {
+    const std::string base = (dir_ / ("picture-" + std::to_string(p))).string();
+    const std::string page = std::to_string(pages[p].sheet);
+    ASSERT_EQ(run(dir_, {"pdftoppm", "-r", "72", "-f", page, "-l", page, "-singlefile",
+                         "edited.pdf", base})
+                  .status,
+              0);
+    const std::string image = print_test::readFile(base + ".ppm");
+    std::istringstream header(image);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int most = 0;
+    header >> magic >> width >> height >> most;
+    ASSERT_EQ(magic, "P6");
+    const auto pixels = static_cast<std::size_t>(header.tellg()) + 1;
+    int redRows = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at = pixels + 3 * (static_cast<std::size_t>(y) * width + x);
+        const auto red = static_cast<unsigned char>(image[at]);
+        const auto green = static_cast<unsigned char>(image[at + 1]);
+        if (red > 200 && green < 60) {
+          ++redRows;
+          break;
+        }
+      }
+    }
+    EXPECT_GE(redRows, static_cast<int>(30 / 25.4 * 72 * 0.95)) << "sheet " << p + 1;
+  }
+  // The header and the footer on every page, at least 10 mm from the edge.
+  const double margin = 10 / 25.4 * 72 - 0.5;
+  for (int page = 1; page <= static_cast<int>(pageCount(true)); ++page) {
+    const std::vector<Word> words = wordsOn(page, "edited.pdf");
+    const auto find = [&words](const std::string& text) {
+      return std::find_if(words.begin(), words.end(),
+                          [&text](const Word& w) { return w.text == text; });
+    };
+    const auto header = find("北京市第一中学数学组");
+    const auto footer = find("第一学期期中考试");
+    ASSERT_NE(header, words.end()) << "page " << page;
+    ASSERT_NE(footer, words.end()) << "page " << page;
+    EXPECT_GE(header->top, margin) << "page " << page;
+    EXPECT_LE(footer->bottom, 842 - margin) << "page " << page;
   }
 }
 

@@ -1,7 +1,10 @@
 // The layout of a sheet and of a key, which both writers draw: the rows and their heights in mm,
 // the cells in their columns, the pieces a question wraps between, the title and its size. The
-// expected figures are worked out by hand from the page's measures: a list of 240 mm in two
-// columns, a key's rows of a full sheet's 16 mm, a sheet's at most 40 mm.
+// expected figures are worked out by hand from the page's measures: inside margins of 20 mm
+// (257 mm of the page's 297), a title of 11 mm, the source line's 5 mm and 3 mm below it, on a
+// sheet the blanks' 8 mm and 4 mm below them, and 21 mm kept for a teacher's edits, leave a
+// sheet a list of 205 mm in two columns and a key one of 217 mm, in the rows of a full sheet
+// (217 / 15 mm); a sheet's rows are at most 40 mm.
 
 #include <numeric>
 #include <string>
@@ -29,6 +32,12 @@ Paper paperOf(std::size_t count, const std::string& question = "1 + 2 = ?") {
   return Paper::parse("p.txt", text);
 }
 
+// The one page of a key that fits its page.
+PageLayout onePage(const std::vector<PageLayout>& pages) {
+  EXPECT_EQ(pages.size(), 1U);
+  return pages.empty() ? PageLayout() : pages.front();
+}
+
 double total(const std::vector<double>& rows) {
   return std::accumulate(rows.begin(), rows.end(), 0.0);
 }
@@ -41,17 +50,19 @@ TEST(SheetLayoutTest, SharesTheListAmongTheRowsOfTwoColumns) {
     double rowMm;
   };
   const std::vector<Case> cases = {
-      {30, false, 15, 16},                      // 240 / 15
-      {29, false, 15, 16}, {12, false, 6, 40},  // 240 / 6
-      {11, false, 6, 40},  {3, false, 2, 40},   // 240 / 2, but at most 40
-      {1, false, 1, 40},   {30, true, 15, 16},  // a key's rows are a full sheet's
-      {3, true, 2, 16},
+      {30, false, 15, 205 / 15.0}, {29, false, 15, 205 / 15.0}, {12, false, 6, 205 / 6.0},
+      {11, false, 6, 205 / 6.0},   {3, false, 2, 40},           // 205 / 2, but at most 40
+      {1, false, 1, 40},           {30, true, 15, 217 / 15.0},  // a key's rows are a full sheet's
+      {3, true, 2, 217 / 15.0},
   };
   for (const Case& c : cases) {
     const Paper paper = paperOf(c.questions);
-    const PageLayout page = c.key ? keyLayout(paper, {}, false) : sheetLayout(paper, {});
+    const PageLayout page = c.key ? onePage(keyLayout(paper, {}, false)) : sheetLayout(paper, {});
     const std::string which = std::to_string(c.questions) + (c.key ? " on a key" : " on a sheet");
-    EXPECT_EQ(page.rowsMm, std::vector<double>(c.rows, c.rowMm)) << which;
+    ASSERT_EQ(page.rowsMm.size(), c.rows) << which;
+    for (const double row : page.rowsMm) {
+      EXPECT_NEAR(row, c.rowMm, 1e-9) << which;
+    }
     ASSERT_EQ(page.cells.size(), c.questions) << which;
     for (std::size_t i = 0; i < page.cells.size(); ++i) {
       EXPECT_EQ(page.cells[i].number, i + 1) << which;
@@ -59,8 +70,9 @@ TEST(SheetLayoutTest, SharesTheListAmongTheRowsOfTwoColumns) {
       EXPECT_EQ(page.cells[i].question, &paper.questions()[i]) << which;
     }
     EXPECT_EQ(page.key, c.key) << which;
-    EXPECT_EQ(page.fileName, "p.txt") << which;
-    EXPECT_EQ(page.questionCount, c.questions) << which;
+    // A key names its file, a sheet the day it is printed where the name holds no date.
+    const std::string count = "共 " + std::to_string(c.questions) + " 题";
+    EXPECT_EQ(page.source, c.key ? "p.txt · " + count : count) << which;
   }
 }
 
@@ -76,12 +88,12 @@ TEST(SheetLayoutTest, LetsALongQuestionTakeTheRoomItNeedsFromTheOthers) {
   }
   const Paper paper = Paper::parse("p.txt", text);
   for (const bool key : {false, true}) {
-    const PageLayout page = key ? keyLayout(paper, {}, false) : sheetLayout(paper, {});
+    const PageLayout page = key ? onePage(keyLayout(paper, {}, false)) : sheetLayout(paper, {});
     ASSERT_EQ(page.rowsMm.size(), 15U) << key;
-    EXPECT_LE(total(page.rowsMm), 240 + 1e-9) << key;
+    EXPECT_LE(total(page.rowsMm), (key ? 217 : 205) + 1e-9) << key;
     // Question 4 stands in the fourth row of the first column, which the rows of the short
     // questions gave the room it needs.
-    EXPECT_GT(page.rowsMm[3], 16) << key;
+    EXPECT_GT(page.rowsMm[3], (key ? 217 : 205) / 15.0) << key;
     for (std::size_t row = 0; row < page.rowsMm.size(); ++row) {
       if (row != 3) {
         EXPECT_LT(page.rowsMm[row], page.rowsMm[3]) << key << " row " << row;
@@ -90,26 +102,25 @@ TEST(SheetLayoutTest, LetsALongQuestionTakeTheRoomItNeedsFromTheOthers) {
   }
 }
 
-TEST(SheetLayoutTest, CutsAQuestionIntoPiecesThatWrapBeforeAnOperatorOutsideAShortPair) {
+TEST(SheetLayoutTest, CutsAQuestionIntoItsTermsAndOperators) {
   const Paper paper = Paper::parse("p.txt", "1.(12+5)*3-(4 + 2) = ?\n");
   const PageLayout page = sheetLayout(paper, {});
   ASSERT_EQ(page.cells.size(), 1U);
   std::string pieces;
-  for (const auto& piece : page.cells[0].pieces) {
-    pieces += (piece.wrapsBefore ? "|" : " ") + piece.text;
+  for (const std::string& piece : page.cells[0].pieces) {
+    pieces += "|" + piece;
   }
-  EXPECT_EQ(pieces, " (12 + 5)|× 3|- (4 + 2)");
-  // The last operator and term stay with the blank.
-  EXPECT_EQ(page.cells[0].tail, 7U);
+  // The writers draw the minus sign of school books for the file's "-".
+  EXPECT_EQ(pieces, "|(12|+|5)|×|3|-|(4|+|2)");
   SheetOptions ascii;
   ascii.schoolSigns = false;
-  EXPECT_EQ(sheetLayout(paper, ascii).cells[0].pieces[3].text, "*");
+  EXPECT_EQ(sheetLayout(paper, ascii).cells[0].pieces[3], "*");
 }
 
 TEST(SheetLayoutTest, WritesAnAnswerInWordsThatWrapOnlyBeforeItsSign) {
   const Paper paper =
       Paper::parse("p.txt", "1.85 / 3 + 2 - 41 = ?\n2.√57 = ?\n3.5 / (3 - 3) = ?\n");
-  const PageLayout key = keyLayout(paper, {}, false);
+  const PageLayout key = onePage(keyLayout(paper, {}, false));
   ASSERT_EQ(key.cells.size(), 3U);
   std::string words;
   for (const auto& cell : key.cells) {
@@ -130,21 +141,30 @@ TEST(SheetLayoutTest, WritesAnAnswerInWordsThatWrapOnlyBeforeItsSign) {
 TEST(SheetLayoutTest, TitlesThePageByItsLevelOrAsAskedInASizeThatFits) {
   const Paper middle = Paper::parse("p.txt", "1.√16 + 3 = ?\n");
   EXPECT_EQ(sheetLayout(middle, {}).title, "初中数学试卷");
-  EXPECT_EQ(keyLayout(middle, {}, false).title, "初中数学试卷 参考答案");
+  EXPECT_EQ(onePage(keyLayout(middle, {}, false)).title, "初中数学试卷 参考答案");
   SheetOptions asked;
   asked.level = Level::High;
   EXPECT_EQ(sheetLayout(middle, asked).title, "高中数学试卷");
-  // Chinese characters are an em each; the title's line is 178 mm, 169 mm of it used: 16 fit
-  // at 18 pt (102 mm), 30 only at 14 pt (148 mm; 191 mm at 18 pt), 40 at none (198 mm at 14).
-  for (const auto& [characters, step] :
-       std::vector<std::pair<std::size_t, std::size_t>>{{16, 0}, {30, 1}, {40, 2}}) {
+  // Chinese characters are an em each, with the step's room between letters; the title's line
+  // is 178 mm, 169 mm of it used, and two lines 304 mm (1.8 lines). At 18 pt a character takes
+  // 7.35 mm (6.35 + 1): 16 fit one line (118 mm), 30 and 40 take two (220 and 294 mm); 50 take
+  // two at 14 pt (5.44 mm each, 272 mm; 368 mm at 18 pt), 70 two at 11 pt (3.88 mm, 272 mm;
+  // 381 mm at 14 pt), and 90 the smallest size, cut (349 mm).
+  struct Fit {
+    std::size_t characters;
+    std::size_t step;
+    std::size_t lines;
+  };
+  for (const Fit& fit :
+       std::vector<Fit>{{16, 0, 1}, {30, 0, 2}, {40, 0, 2}, {50, 1, 2}, {70, 2, 2}, {90, 2, 2}}) {
     asked.title.clear();
-    for (std::size_t i = 0; i < characters; ++i) {
+    for (std::size_t i = 0; i < fit.characters; ++i) {
       asked.title += "题";
     }
     const PageLayout page = sheetLayout(middle, asked);
     EXPECT_EQ(page.title, asked.title);
-    EXPECT_EQ(page.titleStep, step) << characters << " characters";
+    EXPECT_EQ(page.titleStep, fit.step) << fit.characters << " characters";
+    EXPECT_EQ(page.titleLines, fit.lines) << fit.characters << " characters";
   }
 }
 

@@ -153,7 +153,10 @@ TEST_F(PortableWordTest, WritesTheSameBytesForTheSamePapers) {
 }
 
 // Python's own readers take the archive and every part; the runs carry no formatting but a
-// style, every paragraph has one, and each size of the layout has a style of its own.
+// style, every paragraph has one, and each size of the layout has a style of its own, but only
+// the styles a teacher applies are in the gallery. Questions and answers are at least as high
+// as their lines and numbered in Word's own lists, in sections of two columns whose header and
+// footer stand 10 mm inside the page.
 TEST_F(PortableWordTest, KeepsEveryFontAndSizeInTheStyles) {
   ASSERT_EQ(
       print(words("--answers --title 期中<测验>&\x01 --format docx -o d.docx a.txt b.txt")).status,
@@ -165,16 +168,42 @@ TEST_F(PortableWordTest, KeepsEveryFontAndSizeInTheStyles) {
     return std::find(facts.begin(), facts.end(), fact) != facts.end();
   };
   for (const char* fact :
-       {"entry word/document.xml", "entry word/styles.xml", "fonts Times New Roman 宋体",
-        "east-asian-language zh-CN", "style Question0 paragraph 24 340 exact",
-        "style Question4 paragraph 12 170 exact", "style KeyRow0 paragraph 24 340 atLeast",
-        "style PaperTitle0 paragraph 36 624 exact", "style PaperTitle2 paragraph 22 624 exact"}) {
+       {"entry word/document.xml", "entry word/styles.xml", "entry word/numbering.xml",
+        "fonts Times New Roman 宋体", "east-asian-language zh-CN",
+        "style Question0 paragraph 24 357 atLeast", "style Question4 paragraph 12 181 atLeast",
+        "style KeyRow0 paragraph 24 357 atLeast", "style KeyRow2 paragraph 18 266 atLeast",
+        "style PaperTitle0 paragraph 36 624 exact",
+        "style PaperTitle2Two paragraph 22 510 exact"}) {
     EXPECT_TRUE(has(fact)) << fact;
   }
+  std::set<std::string> gallery;
+  std::size_t numbered = 0;
+  std::size_t twoColumns = 0;
   for (const std::string& fact : facts) {
     EXPECT_EQ(fact.rfind("run-formatting", 0), std::string::npos) << fact;
     EXPECT_NE(fact, "paragraph-without-style");
+    // No key text below 9 pt: no style for it.
+    EXPECT_NE(fact.rfind("style KeyRow3", 0), 0U) << fact;
+    if (fact.rfind("gallery ", 0) == 0) {
+      gallery.insert(fact.substr(8));
+    }
+    if (fact.rfind("numbered ", 0) == 0) {
+      ++numbered;
+      EXPECT_TRUE(fact.rfind("numbered Question", 0) == 0 || fact.rfind("numbered KeyRow", 0) == 0)
+          << fact;
+    }
+    if (fact.rfind("section ", 0) == 0) {
+      twoColumns += fact.rfind("section 2 ", 0) == 0 ? 1 : 0;
+      const std::vector<std::string> parts = words(fact);
+      ASSERT_EQ(parts.size(), 4U) << fact;
+      EXPECT_GE(std::stoi(parts[2]), 567) << fact;  // 10 mm
+      EXPECT_GE(std::stoi(parts[3]), 567) << fact;
+    }
   }
+  EXPECT_EQ(gallery, (std::set<std::string>{"Normal", "PaperTitle0", "SectionHeading", "Question0",
+                                            "KeyRow0"}));
+  EXPECT_EQ(numbered, 2 * (kPrimary.size() + kMiddle.size()));
+  EXPECT_EQ(twoColumns, 4U);
 }
 
 }  // namespace
