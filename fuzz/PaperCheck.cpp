@@ -4,7 +4,9 @@
 #include <array>
 #include <boost/math/constants/constants.hpp>
 #include <exception>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@ using print::sheets::renderSheets;
 using print::sheets::SheetOptions;
 using Real = Evaluation::Real;
 using Rational = boost::multiprecision::cpp_rational;
+using Integer = boost::multiprecision::cpp_int;
 
 // Whether `text` could go to a terminal as it is: no control byte but the line feed, and every
 // byte from 0x80 on in a well-formed UTF-8 sequence without C1 controls.
@@ -182,6 +185,7 @@ class QuestionMaker {
     const Real value = Real(s.a) + Real(s.b) * sqrt(Real(d_));
     Evaluation e = known(value, level, s.b == 0 ? std::optional<Rational>(s.a) : std::nullopt);
     e.irrational = s.b != 0;
+    e.inField = Evaluation::InField{s.a, s.b, d_};
     // Relative to its larger part, which may cancel the other.
     e.scale = std::max(abs(Real(s.a)), abs(Real(s.b)) * sqrt(Real(d_)));
     return e;
@@ -645,6 +649,159 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
   return {};
 }
 
+// A textbook form as the key writes it ("-(√6 + √2)/4", "81√86 + 112√11 - 2601"), read back by
+// the fuzz code's own reading: each radicand with its coefficient, signs and denominator applied,
+// and what the rule of the form asks of how it is written.
+struct ReadForm {
+  std::map<Integer, Rational> terms;  // radicand (1 for the rational part) -> coefficient
+  std::string fault;                  // what of the rule it breaks; empty when none
+};
+
+// Whether m > 1 has a square factor: once the primes up to its cube root are out, what is left
+// has at most two prime factors, so it has one only where it is a square.
+bool squareFree(Integer m) {
+  for (Integer p = 2; p * p * p <= m; ++p) {
+    if (m % p == 0) {
+      m /= p;
+      if (m % p == 0) {
+        return false;
+      }
+    }
+  }
+  const Integer root = sqrt(m);
+  return m == 1 || root * root != m;
+}
+
+std::optional<ReadForm> readForm(std::string text) {
+  const bool negative = text.rfind('-', 0) == 0;
+  text.erase(0, negative ? 1 : 0);
+  Integer denominator = 1;
+  const auto slash = text.rfind('/');
+  const bool over = slash != std::string::npos;
+  if (over) {
+    denominator = Integer(text.substr(slash + 1));
+    text.erase(slash);
+  }
+  const bool grouped = text.size() > 1 && text.front() == '(' && text.back() == ')';
+  if (grouped) {
+    text = text.substr(1, text.size() - 2);
+  }
+  ReadForm form;
+  const std::string_view root = "√";
+  // (sign, rational part first, decreasing radicand) of the term before, for their order.
+  std::tuple<int, int, Integer> last{-1, -1, 0};
+  Integer common = denominator;
+  int sign = 1;
+  std::size_t count = 0;
+  for (std::size_t start = 0;; ++count) {
+    const auto blank = text.find(' ', start);
+    const std::string term = text.substr(start, blank - start);
+    const auto at = term.find(root);
+    const std::string digits = term.substr(0, at);
+    const std::string radicandDigits =
+        at == std::string::npos ? std::string("1") : term.substr(at + root.size());
+    const auto isNumber = [](const std::string& t) {
+      return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!(isNumber(digits) || (at != std::string::npos && digits.empty())) ||
+        !isNumber(radicandDigits)) {
+      return std::nullopt;
+    }
+    const Integer coefficient = digits.empty() ? Integer(1) : Integer(digits);
+    const Integer radicand(radicandDigits);
+    if (digits == "1" && at != std::string::npos) {
+      form.fault = "a coefficient 1 before a root";
+    }
+    if (radicand != 1 && (radicand < 2 || !squareFree(radicand))) {
+      form.fault = "the radicand " + radicand.str() + " has a square factor";
+    }
+    const std::tuple<int, int, Integer> rank{sign > 0 ? 0 : 1, radicand == 1 ? 0 : 1, -radicand};
+    if (count > 0 && !(last < rank)) {
+      form.fault = "terms out of order";
+    }
+    last = rank;
+    common = gcd(common, coefficient);
+    form.terms[radicand] += Rational(sign * (negative ? -1 : 1) * coefficient, denominator);
+    if (blank == std::string::npos) {
+      break;
+    }
+    const std::string op = text.substr(blank + 1, 2);
+    if (op != "+ " && op != "- ") {
+      return std::nullopt;
+    }
+    sign = op[0] == '+' ? 1 : -1;
+    start = blank + 3;
+  }
+  if (common != 1 || (over && denominator < 2)) {
+    form.fault = "not in lowest terms";
+  } else if (grouped != (count > 0 && (over || negative))) {
+    form.fault = "parentheses against the rule";
+  } else if (negative && std::get<0>(last) == 1) {
+    form.fault = "a minus before a sum with negative terms";
+  }
+  return form;
+}
+
+Rational absolute(const Rational& q) {
+  return q < 0 ? Rational(-q) : q;
+}
+
+// The longest number the form of a + b·√d would write, in digits, by the fuzz code's own
+// arithmetic: the least common denominator and the coefficients over it, with b's square
+// factors of d taken out (d of the fuzz code's questions is square-free).
+std::size_t longestNumber(const Evaluation::InField& x) {
+  using boost::multiprecision::denominator;
+  using boost::multiprecision::numerator;
+  const Integer lcd = lcm(denominator(x.a), denominator(x.b));
+  std::size_t digits = lcd.str().size();
+  for (const Rational& q : {x.a, x.b}) {
+    digits = std::max(digits, Integer(numerator(absolute(q)) * (lcd / denominator(q))).str().size());
+  }
+  return digits;
+}
+
+// Whether the key's textbook form, or its absence, is what `expected` says it must be.
+std::string formMismatch(const std::string& text, const Evaluation& expected) {
+  const auto about = text.find(" ≈ ");
+  const bool hasForm = about != std::string::npos && text.rfind("≈", 0) != 0;
+  const bool due =
+      expected.inField && expected.inField->b != 0 && longestNumber(*expected.inField) <= 30;
+  if (!hasForm) {
+    return due ? "no textbook form for a value of Q(√" + std::to_string(expected.inField->d) +
+                     "): " + text
+               : std::string();
+  }
+  const std::optional<ReadForm> form = readForm(text.substr(0, about));
+  if (!form) {
+    return "a textbook form that is none: " + text;
+  }
+  if (!form->fault.empty()) {
+    return "the textbook form " + text.substr(0, about) + ": " + form->fault;
+  }
+  Real value = 0;
+  for (const auto& [radicand, coefficient] : form->terms) {
+    value += Real(coefficient) * sqrt(Real(radicand));
+  }
+  if (abs(value - expected.value) > Real("1e-30") * std::max(Real(1), expected.scale)) {
+    return "the textbook form " + text.substr(0, about) + ", expected " + shown(expected.value);
+  }
+  if (expected.inField) {
+    const Evaluation::InField& x = *expected.inField;
+    std::map<Integer, Rational> terms;
+    if (x.a != 0) {
+      terms[1] = x.a;
+    }
+    if (x.b != 0) {
+      terms[x.d] = x.b;
+    }
+    if (form->terms != terms) {
+      return "the textbook form " + text.substr(0, about) + ", expected " + x.a.str() + " + " +
+             x.b.str() + "√" + std::to_string(x.d);
+    }
+  }
+  return {};
+}
+
 std::string levelWordOf(Level level) {
   return std::string(papers::wordOfLevel(level));
 }
@@ -679,6 +836,12 @@ std::string evaluationMismatch(const Question& question, const Evaluation& expec
   }
   if (expected.irrational && value.exact()) {
     return what + "the rational " + value.exact()->str() + " for an irrational value";
+  }
+  if (!value.exact()) {
+    const std::string form = formMismatch(value.answerText(false), expected);
+    if (!form.empty()) {
+      return what + form;
+    }
   }
   return {};
 }

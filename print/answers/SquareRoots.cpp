@@ -214,6 +214,14 @@ std::optional<Algebraic> quotientWithoutAngles(const Algebraic& numerator,
   Algebraic top = numerator;
   std::optional<Algebraic> bottom = withoutAngles(denominator, budget);
   if (!bottom) {
+    // The quotient lies in the field only where ζ -> ζ^49 fixes it: n'·d = n·d'.
+    const Algebraic numeratorImage = numerator.conjugate(kFixing, budget);
+    const Algebraic denominatorImage = denominator.conjugate(kFixing, budget);
+    if (!numeratorImage.times(denominator, budget)
+             .minus(numerator.times(denominatorImage, budget), budget)
+             .isZero()) {
+      return std::nullopt;
+    }
     Algebraic image = denominator;
     Algebraic others = Algebraic::rational(1);
     for (int i = 1; i < kFixingOrder; ++i) {
