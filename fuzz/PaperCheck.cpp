@@ -94,6 +94,9 @@ struct Part {
   std::optional<Surd> surd;
   // Known not to be 0: a whole number, an irrational value, a product or quotient of such.
   bool nonzero = false;
+  // A value other than 0 fell below the 50 digits in one of its sums (a power of 10⁻⁴⁴² beside
+  // 1), so that where it comes out as 0 it may be the rest of that value as well.
+  bool lost = false;
 };
 
 Real degreesInRadians(int degrees) {
@@ -366,6 +369,12 @@ class QuestionMaker {
     }
   }
 
+  // Whether `p`, as a divisor, is 0: exactly where it lies in Q(√d), otherwise by its digits
+  // unless it is known not to be.
+  static bool judgedZero(const Part& p) {
+    return p.surd ? p.surd->a == 0 && p.surd->b == 0 : !p.nonzero && isZero(p.value);
+  }
+
   static Part grouped(Part inner) {
     inner.text = "(" + inner.text + ")";
     inner.binding = 3;
@@ -374,10 +383,15 @@ class QuestionMaker {
 
   Part binary(int depth, bool surdOnly) {
     static const std::array<char, 4> kOperators = {'+', '-', '*', '/'};
-    const char op = kOperators[static_cast<std::size_t>(choices_.below(4))];
+    char op = kOperators[static_cast<std::size_t>(choices_.below(4))];
     const int binding = op == '+' || op == '-' ? 1 : 2;
     Part left = part(depth + 1, surdOnly);
     Part right = part(depth + 1, surdOnly);
+    // A divisor that the digits take for 0 where a value fell below them may be that value's
+    // rest, and no more 0 than it: this fuzz code cannot tell, so it multiplies instead.
+    if (op == '/' && right.lost && judgedZero(right)) {
+      op = '*';
+    }
     if (left.binding < binding) {
       left = grouped(std::move(left));
     }
@@ -394,8 +408,7 @@ class QuestionMaker {
     const Evaluation& a = x.value;
     const Evaluation& b = y.value;
     const Level level = std::max(a.level, b.level);
-    const bool zeroDivisor = y.surd ? y.surd->a == 0 && y.surd->b == 0 : !y.nonzero && isZero(b);
-    if (!a.hasValue || !b.hasValue || (op == '/' && zeroDivisor)) {
+    if (!a.hasValue || !b.hasValue || (op == '/' && judgedZero(y))) {
       Part none{"", 3, noValue(level), std::nullopt};
       none.value.mayBeUndecided = a.mayBeUndecided || b.mayBeUndecided;
       return none;
@@ -433,6 +446,12 @@ class QuestionMaker {
       // nothing: factors of 10⁻⁵ make 10⁻²¹ without any cancellation.
       result.nonzero =
           result.value.irrational || ((op == '*' || op == '/') && farFromZero(x) && farFromZero(y));
+      const Real larger = std::max(abs(a.value), abs(b.value));
+      const auto fallsBelow = [&](const Part& p) {
+        return farFromZero(p) && abs(p.value.value) <= Real("1e-35") * larger;
+      };
+      result.lost =
+          x.lost || y.lost || ((op == '+' || op == '-') && (fallsBelow(x) || fallsBelow(y)));
     }
     result.value.mayBeUndecided = a.mayBeUndecided || b.mayBeUndecided;
     // The error of a sum is that of its larger part; that of a product or quotient is relative,
@@ -755,7 +774,8 @@ std::size_t longestNumber(const Evaluation::InField& x) {
   const Integer lcd = lcm(denominator(x.a), denominator(x.b));
   std::size_t digits = lcd.str().size();
   for (const Rational& q : {x.a, x.b}) {
-    digits = std::max(digits, Integer(numerator(absolute(q)) * (lcd / denominator(q))).str().size());
+    digits =
+        std::max(digits, Integer(numerator(absolute(q)) * (lcd / denominator(q))).str().size());
   }
   return digits;
 }

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/math/constants/constants.hpp>
-
 #include <algorithm>
+#include <boost/math/constants/constants.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -76,9 +76,9 @@ std::string RadicalForm::text() const {
     sum += sum.empty() ? termText(term) : (term.negative ? " - " : " + ") + termText(term);
   }
   const bool single = terms_.size() == 1;
-  const std::string whole =
-      denominator_.empty() ? (single || !negative_ ? sum : "(" + sum + ")")
-                           : (single ? sum : "(" + sum + ")") + "/" + denominator_;
+  const std::string whole = denominator_.empty()
+                                ? (single || !negative_ ? sum : "(" + sum + ")")
+                                : (single ? sum : "(" + sum + ")") + "/" + denominator_;
   return (negative_ ? "-" : "") + whole;
 }
 

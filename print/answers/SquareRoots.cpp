@@ -40,8 +40,7 @@ int automorphismFlipping(unsigned flips) {
 
 // The product of the primes 2, 3 and 5 that the bits 1, 2 and 4 of `primes` name.
 int radicandOf(unsigned primes) {
-  return ((primes & 1U) != 0 ? 2 : 1) * ((primes & 2U) != 0 ? 3 : 1) *
-         ((primes & 4U) != 0 ? 5 : 1);
+  return ((primes & 1U) != 0 ? 2 : 1) * ((primes & 2U) != 0 ? 3 : 1) * ((primes & 4U) != 0 ? 5 : 1);
 }
 
 bool hasAngles(const Algebraic& a) {
@@ -208,7 +207,8 @@ std::optional<Algebraic> quotientWithoutAngles(const Algebraic& numerator,
                                                const Algebraic& denominator, Budget& budget) {
   if (denominator.isRational()) {
     const std::optional<Algebraic> top = withoutAngles(numerator, budget);
-    return top ? std::optional<Algebraic>(top->scaled(Rational(1) / *denominator.rational(), budget))
+    return top ? std::optional<Algebraic>(
+                     top->scaled(Rational(1) / *denominator.rational(), budget))
                : std::nullopt;
   }
   Algebraic top = numerator;

@@ -234,8 +234,7 @@ std::optional<Algebraic> denested(const Algebraic& numerator, const Algebraic& d
   if (!withinFieldBits(numerator, denominator) || !budget.affords(0)) {
     return std::nullopt;
   }
-  const std::optional<Algebraic> radicand =
-      quotientWithoutAngles(numerator, denominator, budget);
+  const std::optional<Algebraic> radicand = quotientWithoutAngles(numerator, denominator, budget);
   return radicand && budget.affords(0) ? squareRootWithout(*radicand, budget) : std::nullopt;
 }
 
@@ -796,7 +795,8 @@ KeyAnswer Value::exactAnswer() const {
         text = shownWithin(quick, kIrrationalPlaces, budget());
       }
     }
-    answer = irrationalAnswer(text ? *text : irrationalDecimal(*node(), kIrrationalPlaces, budget()));
+    answer =
+        irrationalAnswer(text ? *text : irrationalDecimal(*node(), kIrrationalPlaces, budget()));
   } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }

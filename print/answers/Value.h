@@ -22,12 +22,12 @@ class Expression;
 // What a key shows for a value, in its parts, for a writer that lays them out itself.
 struct KeyAnswer {
   enum class Kind {
-    Whole,       // 622
-    Fraction,    // -6563/39 ≈ -168.28, 1/2 = 0.5
+    Whole,     // 622
+    Fraction,  // -6563/39 ≈ -168.28, 1/2 = 0.5
     Irrational,  // 2√2 ≈ 2.8284, ≈ 6.0828 (no form: sin17°, √(1 + √2)); also a rational value
                  // too long to write, by its decimal alone
-    NoValue,     // 无解（除数 (2 × 3 - 6) 等于 0）
-    Undecided,   // 无法确定（...）: past the budget of the question
+    NoValue,    // 无解（除数 (2 × 3 - 6) 等于 0）
+    Undecided,  // 无法确定（...）: past the budget of the question
   };
 
   Kind kind = Kind::Whole;
@@ -56,14 +56,14 @@ struct KeyAnswer {
 // exact too (√(3 - 2√2) is √2 - 1, proven by its square). A root of any other irrational
 // number (√(1 + √2)), or a product that would cost more than the budget leaves, becomes an
 // Expression: its sign, whether it is 0 and whether it is rational are decided by evaluating it
-// to the precision its root bound needs, and its decimals come from balls that settle them. A value remembers the number it is the square or
-// the square root of, so that (√x)² is x, √(x²) is |x| and √x·√y is √(xy) exactly, however
-// tangled x and y are. Every operation on big numbers is charged to the question's Budget; a
-// decision that would need more than it leaves makes the value undecided, which answers
-// 无法确定 and costs nothing else. No size stops a question: a rational value too long to write
-// (more than 2,048 bits in its numerator or denominator) shows its decimal alone. An irrational
-// exact value that lies in a field of square roots shows its textbook form before its decimal
-// (RadicalForm), decided exactly (see SquareRoots.h).
+// to the precision its root bound needs, and its decimals come from balls that settle them. A value
+// remembers the number it is the square or the square root of, so that (√x)² is x, √(x²) is |x| and
+// √x·√y is √(xy) exactly, however tangled x and y are. Every operation on big numbers is charged to
+// the question's Budget; a decision that would need more than it leaves makes the value undecided,
+// which answers 无法确定 and costs nothing else. No size stops a question: a rational value too
+// long to write (more than 2,048 bits in its numerator or denominator) shows its decimal alone. An
+// irrational exact value that lies in a field of square roots shows its textbook form before its
+// decimal (RadicalForm), decided exactly (see SquareRoots.h).
 class Value {
  public:
   using Approximation = boost::multiprecision::cpp_bin_float_50;

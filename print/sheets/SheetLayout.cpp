@@ -190,8 +190,8 @@ void addAnswer(const std::string& text, const std::optional<MathWords>& math, Ce
     start = blank + 1;
     const std::string next = text.substr(start, text.find(' ', start) - start);
     const bool nextInMath = math && word + 1 < math->words;
-    wraps = cell.reason || next == "=" || next == "≈" ||
-            ((next == "+" || next == "-") && !nextInMath);
+    wraps =
+        cell.reason || next == "=" || next == "≈" || ((next == "+" || next == "-") && !nextInMath);
     if (wraps) {
       runs.push_back({});
     } else if (!nextInMath) {

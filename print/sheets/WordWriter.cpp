@@ -372,17 +372,16 @@ std::string formMath(const answers::RadicalForm& form) {
     }
   }
   const bool grouped = form.negative() && form.denominator().empty() && form.terms().size() > 1;
-  const std::string whole = !form.denominator().empty()
-                                ? fraction(sum, mathRun(form.denominator()))
-                            : grouped ? "<m:d><m:e>" + sum + "</m:e></m:d>"
-                                      : sum;
+  const std::string whole = !form.denominator().empty() ? fraction(sum, mathRun(form.denominator()))
+                            : grouped                   ? "<m:d><m:e>" + sum + "</m:e></m:d>"
+                                                        : sum;
   return (form.negative() ? minus : std::string()) + whole;
 }
 
 // The answer of a key's row after its question, in one place: a fraction or a textbook form in
-// Office Math (OMML), an inline equation of its own, and the rest text in the character style Answer, as on
-// the HTML key: a whole number, a decimal with its power of ten raised (the character style
-// Exponent), the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks
+// Office Math (OMML), an inline equation of its own, and the rest text in the character style
+// Answer, as on the HTML key: a whole number, a decimal with its power of ten raised (the character
+// style Exponent), the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks
 // the missing side) and a reason (无解…). A line may break before "=" or "≈", never after one,
 // and never inside a number: the minus sign (`shown`) is a character of its own that holds to
 // its digits. LibreOffice sets every equation in 12 pt whatever the style, which the layout

@@ -73,8 +73,7 @@ TEST(AlgebraicTest, IsZeroOrRationalExactlyWhereTheValueIs) {
   EXPECT_FALSE(root(7).rational());
   EXPECT_TRUE(Algebraic::cosine(90).isZero());
   Budget budget;
-  EXPECT_EQ(scaled(plus(root(2), root(3)), 2).ratioTo(plus(root(2), root(3)), budget),
-            Rational(2));
+  EXPECT_EQ(scaled(plus(root(2), root(3)), 2).ratioTo(plus(root(2), root(3)), budget), Rational(2));
   EXPECT_FALSE(root(2).ratioTo(root(3), budget));
 }
 

@@ -95,8 +95,7 @@ TEST(AnswerPartsTest, SayWhatTheKeysLineSaysForEveryKindOfQuestion) {
         "123456789 * 987654321 / 7 = ?", "√7 * sin1° = ?", "tan359° * √(2 * 8) = ?",
         "√(1 + √2) / (cos60° + √16) = ?", "1 / (√2 * 100000000) = ?",
         "0 - 1 / (√2 * 100000000) = ?", "tan90° + 1 = ?", "√(0 - 4) = ?", "sin30° * sin30° = ?",
-        "0 - sin75° = ?",
-        "99999 * 99999 * 99999 * 99999 = ?"}) {
+        "0 - sin75° = ?", "99999 * 99999 * 99999 * 99999 = ?"}) {
     const Question q(question);
     EXPECT_EQ(lineOf(answerPartsOf(q.value(), true)), q.value().answerText(true)) << question;
   }

@@ -846,10 +846,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // √8 = 2√2; 78² / √22 = 6084√22/22; (√2 + √3)² = 5 + 2√6; 1/(1 + √2) = √2 - 1.
         Known{"√8 = ?", "2√2 ≈ 2.8284"}, Known{"√8 × 2 = ?", "4√2 ≈ 5.6569"},
-        Known{"1 ÷ √2 = ?", "√2/2 ≈ 0.7071"},
-        Known{"78² ÷ √22 = ?", "3042√22/11 ≈ 1297.1132"},
-        Known{"(√2 + √3)² = ?", "5 + 2√6 ≈ 9.8990"},
-        Known{"1 ÷ (1 + √2) = ?", "√2 - 1 ≈ 0.4142"},
+        Known{"1 ÷ √2 = ?", "√2/2 ≈ 0.7071"}, Known{"78² ÷ √22 = ?", "3042√22/11 ≈ 1297.1132"},
+        Known{"(√2 + √3)² = ?", "5 + 2√6 ≈ 9.8990"}, Known{"1 ÷ (1 + √2) = ?", "√2 - 1 ≈ 0.4142"},
         // Roots that denest: (√2 - 1)², (2 + √3)², ((√6 + √2)/2)² = 2 + √3, (√2 + √3 + √5)².
         Known{"√(3 - 2 × √2) = ?", "√2 - 1 ≈ 0.4142"},
         Known{"√(7 + 4 × √3) = ?", "2 + √3 ≈ 3.7321"},
@@ -874,8 +872,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every term negative: one minus before the whole.
         Known{"0 - sin75° = ?", "-(√6 + √2)/4 ≈ -0.9659"},
         Known{"0 - √2 ÷ 2 - 1 = ?", "-(2 + √2)/2 ≈ -1.7071"},
-        Known{"0 - 2 - √2 = ?", "-(2 + √2) ≈ -3.4142"},
-        Known{"0 - 3 × √5 = ?", "-3√5 ≈ -6.7082"},
+        Known{"0 - 2 - √2 = ?", "-(2 + √2) ≈ -3.4142"}, Known{"0 - 3 × √5 = ?", "-3√5 ≈ -6.7082"},
         Known{"1 - √2 - √3 = ?", "1 - √3 - √2 ≈ -2.1463"},
         // Outside every field of square roots, the decimal alone: sin 17°, sin 36° =
         // √(10 - 2√5)/4, √(1 + √2), whose conjugate 1 - √2 is below 0; and a radicand that is a
@@ -891,7 +888,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ShownForm {
   int sign = 1;
   bool grouped = false;
-  bool oneWritten = false;  // a coefficient 1 before a root
+  bool oneWritten = false;                         // a coefficient 1 before a root
   std::vector<std::pair<Integer, Integer>> terms;  // the coefficient with its sign, the radicand
   Integer denominator = 1;
   bool slash = false;
@@ -1019,9 +1016,9 @@ TEST(TextbookFormTest, GivesEveryAngleInAFieldOfSquareRootsItsFormAndNoOtherOne)
       if (function == 2 && n % 180 == 90) {
         continue;
       }
-      const std::string text = std::array<const char*, 3>{"sin", "cos", "tan"}.at(
-                                    static_cast<std::size_t>(function)) +
-                                std::to_string(n) + "°";
+      const std::string text =
+          std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(function)) +
+          std::to_string(n) + "°";
       const Value v = Question(text + " = ?").value();
       const bool inField = function == 0   ? sineInField(n)
                            : function == 1 ? cosineInField(n)
@@ -1034,10 +1031,11 @@ TEST(TextbookFormTest, GivesEveryAngleInAFieldOfSquareRootsItsFormAndNoOtherOne)
       }
       EXPECT_EQ(ruleBroken(*form), "") << text << ": " << answer;
       const long double x = n * degree;
-      const long double expected =
-          function == 0 ? std::sin(x) : function == 1 ? std::cos(x) : std::tan(x);
-      EXPECT_NEAR(valueOf(*form).convert_to<long double>(), expected, 1e-15L) << text << ": "
-                                                                              << answer;
+      const long double expected = function == 0   ? std::sin(x)
+                                   : function == 1 ? std::cos(x)
+                                                   : std::tan(x);
+      EXPECT_NEAR(valueOf(*form).convert_to<long double>(), expected, 1e-15L)
+          << text << ": " << answer;
     }
   }
 }

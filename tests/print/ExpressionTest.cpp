@@ -63,10 +63,10 @@ TEST(ExpressionTest, BoundsAValueThatIsNotZeroAwayFromZero) {
                               number(near1)),
        cosine1 - Digits(near1)},
       {"(√2 - 99/70)·(√2 - 99/70) / 10¹²",
-       Expression::quotient(Expression::product(
-                                Expression::difference(roots({{1, 2}}), number(Rational(99, 70))),
-                                Expression::difference(roots({{1, 2}}), number(Rational(99, 70)))),
-                            number(Rational(Integer(1000000000000)))),
+       Expression::quotient(
+           Expression::product(Expression::difference(roots({{1, 2}}), number(Rational(99, 70))),
+                               Expression::difference(roots({{1, 2}}), number(Rational(99, 70)))),
+           number(Rational(Integer(1000000000000)))),
        (two - Digits(99) / 70) * (two - Digits(99) / 70) / Digits(1e12)},
   };
   for (const Tiny& row : rows) {
@@ -85,9 +85,9 @@ TEST(ExpressionTest, DecidesAZeroAndARationalValueMadeThroughRoots) {
                                                roots({{1, 2}, {-1, 1}}));
   EXPECT_EQ(denested->sign(budget), 0);
   const Node root = Expression::root(roots({{1, 1}, {1, 2}}), true);
-  EXPECT_EQ(
-      Expression::difference(Expression::product(root, root), roots({{1, 1}, {1, 2}}))->sign(budget),
-      0);
+  EXPECT_EQ(Expression::difference(Expression::product(root, root), roots({{1, 1}, {1, 2}}))
+                ->sign(budget),
+            0);
   // √2·√(2/9) = 2/3, whose denominator the bound allows.
   const Node third = Expression::product(Expression::root(number(2), false),
                                          Expression::root(number(Rational(2, 9)), false));

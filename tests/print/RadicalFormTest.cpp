@@ -52,12 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, RadicalFormRuleTest,
     testing::Values(
         // A single term over its denominator without parentheses, no coefficient 1.
-        Case{{{Rational(3042, 11), 22}}, "3042√22/11"},
-        Case{{{Rational(1, 2), 2}}, "√2/2"},
+        Case{{{Rational(3042, 11), 22}}, "3042√22/11"}, Case{{{Rational(1, 2), 2}}, "√2/2"},
         Case{{{Rational(2), 2}}, "2√2"},
         // A radicand is square-free: √12 = 2√3, √8/4 = √2/2.
-        Case{{{Rational(1), 12}}, "2√3"},
-        Case{{{Rational(1, 4), 8}}, "√2/2"},
+        Case{{{Rational(1), 12}}, "2√3"}, Case{{{Rational(1, 4), 8}}, "√2/2"},
         // One fraction over the least common denominator: 1/3 + √2 = (1 + 3√2)/3, and
         // (4 + 2√2)/6 = (2 + √2)/3.
         Case{{{Rational(1, 3), 1}, {Rational(1), 2}}, "(1 + 3√2)/3"},
@@ -67,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         // then the negative ones in the same order.
         Case{{{Rational(-2601), 1}, {Rational(112), 11}, {Rational(81), 86}},
              "81√86 + 112√11 - 2601"},
-        Case{{{Rational(-1), 7}, {Rational(1), 2}, {Rational(-1), 1}, {Rational(1), 5},
+        Case{{{Rational(-1), 7},
+              {Rational(1), 2},
+              {Rational(-1), 1},
+              {Rational(1), 5},
               {Rational(1), 3}},
              "√5 + √3 + √2 - 1 - √7"},
         Case{{{Rational(-1), 1}, {Rational(1), 2}}, "√2 - 1"},
@@ -75,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every term negative: one minus before the whole.
         Case{{{Rational(-1, 4), 2}, {Rational(-1, 4), 6}}, "-(√6 + √2)/4"},
         Case{{{Rational(-2), 1}, {Rational(-1), 2}}, "-(2 + √2)"},
-        Case{{{Rational(-1, 2), 2}}, "-√2/2"},
-        Case{{{Rational(-3), 5}}, "-3√5"},
+        Case{{{Rational(-1, 2), 2}}, "-√2/2"}, Case{{{Rational(-3), 5}}, "-3√5"},
         // Eight terms are shown, nine are not; nor is a rational number.
         Case{{{1, 2}, {1, 3}, {1, 5}, {1, 7}, {1, 11}, {1, 13}, {1, 17}, {1, 19}},
              "√19 + √17 + √13 + √11 + √7 + √5 + √3 + √2"},

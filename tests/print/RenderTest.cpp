@@ -35,8 +35,8 @@ using print::paperfiles::Paper;
 using print_test::ProcessOutcome;
 using print_test::ProcessRequest;
 using print_test::run;
-using print_test::Seeded;
 using print_test::ScratchTree;
+using print_test::Seeded;
 using test_support::paperFileText;
 
 bool onPath(const std::string& tool) {

@@ -135,9 +135,10 @@ std::string answerWords(const PageLayout& key) {
 // A textbook form may wrap before its "+" and "-" on a page that writes it as text, and stays
 // on one line where it is set as one equation.
 TEST(SheetLayoutTest, WritesAnAnswerInWordsThatWrapOnlyBeforeItsSign) {
-  const Paper paper = Paper::parse(
-      "p.txt", "1.85 / 3 + 2 - 41 = ?\n2.√57 = ?\n3.5 / (3 - 3) = ?\n4.1 / 3 + √2 = ?\n"
-               "5.sin17° = ?\n");
+  const Paper paper =
+      Paper::parse("p.txt",
+                   "1.85 / 3 + 2 - 41 = ?\n2.√57 = ?\n3.5 / (3 - 3) = ?\n4.1 / 3 + √2 = ?\n"
+                   "5.sin17° = ?\n");
   const PageLayout key = onePage(keyLayout(paper, {}, false));
   ASSERT_EQ(key.cells.size(), 5U);
   EXPECT_EQ(answerWords(key),

@@ -68,8 +68,7 @@ TEST(SquareRootsTest, BringsANumberWithAnglesToItsRootsExactlyWhereItHasThem) {
   const Algebraic sine36 = Algebraic::sine(36);
   EXPECT_TRUE(is(withoutAngles(times(sine36, sine36), budget), Terms{{{5, 8}, 1}, {{-1, 8}, 5}}));
   const Algebraic root7 = Algebraic::squareRoot(7, budget);
-  EXPECT_TRUE(
-      is(withoutAngles(times(root7, Algebraic::cosine(30)), budget), Terms{{{1, 2}, 21}}));
+  EXPECT_TRUE(is(withoutAngles(times(root7, Algebraic::cosine(30)), budget), Terms{{{1, 2}, 21}}));
   // sin 17°, sin 36° = √(10 - 2√5)/4 and cos 1° lie in no field of square roots.
   EXPECT_TRUE(is(withoutAngles(Algebraic::sine(17), budget), std::nullopt));
   EXPECT_TRUE(is(withoutAngles(sine36, budget), std::nullopt));
@@ -88,9 +87,8 @@ TEST(SquareRootsTest, RationalisesTheDenominatorOfAQuotientInTheField) {
                  Terms{{{1, 2}, 6}, {{1, 2}, 2}}));
   EXPECT_TRUE(is(quotientWithoutAngles(sumOf({{13, 1}}), sumOf({{3, 16878}}), budget),
                  Terms{{{13, 50634}, 16878}}));
-  EXPECT_TRUE(
-      is(quotientWithoutAngles(sumOf({{1, 1}}), sumOf({{1, 2}, {1, 3}, {1, 5}}), budget),
-         Terms{{{1, 6}, 3}, {{1, 4}, 2}, {{-1, 12}, 30}}));
+  EXPECT_TRUE(is(quotientWithoutAngles(sumOf({{1, 1}}), sumOf({{1, 2}, {1, 3}, {1, 5}}), budget),
+                 Terms{{{1, 6}, 3}, {{1, 4}, 2}, {{-1, 12}, 30}}));
   // tan 15° = sin 15° / cos 15° = 2 - √3: a denominator in the field; and
   // sin 1°·(1 + √2) / sin 1° = 1 + √2, a denominator outside it, which its other images bring
   // in; tan 1° lies in no such field.
