@@ -41,7 +41,8 @@ readonly before="$scratch/before-build/bench/key_bench"
 
 # One run of BM_Keys of every level: lines "level milliseconds".
 keys() {
-  taskset -c "$cpu" "$1" --benchmark_filter='^BM_Keys/' --benchmark_time_unit=ms |
+  # The benchmark's header on standard error (the machine, the load) is not a result.
+  taskset -c "$cpu" "$1" --benchmark_filter='^BM_Keys/' --benchmark_time_unit=ms 2>/dev/null |
     awk '$1 ~ /^BM_Keys\// { sub("BM_Keys/", "", $1); print $1, $2 }'
 }
 
