@@ -39,11 +39,13 @@ configure_and_build "$scratch/before" "$scratch/before-build"
 readonly now="$build/bench/key_bench"
 readonly before="$scratch/before-build/bench/key_bench"
 
-# One run of BM_Keys of every level: lines "level milliseconds".
+# One run of BM_Keys of every level: lines "level milliseconds", the CPU time of the process,
+# which the waits of a loaded machine (for the core, for a page) do not stretch as they do the
+# real time.
 keys() {
   # The benchmark's header on standard error (the machine, the load) is not a result.
   taskset -c "$cpu" "$1" --benchmark_filter='^BM_Keys/' --benchmark_time_unit=ms 2>/dev/null |
-    awk '$1 ~ /^BM_Keys\// { sub("BM_Keys/", "", $1); print $1, $2 }'
+    awk '$1 ~ /^BM_Keys\// { sub("BM_Keys/", "", $1); print $1, $4 }'
 }
 
 median() {
@@ -60,7 +62,7 @@ for ((round = 1; round <= reps; ++round)); do
   fi
 done
 
-echo "BM_Keys, 1,000 papers of 30 questions: $reps rounds, core $cpu, $(git -C "$repo" rev-parse --short HEAD) (now) against $(git -C "$repo" rev-parse --short "$revision") ($revision)"
+echo "BM_Keys, 1,000 papers of 30 questions, CPU time: $reps rounds, core $cpu, $(git -C "$repo" rev-parse --short HEAD) (now) against $(git -C "$repo" rev-parse --short "$revision") ($revision)"
 echo "| Level | $revision | now | now / $revision (medians) | median of the rounds' ratios |"
 echo "|---|---|---|---|---|"
 for level in primary middle high; do
