@@ -6,10 +6,10 @@
 #include <exception>
 #include <map>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "TextbookForm.h"
 #include "paperfiles/Paper.h"
 #include "papers/Levels.h"
 #include "papers/PaperLines.h"
@@ -668,99 +668,6 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
   return {};
 }
 
-// A textbook form as the key writes it ("-(√6 + √2)/4", "81√86 + 112√11 - 2601"), read back by
-// the fuzz code's own reading: each radicand with its coefficient, signs and denominator applied,
-// and what the rule of the form asks of how it is written.
-struct ReadForm {
-  std::map<Integer, Rational> terms;  // radicand (1 for the rational part) -> coefficient
-  std::string fault;                  // what of the rule it breaks; empty when none
-};
-
-// Whether m > 1 has a square factor: once the primes up to its cube root are out, what is left
-// has at most two prime factors, so it has one only where it is a square.
-bool squareFree(Integer m) {
-  for (Integer p = 2; p * p * p <= m; ++p) {
-    if (m % p == 0) {
-      m /= p;
-      if (m % p == 0) {
-        return false;
-      }
-    }
-  }
-  const Integer root = sqrt(m);
-  return m == 1 || root * root != m;
-}
-
-std::optional<ReadForm> readForm(std::string text) {
-  const bool negative = text.rfind('-', 0) == 0;
-  text.erase(0, negative ? 1 : 0);
-  Integer denominator = 1;
-  const auto slash = text.rfind('/');
-  const bool over = slash != std::string::npos;
-  if (over) {
-    denominator = Integer(text.substr(slash + 1));
-    text.erase(slash);
-  }
-  const bool grouped = text.size() > 1 && text.front() == '(' && text.back() == ')';
-  if (grouped) {
-    text = text.substr(1, text.size() - 2);
-  }
-  ReadForm form;
-  const std::string_view root = "√";
-  // (sign, rational part first, decreasing radicand) of the term before, for their order.
-  std::tuple<int, int, Integer> last{-1, -1, 0};
-  Integer common = denominator;
-  int sign = 1;
-  std::size_t count = 0;
-  for (std::size_t start = 0;; ++count) {
-    const auto blank = text.find(' ', start);
-    const std::string term = text.substr(start, blank - start);
-    const auto at = term.find(root);
-    const std::string digits = term.substr(0, at);
-    const std::string radicandDigits =
-        at == std::string::npos ? std::string("1") : term.substr(at + root.size());
-    const auto isNumber = [](const std::string& t) {
-      return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-    };
-    if (!(isNumber(digits) || (at != std::string::npos && digits.empty())) ||
-        !isNumber(radicandDigits)) {
-      return std::nullopt;
-    }
-    const Integer coefficient = digits.empty() ? Integer(1) : Integer(digits);
-    const Integer radicand(radicandDigits);
-    if (digits == "1" && at != std::string::npos) {
-      form.fault = "a coefficient 1 before a root";
-    }
-    if (radicand != 1 && (radicand < 2 || !squareFree(radicand))) {
-      form.fault = "the radicand " + radicand.str() + " has a square factor";
-    }
-    const std::tuple<int, int, Integer> rank{sign > 0 ? 0 : 1, radicand == 1 ? 0 : 1, -radicand};
-    if (count > 0 && !(last < rank)) {
-      form.fault = "terms out of order";
-    }
-    last = rank;
-    common = gcd(common, coefficient);
-    form.terms[radicand] += Rational(sign * (negative ? -1 : 1) * coefficient, denominator);
-    if (blank == std::string::npos) {
-      break;
-    }
-    const std::string op = text.substr(blank + 1, 2);
-    if (op != "+ " && op != "- ") {
-      return std::nullopt;
-    }
-    sign = op[0] == '+' ? 1 : -1;
-    start = blank + 3;
-  }
-  if (common != 1 || (over && denominator < 2)) {
-    form.fault = "not in lowest terms";
-  } else if (grouped != (count > 0 && (over || negative))) {
-    form.fault = "parentheses against the rule";
-  } else if (negative && std::get<0>(last) == 1) {
-    form.fault = "a minus before a sum with negative terms";
-  }
-  return form;
-}
-
 Rational absolute(const Rational& q) {
   return q < 0 ? Rational(-q) : q;
 }
@@ -791,15 +698,16 @@ std::string formMismatch(const std::string& text, const Evaluation& expected) {
                      "): " + text
                : std::string();
   }
-  const std::optional<ReadForm> form = readForm(text.substr(0, about));
+  const std::optional<test_support::TextbookForm> form = test_support::textbookFormIn(text);
   if (!form) {
     return "a textbook form that is none: " + text;
   }
-  if (!form->fault.empty()) {
-    return "the textbook form " + text.substr(0, about) + ": " + form->fault;
+  if (const std::string fault = test_support::textbookRuleBroken(*form); !fault.empty()) {
+    return "the textbook form " + text.substr(0, about) + ": " + fault;
   }
+  const std::map<Integer, Rational> terms = test_support::coefficientsOf(*form);
   Real value = 0;
-  for (const auto& [radicand, coefficient] : form->terms) {
+  for (const auto& [radicand, coefficient] : terms) {
     value += Real(coefficient) * sqrt(Real(radicand));
   }
   if (abs(value - expected.value) > Real("1e-30") * std::max(Real(1), expected.scale)) {
@@ -807,14 +715,14 @@ std::string formMismatch(const std::string& text, const Evaluation& expected) {
   }
   if (expected.inField) {
     const Evaluation::InField& x = *expected.inField;
-    std::map<Integer, Rational> terms;
+    std::map<Integer, Rational> expectedTerms;
     if (x.a != 0) {
-      terms[1] = x.a;
+      expectedTerms[1] = x.a;
     }
     if (x.b != 0) {
-      terms[x.d] = x.b;
+      expectedTerms[x.d] = x.b;
     }
-    if (form->terms != terms) {
+    if (terms != expectedTerms) {
       return "the textbook form " + text.substr(0, about) + ", expected " + x.a.str() + " + " +
              x.b.str() + "√" + std::to_string(x.d);
     }

@@ -15,6 +15,7 @@
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
+#include "TextbookForm.h"
 #include "answers/Question.h"
 #include "answers/Value.h"
 #include "gtest/gtest.h"
@@ -30,6 +31,7 @@ using print::answers::Question;
 using print::answers::Rational;
 using print::answers::Value;
 
+using test_support::TextbookForm;
 using Real = boost::multiprecision::cpp_bin_float_50;
 
 struct Known {
@@ -883,128 +885,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A rational value keeps its text.
         Known{"sin15° × cos15° = ?", "1/4 = 0.25"}, Known{"√8 × √2 = ?", "4"}));
 
-// A textbook form read back from a key's line, apart from the program: a minus before the whole,
-// parentheses around a sum, terms c√m with their signs, and a denominator.
-struct ShownForm {
-  int sign = 1;
-  bool grouped = false;
-  bool oneWritten = false;                         // a coefficient 1 before a root
-  std::vector<std::pair<Integer, Integer>> terms;  // the coefficient with its sign, the radicand
-  Integer denominator = 1;
-  bool slash = false;
-};
-
-std::optional<ShownForm> readForm(std::string text) {
-  ShownForm form;
-  if (text.rfind('-', 0) == 0) {
-    form.sign = -1;
-    text.erase(0, 1);
-  }
-  const auto slash = text.rfind('/');
-  if (slash != std::string::npos) {
-    form.slash = true;
-    form.denominator = Integer(text.substr(slash + 1));
-    text.erase(slash);
-  }
-  if (!text.empty() && text.front() == '(' && text.back() == ')') {
-    form.grouped = true;
-    text = text.substr(1, text.size() - 2);
-  }
-  const std::string root = "√";
-  int sign = 1;
-  for (std::size_t start = 0;;) {
-    const auto blank = text.find(' ', start);
-    const std::string term = text.substr(start, blank - start);
-    const auto at = term.find(root);
-    const bool rootless = at == std::string::npos;
-    const std::string digits = term.substr(0, at);
-    const std::string radicandDigits = rootless ? "1" : term.substr(at + root.size());
-    const auto number = [](const std::string& t) {
-      return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-    };
-    if (!(number(digits) || (!rootless && digits.empty())) || !number(radicandDigits)) {
-      return std::nullopt;
-    }
-    form.oneWritten = form.oneWritten || (digits == "1" && !rootless);
-    const Integer coefficient = digits.empty() ? Integer(1) : Integer(digits);
-    const Integer radicand(radicandDigits);
-    form.terms.emplace_back(sign * coefficient, radicand);
-    if (blank == std::string::npos) {
-      return form;
-    }
-    const std::string op = text.substr(blank + 1, 1);
-    if ((op != "+" && op != "-") || text.compare(blank + 2, 1, " ") != 0) {
-      return std::nullopt;
-    }
-    sign = op == "+" ? 1 : -1;
-    start = blank + 3;
-  }
-}
-
-Real valueOf(const ShownForm& form) {
+// The value of a textbook form read back from a key's answer.
+Real valueOf(const TextbookForm& form) {
   Real sum = 0;
-  for (const auto& [c, m] : form.terms) {
-    sum += Real(c) * sqrt(Real(m));
+  for (const auto& [m, q] : test_support::coefficientsOf(form)) {
+    sum += Real(q) * sqrt(Real(m));
   }
-  return form.sign * sum / Real(form.denominator);
-}
-
-// Whether m > 1 has no square factor: once every prime up to its cube root is taken out, what
-// is left has at most two prime factors, so it is square-free unless it is a square.
-bool squareFree(Integer m) {
-  for (Integer p = 2; p * p * p <= m; ++p) {
-    if (m % p == 0) {
-      m /= p;
-      if (m % p == 0) {
-        return false;
-      }
-    }
-  }
-  const Integer root = sqrt(m);
-  return m == 1 || root * root != m;
-}
-
-// What of the textbook rule `form` breaks, or nothing.
-std::string ruleBroken(const ShownForm& form) {
-  Integer common = form.denominator;
-  for (const auto& [c, m] : form.terms) {
-    common = gcd(common, Integer(abs(c)));
-    if (m != 1 && (m < 2 || !squareFree(m))) {
-      return "a radicand with a square factor";
-    }
-  }
-  if (common != 1 || (form.slash && form.denominator < 2)) {
-    return "not in lowest terms";
-  }
-  if (form.oneWritten) {
-    return "a coefficient 1";
-  }
-  const bool several = form.terms.size() > 1;
-  if (form.grouped != (several && (form.slash || form.sign < 0))) {
-    return "parentheses out of rule";
-  }
-  // Positive before negative, rational before roots, roots by decreasing radicand.
-  const auto rank = [](const std::pair<Integer, Integer>& t) {
-    return std::make_tuple(t.first > 0 ? 0 : 1, t.second == 1 ? 0 : 1, Integer(-t.second));
-  };
-  for (std::size_t i = 1; i < form.terms.size(); ++i) {
-    if (!(rank(form.terms[i - 1]) < rank(form.terms[i]))) {
-      return "terms out of order";
-    }
-  }
-  if (form.sign < 0 && form.terms.front().first < 0) {
-    return "a minus before a sum that starts with one";
-  }
-  return {};
-}
-
-// The form of `answer` ("(√6 - √2)/4 ≈ 0.2588") read back, or nothing where it has none.
-std::optional<ShownForm> formIn(const std::string& answer) {
-  const auto about = answer.find(" ≈ ");
-  if (about == std::string::npos || answer.rfind("≈", 0) == 0) {
-    return std::nullopt;
-  }
-  return readForm(answer.substr(0, about));
+  return sum;
 }
 
 // sin, cos and tan of every whole degree of a turn: a form exactly where the value lies in a
@@ -1024,12 +911,12 @@ TEST(TextbookFormTest, GivesEveryAngleInAFieldOfSquareRootsItsFormAndNoOtherOne)
                            : function == 1 ? cosineInField(n)
                                            : n % 15 == 0;
       const std::string answer = v.answerText(true);
-      const std::optional<ShownForm> form = formIn(answer);
+      const std::optional<TextbookForm> form = test_support::textbookFormIn(answer);
       ASSERT_EQ(form.has_value(), inField && !v.exact()) << text << ": " << answer;
       if (!form) {
         continue;
       }
-      EXPECT_EQ(ruleBroken(*form), "") << text << ": " << answer;
+      EXPECT_EQ(test_support::textbookRuleBroken(*form), "") << text << ": " << answer;
       const long double x = n * degree;
       const long double expected = function == 0   ? std::sin(x)
                                    : function == 1 ? std::cos(x)
@@ -1053,10 +940,10 @@ TEST(TextbookFormTest, GivesEveryIrrationalAnswerOfTheMiddleSchoolGeneratorItsFo
       continue;
     }
     const std::string answer = v.answerText(true);
-    const std::optional<ShownForm> form = formIn(answer);
+    const std::optional<TextbookForm> form = test_support::textbookFormIn(answer);
     ASSERT_TRUE(form) << text << ": " << answer;
     ++forms;
-    EXPECT_EQ(ruleBroken(*form), "") << text << ": " << answer;
+    EXPECT_EQ(test_support::textbookRuleBroken(*form), "") << text << ": " << answer;
     const Independent expected = independently(text);
     const long double scale = std::max(1.0L, std::fabs(expected.value));
     EXPECT_NEAR(valueOf(*form).convert_to<long double>(), expected.value, 1e-14L * scale)
