@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "PdfCheck.h"
+#include "PdfJoin.h"
+#include "PdfSyntax.h"
 #include "messages/Reasons.h"
 #include "platform/Browser.h"
 #include "platform/Env.h"
@@ -30,22 +32,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPage = "page.html";
-const char* const kPdf = "page.pdf";
-const std::string kInstead = std::string("：可以") + kPdfInstead;
-// The most pages that Chromium was seen to print into one PDF here (bench/pdf-pace.sh): given
-// 20,000 at once, it ended after 74 minutes without a PDF.
-constexpr std::size_t kMostPagesSeenPrinted = 10000;
-
-// What to do where the browser printed nothing of `pages` pages: past the most pages seen
-// printed, to print fewer at a time.
-std::string insteadFor(std::size_t pages) {
-  if (pages <= kMostPagesSeenPrinted) {
-    return kInstead;
-  }
-  return "：一次印 " + std::to_string(pages) +
-         " 页，浏览器可能印不了这么多：请把试卷分成几份，每次少印一些，或者" + kPdfInstead;
+// The names of the page and its PDF, "page" and then, for each part after the first of a
+// document printed in parts, "page-2" and so on: each part's files are new, never the last
+// part's, which a browser's last process may still hold open for a moment on Windows.
+std::string pageName(std::size_t part) {
+  return part <= 1 ? "page" : "page-" + std::to_string(part);
 }
+// The PDF of a document printed in parts, the parts joined, and the entries of its table.
+const char* const kJoined = "joined.pdf";
+const char* const kEntries = "joined-entries";
+const std::string kInstead = std::string("：可以") + kPdfInstead;
 // How much of the PDF is read back at a time.
 constexpr std::size_t kCopyBytes = std::size_t{1} << 20U;
 
@@ -135,7 +131,8 @@ class WatchedSink : public ByteSink {
 
 }  // namespace
 
-PdfPrint::PdfPrint(Pace pace) : pace_(pace), browser_(platform::findPdfBrowser()) {
+PdfPrint::PdfPrint(Pace pace, std::size_t partPages)
+    : pace_(pace), partPages_(partPages), browser_(platform::findPdfBrowser()) {
   if (browser_.empty()) {
     throw PdfError("找不到能生成 PDF 的浏览器（找过 " + joined(platform::pdfBrowserNames()) + "）" +
                    kInstead);
@@ -166,14 +163,16 @@ void PdfPrint::endIfInterrupted() const {
   }
 }
 
-void PdfPrint::writePage(const DocumentMaker& make) {
+PdfPrint::Part PdfPrint::writePage(const PartMaker& make, std::size_t part) {
+  const fs::path page = folder_ / (pageName(part) + ".html");
   std::unique_ptr<platform::WritableFile> file;
-  platform::Status status = platform::Env::real().createNewFile(folder_ / kPage, file);
+  platform::Status status = platform::Env::real().createNewFile(page, file);
+  Part written;
   if (status.ok()) {
     try {
       FileSink sink(*file);
       WatchedSink watched(sink, [this] { endIfInterrupted(); });
-      make(watched);
+      written = make(watched, partPages_);
       sink.flush();
     } catch (const SinkFailure& failure) {
       status = failure.reason();
@@ -185,9 +184,24 @@ void PdfPrint::writePage(const DocumentMaker& make) {
   if (!status.ok()) {
     throw PdfError("无法在临时文件夹里写给浏览器的网页：" + reasonText(status));
   }
+  return written;
 }
 
-void PdfPrint::print(std::size_t pages) {
+void PdfPrint::print(const PartMaker& makePart) {
+  const Part first = writePage(makePart, 1);
+  if (!first.last) {
+    printInParts(first, makePart);
+  } else {
+    printPage(first.pages, 0);
+  }
+  // The file is open, and read from there: its folder goes now where the system lets an open
+  // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
+  // does not (Windows), what is left goes with the object.
+  removeFolder(folder_, 1);
+}
+
+void PdfPrint::printPage(std::size_t pages, std::size_t part) {
+  const std::string pdf = pageName(part) + ".pdf";
   platform::ProgramRun run;
   run.program = browser_;
   run.arguments = {"--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
@@ -197,55 +211,125 @@ void PdfPrint::print(std::size_t pages) {
                    "--user-data-dir=" + (folder_ / "profile").u8string(),
                    // Without the header and footer, under both names browsers have had for it.
                    "--no-pdf-header-footer", "--print-to-pdf-no-header",
-                   "--print-to-pdf=" + (folder_ / kPdf).u8string()};
+                   "--print-to-pdf=" + (folder_ / pdf).u8string()};
   for (const std::string& argument : platform::browserSystemArguments()) {
     run.arguments.push_back(argument);
   }
-  run.arguments.push_back(fileUrl(folder_ / kPage));
+  run.arguments.push_back(fileUrl(folder_ / (pageName(part) + ".html")));
   run.deadline = pace_.deadlineFor(pages);
   // What the browser keeps in the temporary folder (its single-instance socket, a folder of its
   // own that it leaves where it is ended) goes with the folder.
   run.temporaryFolder = folder_;
   const platform::ProgramOutcome outcome = platform::runProgram(run);
   const std::string browser = browser_.string();
+  // " PDF", or "第 2 部分 PDF" where the document is printed in parts.
+  const std::string printed = (part == 0 ? "" : "第 " + std::to_string(part) + " 部分") + " PDF";
   using Ending = platform::ProgramOutcome::Ending;
   switch (outcome.ending) {
     case Ending::kNotStarted:
       throw PdfError("无法启动浏览器 " + browser + "：" + reasonText(outcome.reason) + kInstead);
     case Ending::kInterrupted:
       endIfInterrupted();
-      throw PdfError("浏览器 " + browser + " 没有印完 PDF 就被停下了" + kInstead);
+      throw PdfError("浏览器 " + browser + " 没有印完" + printed + " 就被停下了" + kInstead);
     case Ending::kPastDeadline:
       throw PdfError("浏览器 " + browser + " 在 " + seconds(run.deadline) + " 秒内没有印完 " +
-                     std::to_string(pages) + " 页的 PDF，已让它停下：请把试卷分成几份，" +
+                     std::to_string(pages) + " 页的" + printed +
+                     "，已让它停下：请把试卷分成几份，" +
                      "每次少印一些（一次印的页越多，浏览器每页印得越慢），或者改写网页（--format " +
                      "html），用浏览器打开后打印");
     case Ending::kSignalled:
-      throw PdfError("浏览器 " + browser + " 没有印完 PDF 就中止了（信号 " +
-                     std::to_string(outcome.code) + "）" + insteadFor(pages));
+      throw PdfError("浏览器 " + browser + " 没有印完" + printed + " 就中止了（信号 " +
+                     std::to_string(outcome.code) + "）" + kInstead);
     case Ending::kExited:
       break;
   }
-  const std::string notWhole = "浏览器 " + browser + " 印出的 PDF 没有生成完整（";
+  const std::string notWhole = "浏览器 " + browser + " 印出的" + printed + " 没有生成完整（";
   std::filesystem::file_type type = std::filesystem::file_type::none;
-  const platform::Status opened = platform::ReadableFile::open(folder_ / kPdf, pdf_, type);
+  const platform::Status opened = platform::ReadableFile::open(folder_ / pdf, pdf_, type);
   if (!opened.ok() && type != std::filesystem::file_type::regular &&
       type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none) {
     // Made by the browser where the PDF should be, and never read: a FIFO, a device.
-    throw PdfError(notWhole + kPdf + " " + kindOf(type) + "，没有读它）" + kInstead);
+    throw PdfError(notWhole + pdf + " " + kindOf(type) + "，没有读它）" + kInstead);
   }
   if (!opened.ok() || outcome.code != 0) {
-    throw PdfError("浏览器 " + browser + " 没有印出 PDF（退出状态 " + std::to_string(outcome.code) +
-                   "）" + insteadFor(pages));
+    throw PdfError("浏览器 " + browser + " 没有印出" + printed + "（退出状态 " +
+                   std::to_string(outcome.code) + "）" + kInstead);
   }
   const std::string fault = pdfFault(*pdf_, pages);
   if (!fault.empty()) {
     throw PdfError(notWhole + fault + "）" + roomLeft(folder_, pdf_->size(), pages) + kInstead);
   }
-  // The file is open, and read from there: its folder goes now where the system lets an open
-  // file go (POSIX), so that an interruption from here on leaves nothing of it behind. Where it
-  // does not (Windows), what is left goes with the object.
-  removeFolder(folder_, 1);
+}
+
+void PdfPrint::printInParts(Part first, const PartMaker& make) {
+  const std::string joinedWhole = "合并成的 PDF 没有生成完整（";
+  std::unique_ptr<platform::WritableFile> joined;
+  std::unique_ptr<platform::WritableFile> entries;
+  platform::Status status = platform::Env::real().createNewFile(folder_ / kJoined, joined);
+  if (status.ok()) {
+    status = platform::Env::real().createNewFile(folder_ / kEntries, entries);
+  }
+  if (!status.ok()) {
+    throw PdfError("无法在临时文件夹里合并 PDF：" + reasonText(status) + kInstead);
+  }
+  std::size_t pages = 0;
+  try {
+    FileSink joinedSink(*joined);
+    FileSink entriesSink(*entries);
+    PdfJoin join(joinedSink, entriesSink);
+    Part part = first;
+    for (std::size_t number = 1;; ++number) {
+      printPage(part.pages, number);
+      try {
+        join.add(*pdf_);
+      } catch (const pdf::Fault& fault) {
+        throw PdfError("浏览器 " + browser_.string() + " 印出的第 " + std::to_string(number) +
+                       " 部分 PDF 没有生成完整（" + fault.what() + "）" + kInstead);
+      }
+      pages += part.pages;
+      pdf_.reset();  // an open file cannot be removed on Windows
+      std::error_code gone;
+      fs::remove(folder_ / (pageName(number) + ".pdf"), gone);
+      fs::remove(folder_ / (pageName(number) + ".html"), gone);
+      if (part.last) {
+        break;
+      }
+      part = writePage(make, number + 1);
+    }
+    entriesSink.flush();
+    status = entries->close();
+    if (status.ok()) {
+      std::unique_ptr<platform::ReadableFile> written;
+      std::filesystem::file_type type = std::filesystem::file_type::none;
+      status = platform::ReadableFile::open(folder_ / kEntries, written, type);
+      if (status.ok()) {
+        join.finish(*written);
+        joinedSink.flush();
+      }
+    }
+  } catch (const SinkFailure& failure) {
+    status = failure.reason();
+  } catch (const pdf::Fault& fault) {
+    throw PdfError(joinedWhole + fault.what() + "）" + kInstead);
+  }
+  if (status.ok()) {
+    status = joined->close();
+  }
+  if (!status.ok()) {
+    std::error_code ec;
+    const std::uintmax_t written = fs::file_size(folder_ / kJoined, ec);
+    throw PdfError("无法在临时文件夹里合并 PDF：" + reasonText(status) +
+                   roomLeft(folder_, ec ? 0 : written, pages) + kInstead);
+  }
+  std::filesystem::file_type type = std::filesystem::file_type::none;
+  const platform::Status opened = platform::ReadableFile::open(folder_ / kJoined, pdf_, type);
+  if (!opened.ok()) {
+    throw PdfError("读不回合并成的 PDF：" + reasonText(opened) + kInstead);
+  }
+  const std::string fault = pdfFault(*pdf_, pages);
+  if (!fault.empty()) {
+    throw PdfError(joinedWhole + fault + "）" + kInstead);
+  }
 }
 
 void PdfPrint::copyTo(ByteSink& sink) const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -70,6 +71,8 @@ struct Command {
   bool force = false;
   bool open = false;
   SheetOptions sheet;
+  // No option of the command line: tests print a PDF in parts of a few pages.
+  std::size_t pdfPartPages = PdfPrint::kPartPages;
 };
 
 void describe(CLI::App& app, Command& command) {
@@ -195,8 +198,8 @@ std::optional<Level> commonLevel(const Paper& first, const PaperFiles& files,
 }
 
 // What the writing of a document needs: its title, the papers, the first of them read already,
-// the options, the progress line, and the notes of undecided answers and the count of pages it
-// gathers.
+// the options, the progress line, the notes of undecided answers it gathers, and the pages of a
+// part where a PDF is printed in parts.
 struct Writing {
   const std::string& title;
   const Paper& first;
@@ -204,8 +207,25 @@ struct Writing {
   const SheetOptions& options;
   Progress& progress;
   std::vector<std::string>& notes;
-  std::size_t& pages;
+  std::size_t pdfPartPages;
 };
+
+// Writes the papers from the `next`-th on into `writer`, each read only when its pages are
+// written, until they lay out at least `pages` pages or none are left; `next` is then the first
+// paper not written. Returns the pages they laid out.
+std::size_t writePapers(SheetWriter& writer, const Writing& writing, std::size_t& next,
+                        std::size_t pages) {
+  std::size_t written = 0;
+  for (; next < writing.files.size() && written < pages; ++next) {
+    const Paper paper = next == 0 ? writing.first : Paper::read(writing.files[next]);
+    written += writePaper(writer, paper, writing.options);
+    if (writing.options.keys) {
+      noteUndecided(paper, writing.options.schoolSigns, writing.notes);
+    }
+    writing.progress.read(next + 1);
+  }
+  return written;
+}
 
 // What lays the papers out and writes their pages with the writer that `writerFor` makes for the
 // sink, each paper read only when its pages are written.
@@ -213,18 +233,32 @@ DocumentMaker pagesMaker(const Writing& writing, WriterMaker writerFor) {
   return [&writing, writerFor](ByteSink& sink) {
     // Made anew each time it is made, as where the document has to be written twice.
     writing.notes.clear();
-    writing.pages = 0;
     const std::unique_ptr<SheetWriter> writer = writerFor(sink);
     writer->begin(writing.title);
-    for (std::size_t i = 0; i < writing.files.size(); ++i) {
-      const Paper paper = i == 0 ? writing.first : Paper::read(writing.files[i]);
-      writing.pages += writePaper(*writer, paper, writing.options);
-      if (writing.options.keys) {
-        noteUndecided(paper, writing.options.schoolSigns, writing.notes);
-      }
-      writing.progress.read(i + 1);
-    }
+    std::size_t next = 0;
+    writePapers(*writer, writing, next, std::numeric_limits<std::size_t>::max());
     writer->end();
+  };
+}
+
+// What writes the page of the papers' next part for the browser, a document of its own under
+// the whole document's title, and shows on the progress line which part the browser prints.
+PdfPrint::PartMaker partMaker(const Writing& writing, WriterMaker writerFor) {
+  return [&writing, writerFor, next = std::size_t{0}, part = std::size_t{0}](
+             ByteSink& sink, std::size_t pages) mutable {
+    const std::size_t from = next;
+    const std::unique_ptr<SheetWriter> writer = writerFor(sink);
+    writer->begin(writing.title);
+    const std::size_t written = writePapers(*writer, writing, next, pages);
+    writer->end();
+    const bool last = next == writing.files.size();
+    ++part;
+    if (part == 1 && last) {
+      writing.progress.printing();
+    } else {
+      writing.progress.printingPart(part, from + 1, next);
+    }
+    return PdfPrint::Part{written, last};
   };
 }
 
@@ -241,14 +275,12 @@ fs::path writeToFile(const Command& command, const fs::path& output, const Docum
 // What writes the document in `format`. A PDF is printed from the HTML page first, into `pdf`,
 // which the maker then copies and which must outlive it.
 DocumentMaker documentMaker(Format format, const Writing& writing, std::unique_ptr<PdfPrint>& pdf) {
-  DocumentMaker pages = pagesMaker(writing, writerOf(format));
   if (!printedFromPage(format)) {
-    return pages;
+    return pagesMaker(writing, writerOf(format));
   }
-  pdf = std::make_unique<PdfPrint>();
-  pdf->writePage(pages);
-  writing.progress.printing();
-  pdf->print(writing.pages);
+  pdf = std::make_unique<PdfPrint>(PdfPrint::kPace, writing.pdfPartPages);
+  writing.notes.clear();
+  pdf->print(partMaker(writing, writerOf(format)));
   return [&printed = *pdf](ByteSink& sink) { printed.copyTo(sink); };
 }
 
@@ -308,8 +340,7 @@ int print(Command& command, Format format, std::ostream& out, std::ostream& err,
   }
   const std::string title = documentTitle(commonLevel(first, files, command.sheet), command.sheet);
   std::vector<std::string> notes;
-  std::size_t pages = 0;
-  const Writing writing{title, first, files, command.sheet, progress, notes, pages};
+  const Writing writing{title, first, files, command.sheet, progress, notes, command.pdfPartPages};
   if (command.output == kStandardOutput) {
     const bool written = writeToStandardOutput(format, writing, out, err);
     progress.end();
@@ -355,9 +386,15 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
 
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal, platform::Desktop& desktop) {
+  return runPrintCommand(arguments, out, err, errIsTerminal, desktop, PdfPrint::kPartPages);
+}
+
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal, platform::Desktop& desktop, std::size_t pdfPartPages) {
   try {
     CLI::App app("mathpaper-print", "mathpaper-print");
     Command command;
+    command.pdfPartPages = pdfPartPages;
     describe(app, command);
     try {
       // CLI11 takes a vector of arguments last one first.

@@ -1,6 +1,7 @@
 #ifndef MATHPAPER_PRINT_PRINTCOMMAND_H_
 #define MATHPAPER_PRINT_PRINTCOMMAND_H_
 
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -27,6 +28,11 @@ int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out
 // The same, with the page of --open opened through `desktop`, which must outlive the call.
 int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     bool errIsTerminal, platform::Desktop& desktop);
+
+// The same, with a PDF printed in parts of about `pdfPartPages` pages (PdfPrint::kPartPages
+// otherwise): for tests, which print a PDF of a few pages in parts.
+int runPrintCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool errIsTerminal, platform::Desktop& desktop, std::size_t pdfPartPages);
 
 // What a teacher is told when the written `file`, a document of `format`, did not open, as
 // `opening` says: that it was written, why it did not open, in Chinese, and how to open it,

@@ -45,6 +45,12 @@ void Progress::read(std::size_t done) {
   show("已读 " + std::to_string(done) + "/" + std::to_string(total_) + " 份试卷", done == total_);
 }
 
+void Progress::printingPart(std::size_t part, std::size_t first, std::size_t last) {
+  show("正在用浏览器印 PDF 的第 " + std::to_string(part) + " 部分（第 " + std::to_string(first) +
+           "–" + std::to_string(last) + " 份试卷，共 " + std::to_string(total_) + " 份）……",
+       true);
+}
+
 void Progress::printing() {
   show("已读 " + std::to_string(total_) + " 份试卷，正在用浏览器印成 PDF……", true);
 }

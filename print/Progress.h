@@ -25,6 +25,9 @@ class Progress {
   void read(std::size_t done);
   // The browser prints the page to PDF.
   void printing();
+  // The browser prints the page of the document's `part`-th part, the papers `first` to `last`
+  // (from 1), to PDF.
+  void printingPart(std::size_t part, std::size_t first, std::size_t last);
   // Clears the line, before the run's own output goes to the terminal.
   void end();
 

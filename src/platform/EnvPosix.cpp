@@ -215,14 +215,16 @@ class EnvPosix : public Env {
     struct stat about {};
     Status read;
     const bool told = ::fstat(fd, &about) == 0;
-    if (told && S_ISDIR(about.st_mode)) {
-      read = failure(EISDIR);
-    } else if (told && !S_ISREG(about.st_mode)) {
-      read = notAFile();
-    } else if (!told || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (!told) {
       read = lastFailure();
+    } else if (S_ISDIR(about.st_mode)) {
+      read = failure(EISDIR);
+    } else if (!S_ISREG(about.st_mode)) {
+      read = notAFile();
     } else {
-      // The size is a hint only: a file that grows or shrinks meanwhile is read to its end.
+      // Read with O_NONBLOCK still set, which a regular file's reads ignore: clearing it would
+      // cost a login two system calls for every paper. The size is a hint only: a file that
+      // grows or shrinks meanwhile is read to its end.
       if (about.st_size > 0) {
         bytes.reserve(std::min(static_cast<std::size_t>(about.st_size), most));
       }

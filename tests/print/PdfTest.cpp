@@ -110,6 +110,14 @@ bool running(int pid) {
          stat[name + 2] != 'X';
 }
 
+// A page for the browser that the layout counted `pages` pages of, the document's only part.
+PdfPrint::PartMaker pageOf(std::size_t pages) {
+  return [pages](ByteSink& sink, std::size_t /*partPages*/) {
+    sink.write("<!DOCTYPE html>\n");
+    return PdfPrint::Part{pages, true};
+  };
+}
+
 class PdfTest : public ::testing::Test {
  protected:
   PdfTest() {
@@ -315,6 +323,122 @@ INSTANTIATE_TEST_SUITE_P(Signals, PdfInterruptTest, ::testing::Values(SIGINT, SI
                            return std::string(strsignal(info.param));
                          });
 
+// A document of more pages than a part takes: one paper more than a part holds, each with its
+// key, which the browser prints as two parts, the part's papers and then the last one.
+class PdfPartsTest : public PdfTest {
+ protected:
+  static constexpr std::size_t kPapers = PdfPrint::kPartPages / 2 + 1;
+
+  PdfPartsTest() {
+    for (std::size_t n = 1; n <= kPapers; ++n) {
+      writeFile(dir_ / ("papers/" + std::to_string(n) + ".txt"), paperFileText({"1 + 1 = ?"}));
+    }
+  }
+
+  // How many times the browser was run.
+  std::size_t runs() const {
+    const std::vector<std::string> arguments = browserArguments();
+    return static_cast<std::size_t>(std::count_if(
+        arguments.begin(), arguments.end(),
+        [](const std::string& argument) { return argument.rfind("--print-to-pdf=", 0) == 0; }));
+  }
+};
+
+TEST_F(PdfPartsTest, PrintsADocumentOfMorePagesThanAPartInPartsAndPublishesThemJoined) {
+  const ProcessOutcome outcome = print({"--answers", "--format", "pdf", "-o", "out.pdf", "papers"});
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(runs(), 2U);
+  // The last part's page holds the last paper alone, as a document of its own.
+  const std::string lastPage = readFile(dir_ / "stand-in-page.html");
+  EXPECT_NE(lastPage.find(std::to_string(kPapers) + ".txt"), std::string::npos);
+  EXPECT_EQ(lastPage.find(std::to_string(kPapers - 1) + ".txt"), std::string::npos);
+  EXPECT_EQ(lastPage.rfind("<!DOCTYPE html>", 0), 0U);
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  // -o - copies the same joined PDF to the standard output.
+  const ProcessOutcome piped = print({"--answers", "--format", "pdf", "-o", "-", "papers"});
+  ASSERT_EQ(piped.status, 0) << piped.errors;
+  EXPECT_EQ(piped.output, readFile(dir_ / "out.pdf"));
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  if (test_support::findOnPath("pdfinfo").empty()) {
+    GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
+  }
+  const ProcessOutcome info = print_test::run(dir_, {"pdfinfo", "out.pdf"});
+  EXPECT_EQ(info.status, 0) << info.errors;
+  EXPECT_NE(info.output.find("Pages:           " + std::to_string(2 * kPapers) + "\n"),
+            std::string::npos)
+      << info.output;
+}
+
+// On a terminal (script(1) gives the program a pseudo-terminal) the progress line says which part
+// the browser prints, and of which papers.
+TEST_F(PdfPartsTest, ShowsWhichPartTheBrowserPrintsOnATerminal) {
+  if (test_support::findOnPath("script").empty()) {
+    GTEST_SKIP() << "script is not installed (Debian package bsdutils)";
+  }
+  print_test::ProcessRequest terminal =
+      request({"--answers", "--format", "pdf", "-o", "out.pdf", "papers"});
+  std::string line;
+  for (const std::string& word : terminal.command) {
+    line += (line.empty() ? "" : " ") + word;
+  }
+  terminal.command = {test_support::findOnPath("script").string(), "-qec", line, "/dev/null"};
+  const ProcessOutcome outcome = test_support::runProcess(terminal);
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const std::string papers = std::to_string(kPapers);
+  const std::string first = "正在用浏览器印 PDF 的第 1 部分（第 1–" + std::to_string(kPapers - 1) +
+                            " 份试卷，共 " + papers + " 份）";
+  const std::string second = "正在用浏览器印 PDF 的第 2 部分（第 " + papers + "–" + papers +
+                             " 份试卷，共 " + papers + " 份）";
+  EXPECT_NE(outcome.output.find(first), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find(second), std::string::npos) << outcome.output;
+}
+
+class PdfPartFailureTest : public PdfPartsTest,
+                           public ::testing::WithParamInterface<BrokenPrint> {};
+
+TEST_P(PdfPartFailureTest, PublishesNothingWhereAPartIsNotPrintedWhole) {
+  const ProcessOutcome outcome =
+      print({"--answers", "--format", "pdf", "-o", "out.pdf", "papers"}, GetParam().standIn);
+  EXPECT_EQ(outcome.status, 1) << GetParam();
+  EXPECT_NE(outcome.errors.find(GetParam().reason), std::string::npos)
+      << GetParam() << ": " << outcome.errors;
+  EXPECT_EQ(runs(), GetParam().standIn.back() == '1' ? 1U : 2U) << GetParam();
+  EXPECT_FALSE(fs::exists(dir_ / "out.pdf")) << GetParam();
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>()) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenParts, PdfPartFailureTest,
+    ::testing::Values(
+        BrokenPrint{"short@1", "印出的第 1 部分 PDF 没有生成完整（文件末尾没有 %%EOF"},
+        BrokenPrint{"short@2", "印出的第 2 部分 PDF 没有生成完整（文件末尾没有 %%EOF"},
+        BrokenPrint{"extra-page@2", "第 2 部分 PDF 没有生成完整（PDF 里的页比应有的 2 页多"},
+        BrokenPrint{"fail@2", "没有印出第 2 部分 PDF（退出状态 3）"},
+        BrokenPrint{"fifo@2", "第 2 部分 PDF 没有生成完整（page-2.pdf 是管道（FIFO），没有读它"}),
+    [](const ::testing::TestParamInfo<BrokenPrint>& info) {
+      std::string name = info.param.standIn;
+      std::replace(name.begin(), name.end(), '-', '_');
+      std::replace(name.begin(), name.end(), '@', '_');
+      return name;
+    });
+
+// Interrupted while the browser prints the second part: the browser's tree goes, and with the
+// folder the first part and what was joined of it.
+TEST_F(PdfPartsTest, EndsTheBrowsersTreeAndRemovesThePartsWhenInterruptedDuringALaterPart) {
+  test_support::ChildProcess child(
+      request({"--answers", "--format", "pdf", "-o", "out.pdf", "papers"}, "stubborn@2"));
+  const std::vector<int> browsers = standInProcesses(dir_.root(), 2);
+  EXPECT_EQ(runs(), 2U);
+  ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+  const ProcessOutcome outcome = child.wait();
+  EXPECT_EQ(outcome.signal, SIGTERM) << outcome.ending << outcome.errors;
+  for (const int browser : browsers) {
+    EXPECT_FALSE(running(browser)) << browser;
+  }
+  EXPECT_EQ(leftInTemporary(), std::set<std::string>());
+  EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+}
+
 // A browser that hangs, and ignores the request to end, is ended at the deadline, here a short
 // one, with every process it started, and the message says how many pages were asked and what
 // to do.
@@ -326,10 +450,9 @@ TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   const ScopedVariable standIn("MATHPAPER_STAND_IN", "stubborn");
   const test_support::ScopedWorkingDirectory here(dir.root());
   PdfPrint pdf({std::chrono::milliseconds(1500), std::chrono::milliseconds(250), {}});
-  pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
   const auto start = std::chrono::steady_clock::now();
   try {
-    pdf.print(2);
+    pdf.print(pageOf(2));
     ADD_FAILURE() << "printed";
   } catch (const PdfError& e) {
     for (const char* said : {"2 秒内没有印完 2 页的 PDF，已让它停下", "每次少印一些"}) {
@@ -342,41 +465,49 @@ TEST(PdfPrintTest, EndsABrowsersTreeThatPassesTheDeadline) {
   }
 }
 
-// A browser that prints nothing of more pages than Chromium was seen to print at once: the
-// message says to print fewer at a time.
-TEST(PdfPrintTest, TellsToPrintFewerPagesAtATimeWhereABrowserPrintedNothingOfMany) {
+// Each part has a deadline of its own, for its own pages: a browser late with the second part
+// is ended at that part's deadline, and the message names the part.
+TEST(PdfPrintTest, EndsABrowserLateWithALaterPartAtThatPartsDeadline) {
   const ScratchTree dir = print_test::scratch();
   fs::create_directories(dir / "bin");
   fs::copy_file(STAND_IN_PROGRAM, dir / "bin/chromium");
   const ScopedVariable path("PATH", (dir / "bin").string());
-  const ScopedVariable standIn("MATHPAPER_STAND_IN", "fail");
+  const ScopedVariable standIn("MATHPAPER_STAND_IN", "sleep@2");
   const test_support::ScopedWorkingDirectory here(dir.root());
-  for (const std::size_t pages : {std::size_t{2}, std::size_t{20000}}) {
-    PdfPrint pdf;
-    pdf.writePage([](ByteSink& sink) { sink.write("<!DOCTYPE html>\n"); });
-    try {
-      pdf.print(pages);
-      ADD_FAILURE() << "printed";
-    } catch (const PdfError& e) {
-      const std::string said = e.what();
-      EXPECT_NE(said.find("没有印出 PDF（退出状态 3）"), std::string::npos) << said;
-      EXPECT_EQ(said.find("一次印 20000 页，浏览器可能印不了这么多：请把试卷分成几份") !=
-                    std::string::npos,
-                pages == 20000)
-          << said;
+  PdfPrint pdf({std::chrono::milliseconds(1500), std::chrono::milliseconds(250), {}}, 2);
+  // Three parts of two pages each, as the stand-in counts a page's pages.
+  std::size_t parts = 0;
+  const PdfPrint::PartMaker make = [&parts](ByteSink& sink, std::size_t pages) {
+    sink.write("<!DOCTYPE html>\n");
+    for (std::size_t page = 0; page < pages; ++page) {
+      sink.write("<section class=\"page\"></section>\n");
     }
+    return PdfPrint::Part{pages, ++parts == 3};
+  };
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    pdf.print(make);
+    ADD_FAILURE() << "printed";
+  } catch (const PdfError& e) {
+    EXPECT_NE(std::string(e.what()).find("2 秒内没有印完 2 页的第 2 部分 PDF，已让它停下"),
+              std::string::npos)
+        << e.what();
   }
+  EXPECT_EQ(parts, 2U);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 // The deadline grows with the pages as Chromium's time does, faster than the pages: four times
-// what it took here, on the 15-core build machine, for 3, 1,000, 2,000 and 5,000 papers with
-// their keys (bench/pdf-pace.sh), so that a school PC of a quarter of its speed prints as many.
+// what it took here, on the 15-core build machine, for 3, 250 (a part), 500, 1,000, 2,000 and
+// 5,000 papers with their keys at once (bench/pdf-pace.sh), so that a school PC of a quarter of
+// its speed prints as many.
 TEST(PdfPrintTest, GivesTheBrowserTimeForThePagesItPrints) {
   struct Row {
     std::size_t pages;
     double seconds;  // taken here
   };
-  for (const Row& row : {Row{6, 0.9}, Row{2000, 43}, Row{4000, 169}, Row{10000, 1026}}) {
+  for (const Row& row : {Row{6, 0.9}, Row{500, 6.5}, Row{1000, 14.6}, Row{2000, 43}, Row{4000, 169},
+                         Row{10000, 1026}}) {
     EXPECT_GE(PdfPrint::kPace.deadlineFor(row.pages),
               std::chrono::duration<double>(4 * row.seconds))
         << row.pages << " pages";

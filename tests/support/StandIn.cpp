@@ -20,6 +20,8 @@
 //                            fifo        makes a FIFO where the PDF goes
 //                            zero        makes a link to /dev/zero where the PDF goes
 //                            stubborn    does what `hang` does, and starts `hang` first
+//                          A mode followed by @N (short@2) is its N-th run's alone, counted by
+//                          the runs noted in stand-in-arguments.txt; the others print whole.
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +47,16 @@ bool record(const std::vector<std::string>& arguments) {
     out << argument << "\n";
   }
   return static_cast<bool>(out.flush());
+}
+
+// How many runs of a browser stand-in-arguments.txt notes: one --print-to-pdf= each.
+std::size_t runsRecorded() {
+  std::ifstream in("stand-in-arguments.txt", std::ios::binary);
+  std::size_t runs = 0;
+  for (std::string line; std::getline(in, line);) {
+    runs += line.rfind("--print-to-pdf=", 0) == 0 ? 1 : 0;
+  }
+  return runs;
 }
 
 // The file that a file: URL names: the URL's path percent-decoded, without the slash before a
@@ -127,7 +139,11 @@ int browse(const std::vector<std::string>& arguments) {
   std::error_code left;
   fs::create_directory(fs::temp_directory_path(left) / "stand-in-browser", left);
   const char* const mode = std::getenv("MATHPAPER_STAND_IN");
-  const std::string how = mode != nullptr ? mode : "";
+  std::string how = mode != nullptr ? mode : "";
+  const auto run = how.find('@');
+  if (run != std::string::npos) {
+    how = runsRecorded() == std::stoul(how.substr(run + 1)) ? how.substr(0, run) : "";
+  }
   if (how == "fail") {
     return 3;
   }
