@@ -65,8 +65,8 @@ std::optional<RadicalForm> RadicalForm::of(const Algebraic& a) {
     term.radicand = n.radicand == 1 ? std::string() : n.radicand.str();
     form.terms_.push_back(std::move(term));
   }
-  const Integer denominator = a.denominator() / common;
-  form.denominator_ = denominator == 1 ? std::string() : denominator.str();
+  const Integer below = a.denominator() / common;
+  form.denominator_ = below == 1 ? std::string() : below.str();
   return form;
 }
 

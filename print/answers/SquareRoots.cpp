@@ -142,12 +142,14 @@ std::optional<Algebraic> rootWithin(const Algebraic& a, Budget& budget) {
   if (!y) {
     return std::nullopt;
   }
-  for (const Algebraic& root : {x->plus(*y, budget), x->minus(*y, budget)}) {
-    if (root.times(root, budget).minus(a, budget).isZero()) {
-      return signOf(root, budget) > 0 ? root : root.scaled(Rational(-1), budget);
-    }
+  const std::array<Algebraic, 2> candidates = {x->plus(*y, budget), x->minus(*y, budget)};
+  const auto root = std::find_if(candidates.begin(), candidates.end(), [&](const Algebraic& r) {
+    return r.times(r, budget).minus(a, budget).isZero();
+  });
+  if (root == candidates.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return signOf(*root, budget) > 0 ? *root : root->scaled(Rational(-1), budget);
 }
 
 }  // namespace

@@ -781,7 +781,7 @@ KeyAnswer Value::rationalAnswer(const Fraction& value) const {
 // almost always do, otherwise from balls as narrow as it takes; and before it its textbook form,
 // where it has one.
 KeyAnswer Value::exactAnswer() const {
-  KeyAnswer answer;
+  KeyAnswer shown;
   try {
     if (const std::optional<Fraction> q = exactFraction()) {
       return rationalAnswer(*q);
@@ -795,13 +795,13 @@ KeyAnswer Value::exactAnswer() const {
         text = shownWithin(quick, kIrrationalPlaces, budget());
       }
     }
-    answer =
+    shown =
         irrationalAnswer(text ? *text : irrationalDecimal(*node(), kIrrationalPlaces, budget()));
   } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
-  answer.form = formOf(exact_->numerator, exact_->denominator, budget());
-  return answer;
+  shown.form = formOf(exact_->numerator, exact_->denominator, budget());
+  return shown;
 }
 
 KeyAnswer Value::answer() const {

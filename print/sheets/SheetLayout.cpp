@@ -141,11 +141,13 @@ Run fractionRun(const answers::Rational& value) {
 constexpr double kRadicalsMm = 8;
 
 Run formRun(const answers::RadicalForm& form) {
-  double numeratorEm = form.negative() ? 0.6 : 0;
-  for (const answers::RadicalForm::Term& term : form.terms()) {
-    numeratorEm += 0.6 * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
-                   (term.radicand.empty() ? 0 : 1) + (&term == &form.terms().front() ? 0 : 1.8);
-  }
+  const auto& terms = form.terms();
+  double numeratorEm = std::accumulate(
+      terms.begin(), terms.end(), form.negative() ? 0.6 : 0.0,
+      [&](double em, const answers::RadicalForm::Term& term) {
+        return em + 0.6 * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
+               (term.radicand.empty() ? 0 : 1) + (&term == &terms.front() ? 0 : 1.8);
+      });
   if (form.negative() && form.denominator().empty() && form.terms().size() > 1) {
     numeratorEm += 1.2;
   }
@@ -158,6 +160,7 @@ Run formRun(const answers::RadicalForm& form) {
 
 // The words at the start of an answer that a writer sets as one equation, and its run.
 struct MathWords {
+  // cppcheck-suppress unusedStructMember ; read through the optional in addAnswer
   Run run;
   std::size_t words = 1;
 };

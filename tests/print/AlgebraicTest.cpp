@@ -1,6 +1,8 @@
 // Exact numbers: equal numbers have equal terms, zero has none, rational ones are known as such,
 // and the automorphisms of their field act as the trigonometry of the test's own identities says.
 
+#include <array>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -92,10 +94,11 @@ TEST(AlgebraicTest, MapsANumberByTheAutomorphismsOfItsField) {
 
 TEST(AlgebraicTest, StopsAtItsBudgetRatherThanGrowingWithoutEnd) {
   Budget budget;
-  Algebraic x;
-  for (const int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
-    x = x.plus(Algebraic::squareRoot(p, budget), budget);
-  }
+  const std::array<int, 12> primes = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+  Algebraic x =
+      std::accumulate(primes.begin(), primes.end(), Algebraic(), [&](const Algebraic& sum, int p) {
+        return sum.plus(Algebraic::squareRoot(p, budget), budget);
+      });
   EXPECT_THROW(
       {
         for (int i = 0; i < 64; ++i) {

@@ -34,6 +34,7 @@ std::string formText(const Algebraic& a) {
 }
 
 struct Case {
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::vector<std::pair<Rational, Integer>> terms;
   const char* form;
 };
