@@ -143,9 +143,9 @@ std::optional<Algebraic> rootWithin(const Algebraic& a, Budget& budget) {
     return std::nullopt;
   }
   const std::array<Algebraic, 2> candidates = {x->plus(*y, budget), x->minus(*y, budget)};
-  const auto root = std::find_if(candidates.begin(), candidates.end(), [&](const Algebraic& r) {
-    return r.times(r, budget).minus(a, budget).isZero();
-  });
+  const auto* const root = std::find_if(
+      candidates.begin(), candidates.end(),
+      [&](const Algebraic& r) { return r.times(r, budget).minus(a, budget).isZero(); });
   if (root == candidates.end()) {
     return std::nullopt;
   }
