@@ -4,10 +4,12 @@
 #include <array>
 #include <boost/math/constants/constants.hpp>
 #include <exception>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "TextbookForm.h"
 #include "paperfiles/Paper.h"
 #include "papers/Levels.h"
 #include "papers/PaperLines.h"
@@ -25,6 +27,7 @@ using print::sheets::renderSheets;
 using print::sheets::SheetOptions;
 using Real = Evaluation::Real;
 using Rational = boost::multiprecision::cpp_rational;
+using Integer = boost::multiprecision::cpp_int;
 
 // Whether `text` could go to a terminal as it is: no control byte but the line feed, and every
 // byte from 0x80 on in a well-formed UTF-8 sequence without C1 controls.
@@ -91,6 +94,9 @@ struct Part {
   std::optional<Surd> surd;
   // Known not to be 0: a whole number, an irrational value, a product or quotient of such.
   bool nonzero = false;
+  // A value other than 0 fell below the 50 digits in one of its sums (a power of 10⁻⁴⁴² beside
+  // 1), so that where it comes out as 0 it may be the rest of that value as well.
+  bool lost = false;
 };
 
 Real degreesInRadians(int degrees) {
@@ -182,6 +188,7 @@ class QuestionMaker {
     const Real value = Real(s.a) + Real(s.b) * sqrt(Real(d_));
     Evaluation e = known(value, level, s.b == 0 ? std::optional<Rational>(s.a) : std::nullopt);
     e.irrational = s.b != 0;
+    e.inField = Evaluation::InField{s.a, s.b, d_};
     // Relative to its larger part, which may cancel the other.
     e.scale = std::max(abs(Real(s.a)), abs(Real(s.b)) * sqrt(Real(d_)));
     return e;
@@ -362,6 +369,12 @@ class QuestionMaker {
     }
   }
 
+  // Whether `p`, as a divisor, is 0: exactly where it lies in Q(√d), otherwise by its digits
+  // unless it is known not to be.
+  static bool judgedZero(const Part& p) {
+    return p.surd ? p.surd->a == 0 && p.surd->b == 0 : !p.nonzero && isZero(p.value);
+  }
+
   static Part grouped(Part inner) {
     inner.text = "(" + inner.text + ")";
     inner.binding = 3;
@@ -370,10 +383,15 @@ class QuestionMaker {
 
   Part binary(int depth, bool surdOnly) {
     static const std::array<char, 4> kOperators = {'+', '-', '*', '/'};
-    const char op = kOperators[static_cast<std::size_t>(choices_.below(4))];
+    char op = kOperators[static_cast<std::size_t>(choices_.below(4))];
     const int binding = op == '+' || op == '-' ? 1 : 2;
     Part left = part(depth + 1, surdOnly);
     Part right = part(depth + 1, surdOnly);
+    // A divisor that the digits take for 0 where a value fell below them may be that value's
+    // rest, and no more 0 than it: this fuzz code cannot tell, so it multiplies instead.
+    if (op == '/' && right.lost && judgedZero(right)) {
+      op = '*';
+    }
     if (left.binding < binding) {
       left = grouped(std::move(left));
     }
@@ -390,8 +408,7 @@ class QuestionMaker {
     const Evaluation& a = x.value;
     const Evaluation& b = y.value;
     const Level level = std::max(a.level, b.level);
-    const bool zeroDivisor = y.surd ? y.surd->a == 0 && y.surd->b == 0 : !y.nonzero && isZero(b);
-    if (!a.hasValue || !b.hasValue || (op == '/' && zeroDivisor)) {
+    if (!a.hasValue || !b.hasValue || (op == '/' && judgedZero(y))) {
       Part none{"", 3, noValue(level), std::nullopt};
       none.value.mayBeUndecided = a.mayBeUndecided || b.mayBeUndecided;
       return none;
@@ -429,6 +446,12 @@ class QuestionMaker {
       // nothing: factors of 10⁻⁵ make 10⁻²¹ without any cancellation.
       result.nonzero =
           result.value.irrational || ((op == '*' || op == '/') && farFromZero(x) && farFromZero(y));
+      const Real larger = std::max(abs(a.value), abs(b.value));
+      const auto fallsBelow = [&](const Part& p) {
+        return farFromZero(p) && abs(p.value.value) <= Real("1e-35") * larger;
+      };
+      result.lost =
+          x.lost || y.lost || ((op == '+' || op == '-') && (fallsBelow(x) || fallsBelow(y)));
     }
     result.value.mayBeUndecided = a.mayBeUndecided || b.mayBeUndecided;
     // The error of a sum is that of its larger part; that of a product or quotient is relative,
@@ -645,6 +668,68 @@ std::string decimalMismatch(const std::string& text, const Evaluation& expected)
   return {};
 }
 
+Rational absolute(const Rational& q) {
+  return q < 0 ? Rational(-q) : q;
+}
+
+// The longest number the form of a + b·√d would write, in digits, by the fuzz code's own
+// arithmetic: the least common denominator and the coefficients over it, with b's square
+// factors of d taken out (d of the fuzz code's questions is square-free).
+std::size_t longestNumber(const Evaluation::InField& x) {
+  using boost::multiprecision::denominator;
+  using boost::multiprecision::numerator;
+  const Integer lcd = lcm(denominator(x.a), denominator(x.b));
+  std::size_t digits = lcd.str().size();
+  for (const Rational& q : {x.a, x.b}) {
+    digits =
+        std::max(digits, Integer(numerator(absolute(q)) * (lcd / denominator(q))).str().size());
+  }
+  return digits;
+}
+
+// Whether the key's textbook form, or its absence, is what `expected` says it must be.
+std::string formMismatch(const std::string& text, const Evaluation& expected) {
+  const auto about = text.find(" ≈ ");
+  const bool hasForm = about != std::string::npos && text.rfind("≈", 0) != 0;
+  const bool due =
+      expected.inField && expected.inField->b != 0 && longestNumber(*expected.inField) <= 30;
+  if (!hasForm) {
+    return due ? "no textbook form for a value of Q(√" + std::to_string(expected.inField->d) +
+                     "): " + text
+               : std::string();
+  }
+  const std::optional<test_support::TextbookForm> form = test_support::textbookFormIn(text);
+  if (!form) {
+    return "a textbook form that is none: " + text;
+  }
+  if (const std::string fault = test_support::textbookRuleBroken(*form); !fault.empty()) {
+    return "the textbook form " + text.substr(0, about) + ": " + fault;
+  }
+  const std::map<Integer, Rational> terms = test_support::coefficientsOf(*form);
+  Real value = 0;
+  for (const auto& [radicand, coefficient] : terms) {
+    value += Real(coefficient) * sqrt(Real(radicand));
+  }
+  if (abs(value - expected.value) > Real("1e-30") * std::max(Real(1), expected.scale)) {
+    return "the textbook form " + text.substr(0, about) + ", expected " + shown(expected.value);
+  }
+  if (expected.inField) {
+    const Evaluation::InField& x = *expected.inField;
+    std::map<Integer, Rational> expectedTerms;
+    if (x.a != 0) {
+      expectedTerms[1] = x.a;
+    }
+    if (x.b != 0) {
+      expectedTerms[x.d] = x.b;
+    }
+    if (terms != expectedTerms) {
+      return "the textbook form " + text.substr(0, about) + ", expected " + x.a.str() + " + " +
+             x.b.str() + "√" + std::to_string(x.d);
+    }
+  }
+  return {};
+}
+
 std::string levelWordOf(Level level) {
   return std::string(papers::wordOfLevel(level));
 }
@@ -679,6 +764,12 @@ std::string evaluationMismatch(const Question& question, const Evaluation& expec
   }
   if (expected.irrational && value.exact()) {
     return what + "the rational " + value.exact()->str() + " for an irrational value";
+  }
+  if (!value.exact()) {
+    const std::string form = formMismatch(value.answerText(false), expected);
+    if (!form.empty()) {
+      return what + form;
+    }
   }
   return {};
 }

@@ -36,6 +36,14 @@ struct Evaluation {
   std::optional<boost::multiprecision::cpp_rational> exact;
   // Known not to be rational (a root of a number that is no square, sin 1°, 1 + √2, ...).
   bool irrational = false;
+  // The value exactly as a + b·√d, where the fuzz code's own arithmetic in Q(√d) holds it: the
+  // textbook form the key must show when b is not 0.
+  struct InField {
+    boost::multiprecision::cpp_rational a;
+    boost::multiprecision::cpp_rational b;
+    int d = 1;
+  };
+  std::optional<InField> inField;
   print::answers::Level level = print::answers::Level::Primary;
   // Made with a power far outside the range of doubles, whose exact form may be beyond the
   // budget of a question: 无法确定 is then an answer, a wrong decimal never is.
@@ -44,9 +52,10 @@ struct Evaluation {
 
 // How `question`, as mathpaper-print read and solved it, differs from `expected`; empty when
 // it agrees: the same level, a value exactly when expected and none left undecided (but where
-// the evaluation allows it), a key
-// whose decimal is the value as its "=" or "≈" claims, the exact rational where one is
-// expected, and no rational where the value is irrational.
+// the evaluation allows it), a key whose decimal is the value as its "=" or "≈" claims, the
+// exact rational where one is expected, no rational where the value is irrational, and a
+// textbook form before the decimal wherever one is shown or the value lies in Q(√d): by the
+// form's rule, in lowest terms, and of the value, exactly a + b·√d where that is known.
 std::string evaluationMismatch(const print::answers::Question& question,
                                const Evaluation& expected);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/math/constants/constants.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,15 @@ TEST(PaperFuzzChecks, FindEveryWayAnAnswerCanDisagree) {
   exactHalf.exact = boost::multiprecision::cpp_rational(1, 2);
   Evaluation exactThird = exactHalf;
   exactThird.exact = boost::multiprecision::cpp_rational(1, 3);
+  // √8 = 2√2 in Q(√2), or (wrongly) 3√2; sin 17° claimed (wrongly) to be √2, so that a key
+  // without a form for it disagrees.
+  const auto inField = [&](const Real& value, int a, int b, int d) {
+    Evaluation e = evaluation(true, value, Level::Middle);
+    e.inField = Evaluation::InField{a, b, d};
+    return e;
+  };
+  Evaluation sine17 = inField(sin(17 * boost::math::constants::pi<Real>() / 180), 0, 1, 2);
+  sine17.level = Level::High;
   const std::vector<Row> rows = {
       {"1 / 2 = ?", exactHalf, ""},
       {"1 / 2 = ?", exactThird, "exact"},
@@ -82,6 +92,10 @@ TEST(PaperFuzzChecks, FindEveryWayAnAnswerCanDisagree) {
       {"tan90° = ?", evaluation(true, 0, Level::High), "no value"},
       {"5 / cos90° = ?", evaluation(true, 5, Level::High), "no value"},
       {"sin30° = ?", evaluation(false, 0, Level::High), "expected no value"},
+      {"√8 = ?", inField(2 * sqrt(Real(2)), 0, 2, 2), ""},
+      {"√8 = ?", inField(2 * sqrt(Real(2)), 0, 3, 2), "the textbook form"},
+      {"√8 = ?", inField(2 * sqrt(Real(2)) + Real("1e-20"), 0, 2, 2), "form 2√2, expected 2.8"},
+      {"sin17° = ?", sine17, "no textbook form"},
   };
   for (const Row& row : rows) {
     const std::string mismatch = evaluationMismatch(Question(row.question), row.expected);

@@ -483,6 +483,11 @@ Algebraic Algebraic::minus(const Algebraic& other, Budget& budget) const {
   return plus(other.scaled(Rational(-1), budget), budget);
 }
 
+bool Algebraic::provenSquareFree(const Integer& radicand) {
+  static const Integer kMost = Integer(kTrialLimit) * kTrialLimit * kTrialLimit;
+  return radicand < kMost;
+}
+
 std::uint64_t Algebraic::productCost(const Algebraic& a, const Algebraic& b) {
   // Only two radicands other than 1 take a gcd and the products around it.
   std::size_t radicandWords = 0;

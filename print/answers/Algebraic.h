@@ -66,6 +66,10 @@ class Algebraic {
   // generate every automorphism, so a number that none of them moves is rational.
   Algebraic conjugate(int k, Budget& budget) const;
   Algebraic flipped(const Integer& generator, Budget& budget) const;
+  // Whether `radicand`, a radicand of a term, is proven square-free, beyond the squares of the
+  // small primes that trial division takes out: below 31,623³ what is left of it after them has
+  // at most two prime factors, both above 31,622, which are distinct since it is no square.
+  static bool provenSquareFree(const Integer& radicand);
   // At least what times(b) costs a, from the sizes of both, before any of the work.
   static std::uint64_t productCost(const Algebraic& a, const Algebraic& b);
   // At most how many terms a·b has, from the radicands and the form of both: every product of

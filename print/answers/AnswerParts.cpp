@@ -52,6 +52,7 @@ AnswerParts answerPartsOf(const Value& value, bool schoolSigns) {
       return parts;
     case KeyAnswer::Kind::Irrational:
       parts.relation = "≈";
+      parts.form = answer.form;
       break;
     case KeyAnswer::Kind::Fraction: {
       const Integer& top = boost::multiprecision::numerator(*answer.rational);

@@ -2,6 +2,7 @@
 #define MATHPAPER_PRINT_ANSWERS_ANSWERPARTS_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,8 @@
 namespace print::answers {
 
 // The parts of an answer as a key shows it (Value::keyAnswer), for a writer that sets them as
-// mathematics rather than as a line of text: a whole number, or a fraction, each with the
-// decimal the key gives it, or a reason in place of a value (无解, 无法确定).
+// mathematics rather than as a line of text: a whole number, or a fraction or a textbook form,
+// each with the decimal the key gives it, or a reason in place of a value (无解, 无法确定).
 struct AnswerParts {
   // A whole number with its sign ("-622"); empty for any other answer.
   std::string whole;
@@ -19,6 +20,9 @@ struct AnswerParts {
   bool negative = false;
   std::string numerator;
   std::string denominator;
+  // An irrational value's textbook form, where it has one: its terms, each a coefficient and a
+  // radicand, over a denominator (see RadicalForm).
+  std::optional<RadicalForm> form;
   // The decimal after a fraction or in place of an irrational value: "=" where it is the value
   // itself, "≈" where it is rounded; empty without a decimal.
   std::string relation;

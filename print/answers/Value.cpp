@@ -10,6 +10,7 @@
 
 #include "answers/Expression.h"
 #include "answers/ScaledBall.h"
+#include "answers/SquareRoots.h"
 
 namespace print::answers {
 
@@ -200,6 +201,47 @@ struct Value::Exact {
 
 namespace {
 
+// A form or a root in a field of square roots is looked for only where the exact numbers are at
+// most this long: a readable form has numbers of 30 digits, and the steps to it multiply a few
+// numbers of the question's own size.
+constexpr std::size_t kMostFieldBits = 4096;
+
+bool withinFieldBits(const Algebraic& numerator, const Algebraic& denominator) {
+  return numerator.bits() <= kMostFieldBits && denominator.bits() <= kMostFieldBits;
+}
+
+// The textbook form of numerator / denominator, where it lies in a field of square roots and is
+// readable; nothing where it is not, or where the budget runs out first, which leaves the
+// decimal alone, as it is.
+std::optional<RadicalForm> formOf(const Algebraic& numerator, const Algebraic& denominator,
+                                  Budget& budget) {
+  if (!withinFieldBits(numerator, denominator)) {
+    return std::nullopt;
+  }
+  try {
+    const std::optional<Algebraic> value = quotientWithoutAngles(numerator, denominator, budget);
+    return value ? RadicalForm::of(*value) : std::nullopt;
+  } catch (const Budget::Exhausted&) {
+    return std::nullopt;
+  }
+}
+
+// The root above 0 of numerator / denominator > 0, an irrational number, where it lies in a field
+// of square roots, found while no more than half the budget is spent (see Budget::affords), so
+// that a root that is not there costs the rest of the question little.
+std::optional<Algebraic> denested(const Algebraic& numerator, const Algebraic& denominator,
+                                  Budget& budget) {
+  if (!withinFieldBits(numerator, denominator) || !budget.affords(0)) {
+    return std::nullopt;
+  }
+  const std::optional<Algebraic> radicand = quotientWithoutAngles(numerator, denominator, budget);
+  return radicand && budget.affords(0) ? squareRootWithout(*radicand, budget) : std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
 // Why a value is undecided, as a teacher reads it after 无法确定.
 const char* const kAnswerTooComplex = "算式太复杂，在计算的限度内定不下答案";
 const char* const kDecimalsTooComplex = "算式太复杂，在计算的限度内算不准它的小数";
@@ -240,7 +282,7 @@ std::string KeyAnswer::text(bool schoolSigns) const {
       // 1/2 = 0.5 is the value itself; 81/40 ≈ 2.03 is not.
       return rational->str() + (decimal.exact ? " = " : " ≈ ") + decimal.text;
     case Kind::Irrational:
-      return "≈ " + decimal.text;
+      return (form ? form->text() + " ≈ " : std::string("≈ ")) + decimal.text;
     case Kind::NoValue:
       return "无解（" + (schoolSigns ? withSchoolSigns(reason) : reason) + "）";
     case Kind::Undecided:
@@ -654,6 +696,16 @@ Value Value::squareRoot(const std::string& text) const {
   if (radicandSign < 0) {
     return without(negative);
   }
+  try {
+    if (exact_) {
+      if (const std::optional<Algebraic> root =
+              denested(exact_->numerator, exact_->denominator, *self.budget_)) {
+        return checked(*root, Algebraic::rational(1), self.budget_);
+      }
+    }
+  } catch (const Budget::Exhausted&) {
+    return undecidedBecause(kAnswerTooComplex);
+  }
   Value root = made(Expression::root(self.node(), irrational), self.budget_);
   root.radicand_ = std::make_shared<const Value>(self);
   return root;
@@ -726,26 +778,30 @@ KeyAnswer Value::rationalAnswer(const Fraction& value) const {
 }
 
 // An irrational value to four decimals: from doubles where they settle the rounding, which they
-// almost always do, otherwise from balls as narrow as it takes.
+// almost always do, otherwise from balls as narrow as it takes; and before it its textbook form,
+// where it has one.
 KeyAnswer Value::exactAnswer() const {
+  KeyAnswer shown;
   try {
     if (const std::optional<Fraction> q = exactFraction()) {
       return rationalAnswer(*q);
     }
     const std::optional<Interval> top = intervalOf(exact_->numerator);
     const std::optional<Interval> bottom = intervalOf(exact_->denominator);
+    std::optional<std::string> text;
     if (top && bottom && !holdsZero(*bottom)) {
       const Interval quick = *top / *bottom;
       if (usable(quick)) {
-        if (const auto text = shownWithin(quick, kIrrationalPlaces, budget())) {
-          return irrationalAnswer(*text);
-        }
+        text = shownWithin(quick, kIrrationalPlaces, budget());
       }
     }
-    return irrationalAnswer(irrationalDecimal(*node(), kIrrationalPlaces, budget()));
+    shown =
+        irrationalAnswer(text ? *text : irrationalDecimal(*node(), kIrrationalPlaces, budget()));
   } catch (const Budget::Exhausted&) {
     return reasonAnswer(KeyAnswer::Kind::Undecided, kDecimalsTooComplex);
   }
+  shown.form = formOf(exact_->numerator, exact_->denominator, budget());
+  return shown;
 }
 
 KeyAnswer Value::answer() const {
@@ -812,10 +868,10 @@ std::string Value::answerText(bool schoolSigns) const {
 
 namespace {
 
-// The k of the images ζ -> ζ^k: 1, and one generator of each cyclic factor of the units modulo
-// 360 = 8·9·5 (Z/8 has two of order 2, Z/9 one of order 6, Z/5 one of order 4), each k being 1
-// modulo the other factors.
-constexpr std::array<long long, Conjugates::kImages> kPowers = {1, 91, 181, 281, 217};
+// The k of the images ζ -> ζ^k: 1, the value's own, and 49, which is 1 modulo 8 and 12 and -1
+// modulo 5, so that it fixes √2, √3 and √5, and whose six powers with their negatives are all
+// the automorphisms that do.
+constexpr std::array<long long, Conjugates::kImages> kPowers = {1, 49};
 
 int wrapDegrees(long long degrees) {
   return static_cast<int>(((degrees % kTurn) + kTurn) % kTurn);
@@ -914,15 +970,13 @@ Conjugates Conjugates::squareRoot(const std::string& /*text*/) const {
   throw Undecided();
 }
 
-// An image is moved where its interval and the value's are apart.
+// The value is settled where its image and it are apart: it is then irrational, and outside
+// every field of square roots.
 Value Conjugates::settled() const {
   const Image& value = images_[0];
-  bool moved = false;
-  for (std::size_t i = 1; i < kImages; ++i) {
-    const Image& image = images_.at(i);
-    moved = moved || (image.known &&
-                      down(std::abs(image.mid - value.mid)) > up(image.radius + value.radius));
-  }
+  const Image& image = images_[1];
+  const bool moved =
+      image.known && down(std::abs(image.mid - value.mid)) > up(image.radius + value.radius);
   if (!moved) {
     throw Undecided();
   }

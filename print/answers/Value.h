@@ -12,6 +12,7 @@
 #include "answers/Ball.h"
 #include "answers/Budget.h"
 #include "answers/Decimal.h"
+#include "answers/RadicalForm.h"
 
 namespace print::answers {
 
@@ -21,11 +22,12 @@ class Expression;
 // What a key shows for a value, in its parts, for a writer that lays them out itself.
 struct KeyAnswer {
   enum class Kind {
-    Whole,       // 622
-    Fraction,    // -6563/39 ≈ -168.28, 1/2 = 0.5
-    Irrational,  // ≈ 6.0828; also a rational value too long to write, by its decimal alone
-    NoValue,     // 无解（除数 (2 × 3 - 6) 等于 0）
-    Undecided,   // 无法确定（...）: past the budget of the question
+    Whole,     // 622
+    Fraction,  // -6563/39 ≈ -168.28, 1/2 = 0.5
+    Irrational,  // 2√2 ≈ 2.8284, ≈ 6.0828 (no form: sin17°, √(1 + √2)); also a rational value
+                 // too long to write, by its decimal alone
+    NoValue,    // 无解（除数 (2 × 3 - 6) 等于 0）
+    Undecided,  // 无法确定（...）: past the budget of the question
   };
 
   Kind kind = Kind::Whole;
@@ -33,11 +35,14 @@ struct KeyAnswer {
   std::optional<Rational> rational;
   // Fraction and Irrational: the decimal shown, exact or rounded.
   Decimal decimal;
+  // Irrational: the value as a textbook writes it, where it lies in a field of square roots
+  // and is short enough to read.
+  std::optional<RadicalForm> form;
   // NoValue and Undecided: why, with * and / as the question writes them.
   std::string reason;
 
-  // The answer as one line: 622; -6563/39 ≈ -168.28; 1/2 = 0.5; ≈ 6.0828; 无解（...）;
-  // 无法确定（...）, with × and ÷ in the reason when `schoolSigns` holds.
+  // The answer as one line: 622; -6563/39 ≈ -168.28; 1/2 = 0.5; (√6 - √2)/4 ≈ 0.2588;
+  // ≈ 6.0828; 无解（...）; 无法确定（...）, with × and ÷ in the reason when `schoolSigns` holds.
   std::string text(bool schoolSigns) const;
 };
 
@@ -47,15 +52,18 @@ struct KeyAnswer {
 //
 // Every shown answer is proven. A value is exact wherever the exact forms hold it: a quotient
 // of two Algebraic numbers, so that a rational answer is known as one and a zero divisor is
-// known to be zero. A root of an irrational number (√(1 + √2)), or a product that would cost
-// more than the budget leaves, becomes an Expression: its sign, whether it is 0 and whether it
-// is rational are decided by evaluating it to the precision its root bound needs, and its
-// decimals come from balls that settle them. A value remembers the number it is the square or
-// the square root of, so that (√x)² is x, √(x²) is |x| and √x·√y is √(xy) exactly, however
-// tangled x and y are. Every operation on big numbers is charged to the question's Budget; a
-// decision that would need more than it leaves makes the value undecided, which answers
-// 无法确定 and costs nothing else. No size stops a question: a rational value too long to write
-// (more than 2,048 bits in its numerator or denominator) shows its decimal alone.
+// known to be zero. A root of an irrational number that lies in a field of square roots is
+// exact too (√(3 - 2√2) is √2 - 1, proven by its square). A root of any other irrational
+// number (√(1 + √2)), or a product that would cost more than the budget leaves, becomes an
+// Expression: its sign, whether it is 0 and whether it is rational are decided by evaluating it
+// to the precision its root bound needs, and its decimals come from balls that settle them. A value
+// remembers the number it is the square or the square root of, so that (√x)² is x, √(x²) is |x| and
+// √x·√y is √(xy) exactly, however tangled x and y are. Every operation on big numbers is charged to
+// the question's Budget; a decision that would need more than it leaves makes the value undecided,
+// which answers 无法确定 and costs nothing else. No size stops a question: a rational value too
+// long to write (more than 2,048 bits in its numerator or denominator) shows its decimal alone. An
+// irrational exact value that lies in a field of square roots shows its textbook form before its
+// decimal (RadicalForm), decided exactly (see SquareRoots.h).
 class Value {
  public:
   using Approximation = boost::multiprecision::cpp_bin_float_50;
@@ -157,15 +165,15 @@ class Value {
 };
 
 // The quick reading of a question with angles and without roots, which is almost every 高中
-// question: instead of its exact form, the value and four of its images under the automorphisms
-// ζ -> ζ^k of the 360th cyclotomic field, each in double precision within bounds. The chosen k
-// (91, 181, 281, 217) generate the group of all of them, so a value that none of them moves is
-// moved by none and is rational; one that a bound shows moved is irrational, and then its
-// decimal, when the bounds settle it, is its answer. The bounds are rounded outward at every
-// step, so they hold the value over the whole range of doubles, an underflow to 0 included.
-// Whatever they cannot settle (a possibly rational value, a divisor near 0, an angle whose
-// tangent does not exist, a number too large or too small for a double) throws Undecided, and
-// the question is read again with Value, which settles everything exactly.
+// question: instead of its exact form, the value and its image under the automorphism ζ -> ζ^49
+// of the 360th cyclotomic field, each in double precision within bounds. A value that the image
+// is shown to move is irrational and lies in no field of square roots (those real numbers of the
+// field that it fixes are the ones of Q(√2, √3, √5)), so that its decimal, when the bounds
+// settle it, is its whole answer. The bounds are rounded outward at every step, so they hold the
+// value over the whole range of doubles, an underflow to 0 included. Whatever they cannot settle
+// (a value the image does not move, which may be rational or have a textbook form, a divisor
+// near 0, an angle whose tangent does not exist, a number too large or too small for a double)
+// throws Undecided, and the question is read again with Value, which settles everything exactly.
 class Conjugates {
  public:
   struct Undecided {};
@@ -187,7 +195,7 @@ class Conjugates {
   // The value shown irrational, with its answer settled; throws Undecided otherwise.
   Value settled() const;
 
-  static constexpr std::size_t kImages = 5;
+  static constexpr std::size_t kImages = 2;
 
  private:
   struct Image {

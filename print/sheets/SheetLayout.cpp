@@ -135,34 +135,69 @@ Run fractionRun(const answers::Rational& value) {
   return run;
 }
 
-// An answer may wrap before its "=" or "≈" ("-6563/39 ≈ -168.28"), never after one nor inside
-// a number ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）, 无法确定（...）) wraps as Chinese text does.
-// Sets the answer of `cell` and adds its runs to `runs`, the first to the last one there, which
-// holds the tail of the question; a `fraction` is the stacked form of the answer's first word.
-void addAnswer(const std::string& text, const std::optional<Run>& fraction, Cell& cell,
+// A textbook form as an equation in the same 12 pt: as wide as its longer part, each radical
+// sign about an em, and over a denominator as tall as a fraction; without one, a radical's bar
+// still stands above the line's text.
+constexpr double kRadicalsMm = 8;
+
+Run formRun(const answers::RadicalForm& form) {
+  const auto& terms = form.terms();
+  double numeratorEm = std::accumulate(
+      terms.begin(), terms.end(), form.negative() ? 0.6 : 0.0,
+      [&](double em, const answers::RadicalForm::Term& term) {
+        return em + 0.6 * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
+               (term.radicand.empty() ? 0 : 1) + (&term == &terms.front() ? 0 : 1.8);
+      });
+  if (form.negative() && form.denominator().empty() && form.terms().size() > 1) {
+    numeratorEm += 1.2;
+  }
+  const double em = std::max(numeratorEm, 0.6 * static_cast<double>(form.denominator().size()));
+  Run run;
+  run.mm = em * kFractionPt * kMmPerPt;
+  run.tallMm = form.denominator().empty() ? kRadicalsMm : kFractionMm;
+  return run;
+}
+
+// The words at the start of an answer that a writer sets as one equation, and its run.
+struct MathWords {
+  // cppcheck-suppress unusedStructMember ; read through the optional in addAnswer
+  Run run;
+  std::size_t words = 1;
+};
+
+// An answer may wrap before its "=" or "≈" ("-6563/39 ≈ -168.28"), and a textbook form before
+// each of its "+" and "-" ("81√86 + 112√11 - 2601"), never after one nor inside a number
+// ("≈ 1.2 × 10⁻¹²"); a reason (无解（...）, 无法确定（...）) wraps as Chinese text does. Sets the
+// answer of `cell` and adds its runs to `runs`, the first to the last one there, which holds
+// the tail of the question; `math` is the equation that the first words of the answer are set
+// as, which stays on one line.
+void addAnswer(const std::string& text, const std::optional<MathWords>& math, Cell& cell,
                std::vector<Run>& runs) {
   cell.reason = text.rfind("无解", 0) == 0 || text.rfind("无法确定", 0) == 0;
   bool wraps = false;
-  for (std::size_t start = 0;;) {
+  for (std::size_t start = 0, word = 0;; ++word) {
     const auto blank = text.find(' ', start);
-    const std::string word = text.substr(start, blank - start);
-    if (start == 0 && fraction) {
-      runs.back().mm += fraction->mm;
-      runs.back().tallMm = fraction->tallMm;
-    } else {
+    const std::string piece = text.substr(start, blank - start);
+    const bool inMath = math && word < math->words;
+    if (inMath && word == 0) {
+      runs.back().mm += math->run.mm;
+      runs.back().tallMm = math->run.tallMm;
+    } else if (!inMath) {
       // Bold is a little wider; a minus sign is measured as the sign it is written as.
-      runs.back().em += 1.1 * textEm(withMinusSigns(word));
+      runs.back().em += 1.1 * textEm(withMinusSigns(piece));
     }
-    cell.answer.push_back({word, wraps});
+    cell.answer.push_back({piece, wraps});
     if (blank == std::string::npos) {
       return;
     }
     start = blank + 1;
-    wraps = cell.reason || text.compare(start, 1, "=") == 0 ||
-            text.compare(start, std::string("≈").size(), "≈") == 0;
+    const std::string next = text.substr(start, text.find(' ', start) - start);
+    const bool nextInMath = math && word + 1 < math->words;
+    wraps =
+        cell.reason || next == "=" || next == "≈" || ((next == "+" || next == "-") && !nextInMath);
     if (wraps) {
       runs.push_back({});
-    } else {
+    } else if (!nextInMath) {
       runs.back().em += 0.3;
     }
   }
@@ -243,12 +278,19 @@ Measured measuredCell(const answers::Question& q, std::size_t number, const Shee
     return measured;
   }
   const answers::Value& v = q.value();
-  cell.approximate = v.hasValue() && !v.exact();
+  const answers::KeyAnswer shown = v.keyAnswer();
+  cell.approximate = shown.kind == answers::KeyAnswer::Kind::Irrational && !shown.form;
   runs.back().em += textEm(cell.approximate ? " " : " = ");
   const std::optional<answers::Rational> exact = v.exact();
-  const bool stacked = stackedFractions && exact && boost::multiprecision::denominator(*exact) != 1;
-  addAnswer(v.answerText(options.schoolSigns),
-            stacked ? std::optional<Run>(fractionRun(*exact)) : std::nullopt, cell, runs);
+  std::optional<MathWords> math;
+  if (stackedFractions && exact && boost::multiprecision::denominator(*exact) != 1) {
+    math = MathWords{fractionRun(*exact), 1};
+  } else if (stackedFractions && shown.form) {
+    const std::string form = shown.form->text();
+    math = MathWords{formRun(*shown.form),
+                     static_cast<std::size_t>(std::count(form.begin(), form.end(), ' ')) + 1};
+  }
+  addAnswer(shown.text(options.schoolSigns), math, cell, runs);
   return measured;
 }
 

@@ -347,10 +347,41 @@ std::string equation(const std::string& math) {
   return "<m:oMath>" + math + "</m:oMath>";
 }
 
-// The answer of a key's row after its question, in one place: a fraction stacked in Office Math
-// (OMML), an inline equation of its own, and the rest text in the character style Answer, as on
-// the HTML key: a whole number, a decimal with its power of ten raised (the character style
-// Exponent), the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks
+// A square root of `radicand` with the radical sign drawn over it and no degree.
+std::string radical(const std::string& radicand) {
+  return "<m:rad><m:radPr><m:degHide m:val=\"1\"/></m:radPr><m:deg/><m:e>" + radicand +
+         "</m:e></m:rad>";
+}
+
+// A textbook form as mathematics: each root a radical, the sum stacked over its denominator
+// where it has one, and in parentheses after a minus that stands before the whole sum. Its
+// minus signs are −, with --ascii too, as every equation shows them: LibreOffice takes a hyphen
+// before a fraction for the sign of its numerator, which would set -(2 + √2)/2 as (-2 + √2)/2.
+std::string formMath(const answers::RadicalForm& form) {
+  const std::string minus = mathRun("\u2212");
+  std::string sum;
+  for (const answers::RadicalForm::Term& term : form.terms()) {
+    if (&term != &form.terms().front()) {
+      sum += term.negative ? minus : mathRun("+");
+    }
+    if (!term.coefficient.empty()) {
+      sum += mathRun(term.coefficient);
+    }
+    if (!term.radicand.empty()) {
+      sum += radical(mathRun(term.radicand));
+    }
+  }
+  const bool grouped = form.negative() && form.denominator().empty() && form.terms().size() > 1;
+  const std::string whole = !form.denominator().empty() ? fraction(sum, mathRun(form.denominator()))
+                            : grouped                   ? "<m:d><m:e>" + sum + "</m:e></m:d>"
+                                                        : sum;
+  return (form.negative() ? minus : std::string()) + whole;
+}
+
+// The answer of a key's row after its question, in one place: a fraction or a textbook form in
+// Office Math (OMML), an inline equation of its own, and the rest text in the character style
+// Answer, as on the HTML key: a whole number, a decimal with its power of ten raised (the character
+// style Exponent), the "=" or "≈" before a value (no equation may begin with one: LibreOffice marks
 // the missing side) and a reason (无解…). A line may break before "=" or "≈", never after one,
 // and never inside a number: the minus sign (`shown`) is a character of its own that holds to
 // its digits. LibreOffice sets every equation in 12 pt whatever the style, which the layout
@@ -365,6 +396,10 @@ class AnswerXml {
     }
     if (!answer.whole.empty()) {
       return relation("=") + textRun(shown(answer.whole), "Answer");
+    }
+    if (answer.form) {
+      return relation("=") + equation(formMath(*answer.form)) + relation(answer.relation) +
+             decimal(answer);
     }
     if (answer.numerator.empty()) {
       return relation(answer.relation) + decimal(answer);

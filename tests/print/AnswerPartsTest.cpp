@@ -34,6 +34,9 @@ std::string lineOf(const AnswerParts& parts) {
       decimal += c == '-' ? "⁻" : kRaised.at(static_cast<std::size_t>(c - '0'));
     }
   }
+  if (parts.form) {
+    return parts.form->text() + " " + parts.relation + " " + decimal;
+  }
   if (parts.numerator.empty()) {
     return parts.relation + " " + decimal;
   }
@@ -71,6 +74,13 @@ TEST(AnswerPartsTest, SplitsEachKindOfAnswerIntoItsParts) {
     EXPECT_EQ(parts.exponent, row.exponent) << row.question;
     EXPECT_EQ(parts.reason, "") << row.question;
   }
+  // A textbook form with its decimal; none for a value outside every field of square roots.
+  const AnswerParts sine = answerPartsOf(Question("sin15° = ?").value(), true);
+  ASSERT_TRUE(sine.form);
+  EXPECT_EQ(sine.form->text(), "(√6 - √2)/4");
+  EXPECT_EQ(sine.relation, "≈");
+  EXPECT_EQ(sine.mantissa, "0.2588");
+  EXPECT_FALSE(answerPartsOf(Question("sin17° = ?").value(), true).form);
   const Question none("5 / (3 * 1 - 3) = ?");
   EXPECT_EQ(answerPartsOf(none.value(), false).reason, "无解（除数 (3 * 1 - 3) 等于 0）");
   const Question undecided(print_test::undecidableQuestion() + " = ?");
@@ -85,7 +95,7 @@ TEST(AnswerPartsTest, SayWhatTheKeysLineSaysForEveryKindOfQuestion) {
         "123456789 * 987654321 / 7 = ?", "√7 * sin1° = ?", "tan359° * √(2 * 8) = ?",
         "√(1 + √2) / (cos60° + √16) = ?", "1 / (√2 * 100000000) = ?",
         "0 - 1 / (√2 * 100000000) = ?", "tan90° + 1 = ?", "√(0 - 4) = ?", "sin30° * sin30° = ?",
-        "99999 * 99999 * 99999 * 99999 = ?"}) {
+        "0 - sin75° = ?", "99999 * 99999 * 99999 * 99999 = ?"}) {
     const Question q(question);
     EXPECT_EQ(lineOf(answerPartsOf(q.value(), true)), q.value().answerText(true)) << question;
   }

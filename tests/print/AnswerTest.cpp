@@ -1,16 +1,21 @@
+#include <array>
 #include <boost/math/constants/constants.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "HighGenerator.h"
 #include "MiddleGenerator.h"
 #include "PrimaryGenerator.h"
 #include "PrintTestSupport.h"
+#include "TextbookForm.h"
 #include "answers/Question.h"
 #include "answers/Value.h"
 #include "gtest/gtest.h"
@@ -26,6 +31,7 @@ using print::answers::Question;
 using print::answers::Rational;
 using print::answers::Value;
 
+using test_support::TextbookForm;
 using Real = boost::multiprecision::cpp_bin_float_50;
 
 struct Known {
@@ -33,15 +39,16 @@ struct Known {
   const char* answer;
 };
 
-// Worked out by hand. Exact where the value is rational, four decimals where it is not, 无解
-// where there is none.
+// Worked out by hand. Exact where the value is rational, four decimals where it is not, after its
+// textbook form where it has one (√99 · 10¹⁶ = 3 · 10¹⁶ · √11; 97·89·83·79·73 = 4132280413,
+// 89·83·79 = 583573, five and three distinct primes), 无解 where there is none.
 const std::vector<Known> kKnown = {
     // The worked examples of the question grammar, every level.
     {"37 + 4 = ?", "41"},
     {"12 * (7 + 30) = ?", "444"},
     {"(6 * 15 + 100) = ?", "190"},
     {"85 / 3 + 2 - 41 = ?", "-32/3 ≈ -10.67"},
-    {"√57 = ?", "≈ 7.5498"},
+    {"√57 = ?", "√57 ≈ 7.5498"},
     {"√16 + 25² - 7 = ?", "622"},
     {"9² / 40 = ?", "81/40 ≈ 2.03"},
     {"sin30° = ?", "1/2 = 0.5"},
@@ -56,14 +63,14 @@ const std::vector<Known> kKnown = {
     {"9² - √81 * 2 = ?", "63"},
     {"1 - 100 / 3 = ?", "-97/3 ≈ -32.33"},
     {"1 / 8 - 1 / 4 = ?", "-1/8 ≈ -0.13"},
-    // Special angles, and ones that are not.
+    // Special angles, and ones that are not: sin 45° = √2/2, cos 30° = √3/2, tan 60° = √3.
     {"sin90° = ?", "1"},
     {"cos60° = ?", "1/2 = 0.5"},
     {"cos90° = ?", "0"},
     {"tan45° = ?", "1"},
-    {"sin45° = ?", "≈ 0.7071"},
-    {"cos30° = ?", "≈ 0.8660"},
-    {"tan60° = ?", "≈ 1.7321"},
+    {"sin45° = ?", "√2/2 ≈ 0.7071"},
+    {"cos30° = ?", "√3/2 ≈ 0.8660"},
+    {"tan60° = ?", "√3 ≈ 1.7321"},
     {"cos100° = ?", "≈ -0.1736"},
     {"tan100° = ?", "≈ -5.6713"},
     // Irrational terms whose combination is rational stays exact.
@@ -98,7 +105,7 @@ const std::vector<Known> kKnown = {
     {"1 / 100² / 100² / 100² / 100² = ?", "1/10000000000000000 = 1 × 10⁻¹⁶"},
     {"100 * 100 * 100 * 100 * 100 = ?", "10000000000"},
     {"1 / 100 / 100 / 100 / 100 = ?", "1/100000000 = 1 × 10⁻⁸"},
-    {"√99 * 100² * 100² * 100² * 100² = ?", "≈ 9.9 × 10¹⁶"},
+    {"√99 * 100² * 100² * 100² * 100² = ?", "30000000000000000√11 ≈ 9.9 × 10¹⁶"},
     {"sin1° / 100 / 100 / 100 / 100 = ?", "≈ 1.7 × 10⁻¹⁰"},
     {"tan89° * tan89° * tan89° * tan89° * tan89° = ?", "≈ 617152733.5247"},
     {"100² * 100² * 100² / 7 = ?", "1000000000000/7 ≈ 1.4 × 10¹¹"},
@@ -113,9 +120,9 @@ const std::vector<Known> kKnown = {
     {"1 / 30 = ?", "1/30 ≈ 0.033"},
     {"1 / 10 / 100 = ?", "1/1000 = 0.001"},
     // Products of roots whose radicand is beyond a machine word.
-    {"√97 * √89 * √83 * √79 * √73 = ?", "≈ 64282.8158"},
-    {"√97 * √89 * √83 * √79 * √71 = ?", "≈ 63396.1138"},
-    {"√97 * √89 * √83 * √79 * √97 = ?", "≈ 74100.1913"},
+    {"√97 * √89 * √83 * √79 * √73 = ?", "√4132280413 ≈ 64282.8158"},
+    {"√97 * √89 * √83 * √79 * √71 = ?", "√4019067251 ≈ 63396.1138"},
+    {"√97 * √89 * √83 * √79 * √97 = ?", "97√583573 ≈ 74100.1913"},
     {"97² * 89² * 83² * 79² * 73² = ?", "17075741411663450569"},
 };
 
@@ -275,9 +282,10 @@ TEST(AnswerTest, AgreesWithAnIndependentCalculationOnGeneratedQuestions) {
         continue;
       }
       const std::string answer = v.answerText(true);
-      ASSERT_EQ(answer.rfind("≈ ", 0), 0U) << text << " " << answer;
+      const auto about = answer.find("≈ ");
+      ASSERT_NE(about, std::string::npos) << text << " " << answer;
       // Rounded to its last digit; long double carries about 19 digits.
-      const Shown shown = shownDecimal(answer.substr(4));
+      const Shown shown = shownDecimal(answer.substr(about + 4));
       EXPECT_NEAR(shown.value, expected.value, shown.halfUnit + 1e-15L * scale)
           << text << " " << answer;
     }
@@ -403,9 +411,9 @@ const std::vector<Known> kTeacherWritten = {
     {"√(1 - 4)² = ?", "3"},
     {"√√16 = ?", "2"},
     {"cos60°² = ?", "1/4 = 0.25"},
-    {"√sin30° = ?", "≈ 0.7071"},
+    {"√sin30° = ?", "√2/2 ≈ 0.7071"},
     {"√(2 - 1 - 1) = ?", "0"},
-    {"√999999999 = ?", "≈ 31622.7766"},
+    {"√999999999 = ?", "9√12345679 ≈ 31622.7766"},
     {"√(999999999 * 999999999) = ?", "999999999"},
     {"√(3 * 999999937 * 999999937) - 999999937 * √3 = ?", "0"},
     // Any whole number of degrees.
@@ -428,12 +436,12 @@ const std::vector<Known> kTeacherWritten = {
     {"√3 / tan60° = ?", "1"},
     {"√6 * cos45° * cos30° = ?", "3/2 = 1.5"},
     {"√5 - 4 * cos36° = ?", "-1"},
-    {"√7 * sin30° = ?", "≈ 1.3229"},
+    {"√7 * sin30° = ?", "√7/2 ≈ 1.3229"},
     {"√7 * sin1° = ?", "≈ 0.0462"},
     {"√7 * sin1° - sin1° * √7 = ?", "0"},
     // A root of an irrational number is known only approximately.
     {"√(1 + √2) = ?", "≈ 1.5538"},
-    {"√(1 + √2) * √(1 + √2) = ?", "≈ 2.4142"},
+    {"√(1 + √2) * √(1 + √2) = ?", "1 + √2 ≈ 2.4142"},
     {"√(1 + √2) * √(1 + √2) - √2 = ?", "1"},
     // No value.
     {"tan270° = ?", "无解（tan270° 不存在）"},
@@ -445,9 +453,24 @@ const std::vector<Known> kTeacherWritten = {
     {"1 / (√2 - 2 * cos45°) = ?", "无解（除数 (√2 - 2 × cos45°) 等于 0）"},
 };
 
-// The quick reading of angles may settle a value only where it is irrational; a rational one,
-// however it is written, is left to the exact reading.
-TEST(ConjugatesTest, SettlesIrrationalValuesAndLeavesEveryRationalOneUndecided) {
+// Whether cos m° lies in a field of square roots, worked out from the Galois group: cos m° is
+// cos(2π/N·k) with N = 360/gcd(m, 360), which generates the real subfield of the N-th cyclotomic
+// field, and that lies in a field of square roots exactly when its group, the units modulo N
+// over ±1, has only elements of order 2: for N = 1, 2, 3, 4, 5, 6, 8, 10, 12 and 24, which is
+// when 15 or 36 divides m. sin n° = cos(90 - n)°, and tan n° = sin 2n° / (1 + cos 2n°) lies in
+// one exactly where 15 divides n.
+bool cosineInField(int m) {
+  return m % 15 == 0 || m % 36 == 0;
+}
+
+bool sineInField(int n) {
+  return cosineInField(((90 - n) % 360 + 360) % 360);
+}
+
+// The quick reading of angles may settle a value only where it lies outside every field of
+// square roots, which makes it irrational; a rational one, or one with a textbook form, however
+// it is written, is left to the exact reading.
+TEST(ConjugatesTest, SettlesValuesOutsideEveryFieldOfSquareRootsAndLeavesTheOthersUndecided) {
   const auto settles = [](const Conjugates& c) {
     try {
       return c.settled().answerText(true);
@@ -456,10 +479,8 @@ TEST(ConjugatesTest, SettlesIrrationalValuesAndLeavesEveryRationalOneUndecided) 
     }
   };
   for (int n = 1; n <= 100; ++n) {
-    const bool sineRational = n == 30 || n == 90;
-    const bool cosineRational = n == 60 || n == 90;
-    EXPECT_EQ(settles(Conjugates::sine(n)).empty(), sineRational) << n;
-    EXPECT_EQ(settles(Conjugates::cosine(n)).empty(), cosineRational) << n;
+    EXPECT_EQ(settles(Conjugates::sine(n)).empty(), sineInField(n)) << n;
+    EXPECT_EQ(settles(Conjugates::cosine(n)).empty(), cosineInField(n)) << n;
     // tan n° · tan (90 - n)° = 1 and sin n° - cos (90 - n)° = 0, with irrational factors.
     if (n < 90) {
       const Conjugates one =
@@ -468,7 +489,8 @@ TEST(ConjugatesTest, SettlesIrrationalValuesAndLeavesEveryRationalOneUndecided) 
       EXPECT_EQ(settles(Conjugates::sine(n).minus(Conjugates::cosine(90 - n))), "") << n;
     }
   }
-  EXPECT_EQ(settles(Conjugates::sine(45)), "≈ 0.7071");
+  EXPECT_EQ(settles(Conjugates::sine(17)), "≈ 0.2924");
+  EXPECT_EQ(settles(Conjugates::sine(45)), "");
   EXPECT_EQ(settles(Conjugates::tangent(100, "tan100°")), "≈ -5.6713");
   EXPECT_THROW(Conjugates::cosine(90).dividedBy(Conjugates::cosine(90), "cos90°"),
                Conjugates::Undecided);
@@ -589,7 +611,7 @@ TEST(AnswerTest, ProvesValuesFarOutsideTheRangeOfDoublesAndPowersOfExactValues) 
       {"√√√(0 - 2)²²² = ?", "2"},
       // Small values whose exact forms once grew past the size bound.
       {"(tan45°)²²²²²²²²²²²² - 1 = ?", "0"},
-      {"(cos60° * 2)²²²²²²²²²²²² + √2 = ?", "≈ 2.4142"},
+      {"(cos60° * 2)²²²²²²²²²²²² + √2 = ?", "1 + √2 ≈ 2.4142"},
       {"1 / ((tan45°)²²²²²²²²²²²² - 1) = ?", "无解（除数 ((tan45°)²²²²²²²²²²²² - 1) 等于 0）"},
       // (999999998/999999999)⁴⁰⁹⁶ = 0.99999590400…, a fraction of 36,864 digits over as many.
       {"sin1° + (999999998 / 999999999)²²²²²²²²²²²² = ?", "≈ 1.0174"},
@@ -807,6 +829,127 @@ TEST(AnswerTest, DecidesAllButOneInAHundredRootAndSquareChainsAndEachRightly) {
   }
   std::cout << "undecided: " << undecided << " of " << kChains << " chains\n";
   EXPECT_LE(undecided * 100, kChains) << undecided << " of " << kChains << " undecided";
+}
+
+// The textbook forms of the key: the table of the teachers' request and more, each worked out
+// by hand ((2 + √3)·√7 = 2√7 + √21; √2·cos 45°... as the comments say).
+class TextbookFormTest : public testing::TestWithParam<Known> {};
+
+void PrintTo(const Known& known, std::ostream* out) {
+  *out << known.question;
+}
+
+TEST_P(TextbookFormTest, WritesTheFormBeforeTheDecimal) {
+  EXPECT_EQ(Question(GetParam().question).value().answerText(true), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextbookFormTest,
+    testing::Values(
+        // √8 = 2√2; 78² / √22 = 6084√22/22; (√2 + √3)² = 5 + 2√6; 1/(1 + √2) = √2 - 1.
+        Known{"√8 = ?", "2√2 ≈ 2.8284"}, Known{"√8 × 2 = ?", "4√2 ≈ 5.6569"},
+        Known{"1 ÷ √2 = ?", "√2/2 ≈ 0.7071"}, Known{"78² ÷ √22 = ?", "3042√22/11 ≈ 1297.1132"},
+        Known{"(√2 + √3)² = ?", "5 + 2√6 ≈ 9.8990"}, Known{"1 ÷ (1 + √2) = ?", "√2 - 1 ≈ 0.4142"},
+        // Roots that denest: (√2 - 1)², (2 + √3)², ((√6 + √2)/2)² = 2 + √3, (√2 + √3 + √5)².
+        Known{"√(3 - 2 × √2) = ?", "√2 - 1 ≈ 0.4142"},
+        Known{"√(7 + 4 × √3) = ?", "2 + √3 ≈ 3.7321"},
+        Known{"√(2 + √3) = ?", "(√6 + √2)/2 ≈ 1.9319"},
+        Known{"√(10 + 2 × √6 + 2 × √10 + 2 × √15) = ?", "√5 + √3 + √2 ≈ 5.3823"},
+        // 56√44 = 112√11, 51² = 2601; 13/(√97·√87·3√2) = 13√16878/(3·16878).
+        Known{"81 × √86 - 51² + 56 × √44 = ?", "81√86 + 112√11 - 2601 ≈ -1478.3749"},
+        Known{"13 ÷ √97 ÷ √87 ÷ √18 = ?", "13√16878/50634 ≈ 0.0334"},
+        Known{"1 ÷ 3 + √2 = ?", "(1 + 3√2)/3 ≈ 1.7475"},
+        Known{"√2 ÷ (√3 - 1) = ?", "(√6 + √2)/2 ≈ 1.9319"},
+        // Special angles: sin 15° = (√6 - √2)/4, tan 15° = 2 - √3, cos 36° = (1 + √5)/4,
+        // sin 18° = cos 72° = (√5 - 1)/4, sin²36° = (1 - cos 72°)/2, tan 105° = -(2 + √3),
+        // sin 60°·cos 45° = √6/4.
+        Known{"sin15° = ?", "(√6 - √2)/4 ≈ 0.2588"}, Known{"tan15° = ?", "2 - √3 ≈ 0.2679"},
+        Known{"tan30° = ?", "√3/3 ≈ 0.5774"}, Known{"cos45° = ?", "√2/2 ≈ 0.7071"},
+        Known{"cos36° = ?", "(1 + √5)/4 ≈ 0.8090"}, Known{"sin18° = ?", "(√5 - 1)/4 ≈ 0.3090"},
+        Known{"cos72° = ?", "(√5 - 1)/4 ≈ 0.3090"}, Known{"sin54° = ?", "(1 + √5)/4 ≈ 0.8090"},
+        Known{"sin36° × sin36° = ?", "(5 - √5)/8 ≈ 0.3455"},
+        Known{"cos135° = ?", "-√2/2 ≈ -0.7071"}, Known{"tan105° = ?", "-(2 + √3) ≈ -3.7321"},
+        Known{"sin60° × cos45° = ?", "√6/4 ≈ 0.6124"},
+        Known{"tan75° × √7 = ?", "√21 + 2√7 ≈ 9.8741"},
+        // Every term negative: one minus before the whole.
+        Known{"0 - sin75° = ?", "-(√6 + √2)/4 ≈ -0.9659"},
+        Known{"0 - √2 ÷ 2 - 1 = ?", "-(2 + √2)/2 ≈ -1.7071"},
+        Known{"0 - 2 - √2 = ?", "-(2 + √2) ≈ -3.4142"}, Known{"0 - 3 × √5 = ?", "-3√5 ≈ -6.7082"},
+        Known{"1 - √2 - √3 = ?", "1 - √3 - √2 ≈ -2.1463"},
+        // Outside every field of square roots, the decimal alone: sin 17°, sin 36° =
+        // √(10 - 2√5)/4, √(1 + √2), whose conjugate 1 - √2 is below 0; and a radicand that is a
+        // product of two nine-digit primes, which trial division cannot prove square-free.
+        Known{"sin17° = ?", "≈ 0.2924"}, Known{"sin36° = ?", "≈ 0.5878"},
+        Known{"√(1 + √2) = ?", "≈ 1.5538"},
+        Known{"√(999999937 × 999999929) = ?", "≈ 999999933.0000"},
+        // A rational value keeps its text.
+        Known{"sin15° × cos15° = ?", "1/4 = 0.25"}, Known{"√8 × √2 = ?", "4"}));
+
+// The value of a textbook form read back from a key's answer.
+Real valueOf(const TextbookForm& form) {
+  Real sum = 0;
+  for (const auto& [m, q] : test_support::coefficientsOf(form)) {
+    sum += Real(q) * sqrt(Real(m));
+  }
+  return sum;
+}
+
+// sin, cos and tan of every whole degree of a turn: a form exactly where the value lies in a
+// field of square roots (cosineInField) and is irrational, and then one of the value's own.
+TEST(TextbookFormTest, GivesEveryAngleInAFieldOfSquareRootsItsFormAndNoOtherOne) {
+  const long double degree = std::acos(-1.0L) / 180;
+  for (int n = 0; n < 360; ++n) {
+    for (const int function : {0, 1, 2}) {
+      if (function == 2 && n % 180 == 90) {
+        continue;
+      }
+      const std::string text =
+          std::array<const char*, 3>{"sin", "cos", "tan"}.at(static_cast<std::size_t>(function)) +
+          std::to_string(n) + "°";
+      const Value v = Question(text + " = ?").value();
+      const bool inField = function == 0   ? sineInField(n)
+                           : function == 1 ? cosineInField(n)
+                                           : n % 15 == 0;
+      const std::string answer = v.answerText(true);
+      const std::optional<TextbookForm> form = test_support::textbookFormIn(answer);
+      ASSERT_EQ(form.has_value(), inField && !v.exact()) << text << ": " << answer;
+      if (!form) {
+        continue;
+      }
+      EXPECT_EQ(test_support::textbookRuleBroken(*form), "") << text << ": " << answer;
+      const long double x = n * degree;
+      const long double expected = function == 0   ? std::sin(x)
+                                   : function == 1 ? std::cos(x)
+                                                   : std::tan(x);
+      EXPECT_NEAR(valueOf(*form).convert_to<long double>(), expected, 1e-15L)
+          << text << ": " << answer;
+    }
+  }
+}
+
+// The limit of a readable form covers the 初中 grammar: every irrational answer of a seeded
+// sample of the generator's questions has its form, by the rule, of the value that the test's
+// own calculation gives.
+TEST(TextbookFormTest, GivesEveryIrrationalAnswerOfTheMiddleSchoolGeneratorItsForm) {
+  print_test::Seeded<MiddleGenerator> middle(20270105);
+  int forms = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = middle.generateQuestion();
+    const Value v = Question(text).value();
+    if (!v.hasValue() || v.exact()) {
+      continue;
+    }
+    const std::string answer = v.answerText(true);
+    const std::optional<TextbookForm> form = test_support::textbookFormIn(answer);
+    ASSERT_TRUE(form) << text << ": " << answer;
+    ++forms;
+    EXPECT_EQ(test_support::textbookRuleBroken(*form), "") << text << ": " << answer;
+    const Independent expected = independently(text);
+    const long double scale = std::max(1.0L, std::fabs(expected.value));
+    EXPECT_NEAR(valueOf(*form).convert_to<long double>(), expected.value, 1e-14L * scale)
+        << text << ": " << answer;
+  }
+  EXPECT_GT(forms, 1000);
 }
 
 }  // namespace

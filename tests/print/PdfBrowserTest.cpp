@@ -134,13 +134,15 @@ TEST(PdfBrowserTest, PublishesNothingOfWhatChromiumCutShortInAFullTemporaryFolde
     questions.push_back(std::to_string(n) + " * √(16 + " + std::to_string(n) + ") - 5 / (3 + " +
                         std::to_string(n) + ") = ?");
   }
-  // 400 papers with their keys make a PDF of about 17 MB.
+  // 400 papers with their keys make a PDF of about 15 MB, printed in two parts: the first, of 500
+  // pages, does not fit beside its page in a folder of 8 MB, where one of 12 MB lets it through
+  // and stops only the join.
   for (int paper = 1; paper <= 400; ++paper) {
     print_test::writeFile(dir / ("papers/" + std::to_string(paper) + ".txt"),
                           test_support::paperFileText(questions));
   }
   if (print_test::runEach(
-          dir, {{"mkdir", "small"}, {"mount", "-t", "tmpfs", "-o", "size=12m", "tmpfs", "small"}})
+          dir, {{"mkdir", "small"}, {"mount", "-t", "tmpfs", "-o", "size=8m", "tmpfs", "small"}})
           .status != 0) {
     GTEST_SKIP() << "cannot mount a tmpfs here";
   }

@@ -5,6 +5,8 @@
 // commands run in it as child processes, with no shell between.
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,20 @@ using test_support::ProcessRequest;
 using test_support::readFile;
 using test_support::ScratchTree;
 using test_support::writeFile;
+
+// A level's generator drawing from a seeded engine, so that its papers are the same every run.
+// The draw is the engine's output reduced to the range, the same with every standard library.
+template <class Generator>
+class Seeded : public Generator {
+ public:
+  explicit Seeded(std::uint32_t seed) : engine_(seed) {}
+  int getRand(int min, int max) override {
+    return min + static_cast<int>(engine_() % static_cast<std::uint32_t>(max - min + 1));
+  }
+
+ private:
+  std::mt19937 engine_;
+};
 
 // √from + √(from + 1) + … + √to, or the same roots the other way round.
 inline std::string rootSum(int from, int to, bool reversed) {

@@ -246,7 +246,8 @@ TEST(PortableProgramTest, PrintsEveryOtherAnswerAndNamesTheLineOfOneThatCannotBe
   const std::string html = readFile(dir / "a（含答案）.html");
   EXPECT_NE(html.find("<span class=\"answer\">41</span>"), std::string::npos);
   EXPECT_NE(html.find("=&nbsp;<span class=\"answer\">无法确定（"), std::string::npos);
-  EXPECT_NE(html.find("<span class=\"answer\">≈&nbsp;0.4142</span>"), std::string::npos);
+  EXPECT_NE(html.find("=&nbsp;<span class=\"answer\">√2 −&nbsp;1 ≈&nbsp;0.4142</span>"),
+            std::string::npos);
   // Without a key nothing undecided is shown, so nothing is said.
   const auto sheets = runPrint(dir, {"-o", "sheet.html", "a.txt"});
   ASSERT_EQ(sheets.status, 0) << sheets.errors;

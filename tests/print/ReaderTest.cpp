@@ -38,7 +38,8 @@ std::string plainSigns(const std::string& text) {
 }
 
 // A question, its sheet's text, and its answer on the key as pandoc writes it in LaTeX, worked
-// out by hand: the fraction an equation, the decimal and a whole number text.
+// out by hand: the fraction and the textbook form an equation, each root a radical, the decimal
+// and a whole number text.
 struct Keyed {
   const char* question;
   const char* sheet;
@@ -57,9 +58,17 @@ const std::vector<Keyed> kKeyed = {
     {"(1 - 4)² = ?", "(1 − 4)² = ", R"(=~\textbf{9})"},
     {"2 - 1000 * 3 = ?", "2 − 1000 × 3 = ", R"(=~\textbf{−2998})"},
     {"5 / (3 - 3) = ?", "5 ÷ (3 − 3) = ", R"(=~\textbf{无解（除数 (3 − 3) 等于 0）})"},
+    {"78² / √22 = ?", "78² ÷ √22 = ", R"(=~\(\frac{3042\sqrt{22}}{11}\) ≈~\textbf{1297.1132})"},
+    {"0 - sin75° = ?",
+     "0 − sin75° = ", R"(=~\(- \frac{\sqrt{6} + \sqrt{2}}{4}\) ≈~\textbf{−0.9659})"},
+    {"81 * √86 - 51² + 56 * √44 = ?", "81 × √86 − 51² + 56 × √44 = ",
+     R"(=~\(81\sqrt{86} + 112\sqrt{11} - 2601\) ≈~\textbf{−1478.3749})"},
+    {"0 - 2 - √2 = ?",
+     "0 − 2 − √2 = ", R"(=~\(- \left( 2 + \sqrt{2} \right)\) ≈~\textbf{−3.4142})"},
+    {"1 / 3 + √2 = ?", "1 ÷ 3 + √2 = ", R"(=~\(\frac{1 + 3\sqrt{2}}{3}\) ≈~\textbf{1.7475})"},
 };
 
-TEST(PandocTest, ReadsEveryQuestionAndTheKeysFractionsAsLatexFractions) {
+TEST(PandocTest, ReadsEveryQuestionAndTheKeysFractionsAndRadicalsAsLatex) {
   if (!onPath("pandoc")) {
     GTEST_SKIP() << "pandoc is not installed (Debian package pandoc)";
   }

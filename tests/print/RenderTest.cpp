@@ -36,6 +36,7 @@ using print_test::ProcessOutcome;
 using print_test::ProcessRequest;
 using print_test::run;
 using print_test::ScratchTree;
+using print_test::Seeded;
 using test_support::paperFileText;
 
 bool onPath(const std::string& tool) {
@@ -101,20 +102,6 @@ std::vector<FontCase> fontCases() {
            all,
            {"NotoSansCJK", "NotoSerifCJK", "WenQuanYiMicroHei", "WenQuanYiZenHei", "UMing"}}};
 }
-
-// A level's generator drawing from a seeded engine, so that its papers are the same every run.
-// The draw is the engine's output reduced to the range, the same with every standard library.
-template <class Generator>
-class Seeded : public Generator {
- public:
-  explicit Seeded(std::uint32_t seed) : engine_(seed) {}
-  int getRand(int min, int max) override {
-    return min + static_cast<int>(engine_() % static_cast<std::uint32_t>(max - min + 1));
-  }
-
- private:
-  std::mt19937 engine_;
-};
 
 std::vector<std::string> generated(QuestionGenerator& generator, int count) {
   std::vector<std::string> questions;
@@ -826,13 +813,22 @@ class WordRenderTest : public FontFixture {
 };
 
 // What of `value`'s answer a key shows whatever way the reader sets its mathematics: each number in
-// it, without its sign, which a formula sets as a minus of its own.
+// it, without its sign, which a formula sets as a minus of its own, and each root of a textbook
+// form as the radical sign before its radicand ("3042√22" of 3042√22/11), which LibreOffice draws
+// in its own font of signs.
 std::vector<std::string> numbersOf(const Value& value) {
   const std::string text = plainExponents(value.answerText());
   if (text.rfind("无解", 0) == 0) {
     return {squeezed(text)};
   }
   std::vector<std::string> numbers;
+  if (const auto& form = value.keyAnswer().form) {
+    for (const auto& term : form->terms()) {
+      if (!term.radicand.empty()) {
+        numbers.push_back(term.coefficient + "√" + term.radicand);
+      }
+    }
+  }
   std::string number;
   for (const char c : text + " ") {
     if ((c >= '0' && c <= '9') || (c == '.' && !number.empty())) {

@@ -117,11 +117,9 @@ TEST(SheetLayoutTest, CutsAQuestionIntoItsTermsAndOperators) {
   EXPECT_EQ(sheetLayout(paper, ascii).cells[0].pieces[3], "*");
 }
 
-TEST(SheetLayoutTest, WritesAnAnswerInWordsThatWrapOnlyBeforeItsSign) {
-  const Paper paper =
-      Paper::parse("p.txt", "1.85 / 3 + 2 - 41 = ?\n2.√57 = ?\n3.5 / (3 - 3) = ?\n");
-  const PageLayout key = onePage(keyLayout(paper, {}, false));
-  ASSERT_EQ(key.cells.size(), 3U);
+// The words of each answer of `key`, with "|" where a line may wrap before one, and what the
+// cell is marked as.
+std::string answerWords(const PageLayout& key) {
   std::string words;
   for (const auto& cell : key.cells) {
     for (const auto& word : cell.answer) {
@@ -131,10 +129,30 @@ TEST(SheetLayoutTest, WritesAnAnswerInWordsThatWrapOnlyBeforeItsSign) {
     words += cell.reason ? " (reason)" : "";
     words += "\n";
   }
-  EXPECT_EQ(words,
+  return words;
+}
+
+// A textbook form may wrap before its "+" and "-" on a page that writes it as text, and stays
+// on one line where it is set as one equation.
+TEST(SheetLayoutTest, WritesAnAnswerInWordsThatWrapOnlyBeforeItsSign) {
+  const Paper paper =
+      Paper::parse("p.txt",
+                   "1.85 / 3 + 2 - 41 = ?\n2.√57 = ?\n3.5 / (3 - 3) = ?\n4.1 / 3 + √2 = ?\n"
+                   "5.sin17° = ?\n");
+  const PageLayout key = onePage(keyLayout(paper, {}, false));
+  ASSERT_EQ(key.cells.size(), 5U);
+  EXPECT_EQ(answerWords(key),
             " -32/3|≈ -10.67\n"
-            " ≈ 7.5498 (≈)\n"
-            " 无解（除数|(3|-|3)|等于|0） (reason)\n");
+            " √57|≈ 7.5498\n"
+            " 无解（除数|(3|-|3)|等于|0） (reason)\n"
+            " (1|+ 3√2)/3|≈ 1.7475\n"
+            " ≈ 0.2924 (≈)\n");
+  EXPECT_EQ(answerWords(onePage(keyLayout(paper, {}, true))),
+            " -32/3|≈ -10.67\n"
+            " √57|≈ 7.5498\n"
+            " 无解（除数|(3|-|3)|等于|0） (reason)\n"
+            " (1 + 3√2)/3|≈ 1.7475\n"
+            " ≈ 0.2924 (≈)\n");
   EXPECT_TRUE(sheetLayout(paper, {}).cells[0].answer.empty());
 }
 
