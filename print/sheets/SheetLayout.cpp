@@ -135,23 +135,31 @@ Run fractionRun(const answers::Rational& value) {
   return run;
 }
 
-// A textbook form as an equation in the same 12 pt: as wide as its longer part, each radical
-// sign about an em, and over a denominator as tall as a fraction; without one, a radical's bar
-// still stands above the line's text.
+// A textbook form as an equation in the same 12 pt, as LibreOffice's math sets it: its digits
+// about 0.5 em, each radical sign 0.7 em and each + or − between terms 0.8 em, for
+// (4800 + 13√95 − 39√5)/13 some 36 mm (each taken a tenth wider here); as wide as its longer
+// part, and over a denominator as tall as a fraction; without one, a radical's bar still stands
+// above the line's text. Word sets the equation in the answer's own size, which is smaller.
 constexpr double kRadicalsMm = 8;
+constexpr double kMathDigitEm = 0.55;
+constexpr double kMathRadicalEm = 0.8;
+constexpr double kMathOperatorEm = 0.9;
 
 Run formRun(const answers::RadicalForm& form) {
   const auto& terms = form.terms();
   double numeratorEm = std::accumulate(
-      terms.begin(), terms.end(), form.negative() ? 0.6 : 0.0,
+      terms.begin(), terms.end(), form.negative() ? kMathOperatorEm : 0.0,
       [&](double em, const answers::RadicalForm::Term& term) {
-        return em + 0.6 * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
-               (term.radicand.empty() ? 0 : 1) + (&term == &terms.front() ? 0 : 1.8);
+        return em +
+               kMathDigitEm * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
+               (term.radicand.empty() ? 0 : kMathRadicalEm) +
+               (&term == &terms.front() ? 0 : kMathOperatorEm);
       });
   if (form.negative() && form.denominator().empty() && form.terms().size() > 1) {
-    numeratorEm += 1.2;
+    numeratorEm += 1.2;  // the parentheses about the sum
   }
-  const double em = std::max(numeratorEm, 0.6 * static_cast<double>(form.denominator().size()));
+  const double em =
+      std::max(numeratorEm, kMathDigitEm * static_cast<double>(form.denominator().size()));
   Run run;
   run.mm = em * kFractionPt * kMmPerPt;
   run.tallMm = form.denominator().empty() ? kRadicalsMm : kFractionMm;
