@@ -361,24 +361,47 @@ struct Fit {
 // What each cell needs at each step, its text and the gap below it.
 using Needs = std::vector<std::array<double, kFontSteps.size()>>;
 
+// How the cells of a list take its height. An HTML table's rows: each row as high as its
+// taller cell. A Word document's columns: each column's questions one after another, so that
+// the list holds them where its taller column fits; its rows only share the height out.
+enum class Flow { kRows, kColumns };
+
+// The height of the taller column of `needs` at `steps`, the first `rows` cells in the first.
+double tallestColumn(const Needs& needs, const std::vector<std::size_t>& steps, std::size_t rows) {
+  std::vector<double> columns((needs.size() + rows - 1) / rows, 0.0);
+  for (std::size_t i = 0; i < needs.size(); ++i) {
+    columns[i / rows] += needs[i][steps[i]];
+  }
+  return columns.empty() ? 0.0 : *std::max_element(columns.begin(), columns.end());
+}
+
 // The fit with the cells at `steps`: each row as high as its taller cell needs, and as
-// `shareMm` where there is room. Nothing when the rows need more than `listMm`.
+// `shareMm` where there is room. Nothing when the rows (or under Flow::kColumns the taller
+// column) need more than `listMm`; under Flow::kColumns rows that need more are cut to it in
+// proportion.
 std::optional<Fit> fitted(const Needs& needs, std::vector<std::size_t> steps, std::size_t rows,
-                          double shareMm, double listMm) {
+                          double shareMm, double listMm, Flow flow) {
   std::vector<double> rowNeeds(rows, 0.0);
   for (std::size_t i = 0; i < needs.size(); ++i) {
     // The first column holds the first `rows` cells, top to bottom.
     rowNeeds[i % rows] = std::max(rowNeeds[i % rows], needs[i][steps[i]]);
   }
-  if (std::accumulate(rowNeeds.begin(), rowNeeds.end(), 0.0) > listMm) {
+  const double rowsNeed = std::accumulate(rowNeeds.begin(), rowNeeds.end(), 0.0);
+  const double need = flow == Flow::kRows ? rowsNeed : tallestColumn(needs, steps, rows);
+  if (need > listMm) {
     return std::nullopt;
   }
-  // The largest share that all rows can have where their cells need less.
   Fit fit{std::move(steps), {}};
+  if (rowsNeed > listMm) {
+    std::transform(rowNeeds.begin(), rowNeeds.end(), std::back_inserter(fit.rowsMm),
+                   [&](double row) { return row * listMm / rowsNeed; });
+    return fit;
+  }
+  // The largest share that all rows can have where their cells need less.
   for (double share = shareMm;; share -= 0.25) {
     fit.rowsMm.clear();
-    for (const double need : rowNeeds) {
-      fit.rowsMm.push_back(std::max(need, share));
+    for (const double row : rowNeeds) {
+      fit.rowsMm.push_back(std::max(row, share));
     }
     if (share <= 0 || std::accumulate(fit.rowsMm.begin(), fit.rowsMm.end(), 0.0) <= listMm) {
       return fit;
@@ -391,10 +414,10 @@ std::optional<Fit> fitted(const Needs& needs, std::vector<std::size_t> steps, st
 // needs at most a height, the largest that lets the rows fit: long questions shrink first, and
 // alike. No step beyond `lastStep`; nothing when the rows do not fit at it.
 std::optional<Fit> fitWithin(const Needs& needs, std::size_t rows, double shareMm, double listMm,
-                             std::size_t lastStep) {
+                             std::size_t lastStep, Flow flow) {
   for (std::size_t s = 0; s <= std::min(kSmallestPageStep, lastStep); ++s) {
     if (auto fit =
-            fitted(needs, std::vector<std::size_t>(needs.size(), s), rows, shareMm, listMm)) {
+            fitted(needs, std::vector<std::size_t>(needs.size(), s), rows, shareMm, listMm, flow)) {
       return fit;
     }
   }
@@ -406,7 +429,7 @@ std::optional<Fit> fitWithin(const Needs& needs, std::size_t rows, double shareM
         ++steps[i];
       }
     }
-    if (auto fit = fitted(needs, steps, rows, shareMm, listMm)) {
+    if (auto fit = fitted(needs, steps, rows, shareMm, listMm, flow)) {
       return fit;
     }
   }
@@ -512,7 +535,7 @@ PageLayout sheetLayout(const paperfiles::Paper& paper, const SheetOptions& optio
   const double list = listMmOf(page);
   const std::size_t rows = (measured.size() + sheet::kColumns - 1) / sheet::kColumns;
   const double share = std::min(kMostSheetRowMm, list / static_cast<double>(rows));
-  std::optional<Fit> fit = fitWithin(needs, rows, share, list, kFontSteps.size() - 1);
+  std::optional<Fit> fit = fitWithin(needs, rows, share, list, kFontSteps.size() - 1, Flow::kRows);
   fill(page, measured.begin(), measured.end(), needs,
        fit ? std::move(*fit) : cutToFit(needs, rows, list, kFontSteps.size() - 1));
   return page;
@@ -536,7 +559,7 @@ std::vector<PageLayout> keyLayout(const paperfiles::Paper& paper, const SheetOpt
       const Needs part(needs.begin() + static_cast<std::ptrdiff_t>(start),
                        needs.begin() + static_cast<std::ptrdiff_t>(start + count));
       fit = fitWithin(part, (count + sheet::kColumns - 1) / sheet::kColumns, share, list,
-                      sheet::kSmallestKeyStep);
+                      sheet::kSmallestKeyStep, stackedFractions ? Flow::kColumns : Flow::kRows);
       if (fit) {
         break;
       }
