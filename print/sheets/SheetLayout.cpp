@@ -542,8 +542,9 @@ PageLayout sheetLayout(const paperfiles::Paper& paper, const SheetOptions& optio
 }
 
 // A key's rows are those of a full sheet where there is room. A key whose questions do not fit
-// one page at 9 pt takes as many of them on its first page as fit there, in two columns, and
-// the rest on the pages after it; a question that does not fit a page alone has one to itself.
+// one page at 9 pt, even in the room kept for a teacher's edits, takes as many of them on its
+// first page as fit there, in two columns, and the rest on the pages after it; a question that
+// does not fit a page alone has one to itself.
 std::vector<PageLayout> keyLayout(const paperfiles::Paper& paper, const SheetOptions& options,
                                   bool stackedFractions, std::size_t version) {
   std::vector<Measured> measured = measuredCells(paper, options, true, stackedFractions, version);
@@ -553,16 +554,21 @@ std::vector<PageLayout> keyLayout(const paperfiles::Paper& paper, const SheetOpt
     PageLayout page = pageHead(paper, options, true, version, start > 0);
     const double list = listMmOf(page);
     const double share = list / kFullRows;
-    std::size_t count = measured.size() - start;
-    std::optional<Fit> fit;
-    for (; count > 0 && !fit; --count) {
+    const auto fitOf = [&](std::size_t count, double listMm) {
       const Needs part(needs.begin() + static_cast<std::ptrdiff_t>(start),
                        needs.begin() + static_cast<std::ptrdiff_t>(start + count));
-      fit = fitWithin(part, (count + sheet::kColumns - 1) / sheet::kColumns, share, list,
-                      sheet::kSmallestKeyStep, stackedFractions ? Flow::kColumns : Flow::kRows);
-      if (fit) {
-        break;
-      }
+      return fitWithin(part, (count + sheet::kColumns - 1) / sheet::kColumns, share, listMm,
+                       sheet::kSmallestKeyStep, stackedFractions ? Flow::kColumns : Flow::kRows);
+    };
+    std::size_t count = measured.size() - start;
+    // The room kept for a teacher's edits goes to the last answers rather than leave them a
+    // page of their own.
+    std::optional<Fit> fit = fitOf(count, list);
+    if (!fit) {
+      fit = fitOf(count, list + sheet::kEditRoomMm);
+    }
+    while (!fit && --count > 0) {
+      fit = fitOf(count, list);
     }
     if (!fit) {
       count = 1;

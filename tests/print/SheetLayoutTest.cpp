@@ -137,6 +137,20 @@ TEST(SheetLayoutTest, SetsAWordKeysColumnsOneAfterTheOtherWhereItsRowsWouldNotFi
   }
 }
 
+TEST(SheetLayoutTest, GivesAKeyTheRoomKeptForEditsRatherThanAPageForItsLastAnswers) {
+  // Eight long textbook forms over a denominator and 22 short answers: more than the 217 mm a
+  // key's list keeps clear of the 21 mm for a teacher's edits, less than both.
+  std::string text;
+  for (std::size_t n = 1; n <= 30; ++n) {
+    text += std::to_string(n) + "." +
+            (n <= 8 ? std::string("√67 / √90 / 27 + 47 - 60²") : std::string("1 + 2")) + " = ?\n";
+  }
+  const PageLayout word = onePage(keyLayout(Paper::parse("p.txt", text), {}, true));
+  EXPECT_EQ(word.cells.size(), 30U);
+  EXPECT_GT(total(word.rowsMm), 217);
+  EXPECT_LE(total(word.rowsMm), 217 + 21 + 1e-9);
+}
+
 TEST(SheetLayoutTest, CutsAQuestionIntoItsTermsAndOperators) {
   const Paper paper = Paper::parse("p.txt", "1.(12+5)*3-(4 + 2) = ?\n");
   const PageLayout page = sheetLayout(paper, {});
