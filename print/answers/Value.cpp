@@ -468,14 +468,18 @@ std::optional<Fraction> Value::exactFraction() const {
   return q;
 }
 
+std::pair<Value, Value> Value::sharingBudget(const Value& other) const {
+  std::pair<Value, Value> both{*this, other};
+  both.first.budget_ = shared(budget_ ? budget_ : other.budget_);
+  both.second.budget_ = both.first.budget_;
+  return both;
+}
+
 Value Value::plus(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
-  Value a = *this;
-  a.budget_ = shared(budget_ ? budget_ : other.budget_);
-  Value b = other;
-  b.budget_ = a.budget_;
+  auto [a, b] = sharingBudget(other);
   try {
     return a.reduced().exactlyPlus(b.reduced(), false);
   } catch (const Budget::Exhausted&) {
@@ -490,10 +494,7 @@ Value Value::minus(const Value& other) const {
   if (same(other)) {
     return whole(0, shared(budget_ ? budget_ : other.budget_));
   }
-  Value a = *this;
-  a.budget_ = shared(budget_ ? budget_ : other.budget_);
-  Value b = other;
-  b.budget_ = a.budget_;
+  auto [a, b] = sharingBudget(other);
   try {
     return a.reduced().exactlyPlus(b.reduced(), true);
   } catch (const Budget::Exhausted&) {
@@ -533,10 +534,7 @@ Value Value::times(const Value& other) const {
   if (const Value* none = withoutValue(*this, other)) {
     return *none;
   }
-  Value a = *this;
-  a.budget_ = shared(budget_ ? budget_ : other.budget_);
-  Value b = other;
-  b.budget_ = a.budget_;
+  auto [a, b] = sharingBudget(other);
   const bool square = same(other);
   try {
     // (√x)² = x, and √x·√y = √(xy) where xy is exact.
@@ -608,10 +606,7 @@ Value Value::dividedBy(const Value& divisor, const std::string& divisorText) con
   if (const Value* none = withoutValue(*this, divisor)) {
     return *none;
   }
-  Value a = *this;
-  a.budget_ = shared(budget_ ? budget_ : divisor.budget_);
-  Value b = divisor;
-  b.budget_ = a.budget_;
+  auto [a, b] = sharingBudget(divisor);
   const std::string zero = "除数 " + divisorText + " 等于 0";
   try {
     if (b.exact_ ? b.exact_->numerator.isZero() : signOf(*b.node(), *b.budget_) == 0) {

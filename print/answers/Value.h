@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "answers/Algebraic.h"
 #include "answers/Ball.h"
@@ -131,6 +132,9 @@ class Value {
   bool same(const Value& other) const;
   // The same value, exact where it is rational; throws Budget::Exhausted.
   Value reduced() const;
+  // Copies of this value and `other` that charge one budget: this one's, or else `other`'s, or
+  // else a new one.
+  std::pair<Value, Value> sharingBudget(const Value& other) const;
   Value exactlyPlus(const Value& other, bool subtract) const;
   // Times `other`, or divided by it where `dividing`, which is not 0.
   Value exactlyTimes(const Value& other, bool dividing) const;

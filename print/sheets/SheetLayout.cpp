@@ -135,23 +135,31 @@ Run fractionRun(const answers::Rational& value) {
   return run;
 }
 
-// A textbook form as an equation in the same 12 pt: as wide as its longer part, each radical
-// sign about an em, and over a denominator as tall as a fraction; without one, a radical's bar
-// still stands above the line's text.
+// A textbook form as an equation in the same 12 pt, as LibreOffice's math sets it: its digits
+// about 0.5 em, each radical sign 0.7 em and each + or − between terms 0.8 em, for
+// (4800 + 13√95 − 39√5)/13 some 36 mm (each taken a tenth wider here); as wide as its longer
+// part, and over a denominator as tall as a fraction; without one, a radical's bar still stands
+// above the line's text. Word sets the equation in the answer's own size, which is smaller.
 constexpr double kRadicalsMm = 8;
+constexpr double kMathDigitEm = 0.55;
+constexpr double kMathRadicalEm = 0.8;
+constexpr double kMathOperatorEm = 0.9;
 
 Run formRun(const answers::RadicalForm& form) {
   const auto& terms = form.terms();
   double numeratorEm = std::accumulate(
-      terms.begin(), terms.end(), form.negative() ? 0.6 : 0.0,
+      terms.begin(), terms.end(), form.negative() ? kMathOperatorEm : 0.0,
       [&](double em, const answers::RadicalForm::Term& term) {
-        return em + 0.6 * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
-               (term.radicand.empty() ? 0 : 1) + (&term == &terms.front() ? 0 : 1.8);
+        return em +
+               kMathDigitEm * static_cast<double>(term.coefficient.size() + term.radicand.size()) +
+               (term.radicand.empty() ? 0 : kMathRadicalEm) +
+               (&term == &terms.front() ? 0 : kMathOperatorEm);
       });
   if (form.negative() && form.denominator().empty() && form.terms().size() > 1) {
-    numeratorEm += 1.2;
+    numeratorEm += 1.2;  // the parentheses about the sum
   }
-  const double em = std::max(numeratorEm, 0.6 * static_cast<double>(form.denominator().size()));
+  const double em =
+      std::max(numeratorEm, kMathDigitEm * static_cast<double>(form.denominator().size()));
   Run run;
   run.mm = em * kFractionPt * kMmPerPt;
   run.tallMm = form.denominator().empty() ? kRadicalsMm : kFractionMm;
@@ -353,24 +361,47 @@ struct Fit {
 // What each cell needs at each step, its text and the gap below it.
 using Needs = std::vector<std::array<double, kFontSteps.size()>>;
 
+// How the cells of a list take its height. An HTML table's rows: each row as high as its
+// taller cell. A Word document's columns: each column's questions one after another, so that
+// the list holds them where its taller column fits; its rows only share the height out.
+enum class Flow { kRows, kColumns };
+
+// The height of the taller column of `needs` at `steps`, the first `rows` cells in the first.
+double tallestColumn(const Needs& needs, const std::vector<std::size_t>& steps, std::size_t rows) {
+  std::vector<double> columns((needs.size() + rows - 1) / rows, 0.0);
+  for (std::size_t i = 0; i < needs.size(); ++i) {
+    columns[i / rows] += needs[i][steps[i]];
+  }
+  return columns.empty() ? 0.0 : *std::max_element(columns.begin(), columns.end());
+}
+
 // The fit with the cells at `steps`: each row as high as its taller cell needs, and as
-// `shareMm` where there is room. Nothing when the rows need more than `listMm`.
+// `shareMm` where there is room. Nothing when the rows (or under Flow::kColumns the taller
+// column) need more than `listMm`; under Flow::kColumns rows that need more are cut to it in
+// proportion.
 std::optional<Fit> fitted(const Needs& needs, std::vector<std::size_t> steps, std::size_t rows,
-                          double shareMm, double listMm) {
+                          double shareMm, double listMm, Flow flow) {
   std::vector<double> rowNeeds(rows, 0.0);
   for (std::size_t i = 0; i < needs.size(); ++i) {
     // The first column holds the first `rows` cells, top to bottom.
     rowNeeds[i % rows] = std::max(rowNeeds[i % rows], needs[i][steps[i]]);
   }
-  if (std::accumulate(rowNeeds.begin(), rowNeeds.end(), 0.0) > listMm) {
+  const double rowsNeed = std::accumulate(rowNeeds.begin(), rowNeeds.end(), 0.0);
+  const double need = flow == Flow::kRows ? rowsNeed : tallestColumn(needs, steps, rows);
+  if (need > listMm) {
     return std::nullopt;
   }
-  // The largest share that all rows can have where their cells need less.
   Fit fit{std::move(steps), {}};
+  if (rowsNeed > listMm) {
+    std::transform(rowNeeds.begin(), rowNeeds.end(), std::back_inserter(fit.rowsMm),
+                   [&](double row) { return row * listMm / rowsNeed; });
+    return fit;
+  }
+  // The largest share that all rows can have where their cells need less.
   for (double share = shareMm;; share -= 0.25) {
     fit.rowsMm.clear();
-    for (const double need : rowNeeds) {
-      fit.rowsMm.push_back(std::max(need, share));
+    for (const double row : rowNeeds) {
+      fit.rowsMm.push_back(std::max(row, share));
     }
     if (share <= 0 || std::accumulate(fit.rowsMm.begin(), fit.rowsMm.end(), 0.0) <= listMm) {
       return fit;
@@ -383,10 +414,10 @@ std::optional<Fit> fitted(const Needs& needs, std::vector<std::size_t> steps, st
 // needs at most a height, the largest that lets the rows fit: long questions shrink first, and
 // alike. No step beyond `lastStep`; nothing when the rows do not fit at it.
 std::optional<Fit> fitWithin(const Needs& needs, std::size_t rows, double shareMm, double listMm,
-                             std::size_t lastStep) {
+                             std::size_t lastStep, Flow flow) {
   for (std::size_t s = 0; s <= std::min(kSmallestPageStep, lastStep); ++s) {
     if (auto fit =
-            fitted(needs, std::vector<std::size_t>(needs.size(), s), rows, shareMm, listMm)) {
+            fitted(needs, std::vector<std::size_t>(needs.size(), s), rows, shareMm, listMm, flow)) {
       return fit;
     }
   }
@@ -398,7 +429,7 @@ std::optional<Fit> fitWithin(const Needs& needs, std::size_t rows, double shareM
         ++steps[i];
       }
     }
-    if (auto fit = fitted(needs, steps, rows, shareMm, listMm)) {
+    if (auto fit = fitted(needs, steps, rows, shareMm, listMm, flow)) {
       return fit;
     }
   }
@@ -504,15 +535,16 @@ PageLayout sheetLayout(const paperfiles::Paper& paper, const SheetOptions& optio
   const double list = listMmOf(page);
   const std::size_t rows = (measured.size() + sheet::kColumns - 1) / sheet::kColumns;
   const double share = std::min(kMostSheetRowMm, list / static_cast<double>(rows));
-  std::optional<Fit> fit = fitWithin(needs, rows, share, list, kFontSteps.size() - 1);
+  std::optional<Fit> fit = fitWithin(needs, rows, share, list, kFontSteps.size() - 1, Flow::kRows);
   fill(page, measured.begin(), measured.end(), needs,
        fit ? std::move(*fit) : cutToFit(needs, rows, list, kFontSteps.size() - 1));
   return page;
 }
 
 // A key's rows are those of a full sheet where there is room. A key whose questions do not fit
-// one page at 9 pt takes as many of them on its first page as fit there, in two columns, and
-// the rest on the pages after it; a question that does not fit a page alone has one to itself.
+// one page at 9 pt, even in the room kept for a teacher's edits, takes as many of them on its
+// first page as fit there, in two columns, and the rest on the pages after it; a question that
+// does not fit a page alone has one to itself.
 std::vector<PageLayout> keyLayout(const paperfiles::Paper& paper, const SheetOptions& options,
                                   bool stackedFractions, std::size_t version) {
   std::vector<Measured> measured = measuredCells(paper, options, true, stackedFractions, version);
@@ -522,16 +554,21 @@ std::vector<PageLayout> keyLayout(const paperfiles::Paper& paper, const SheetOpt
     PageLayout page = pageHead(paper, options, true, version, start > 0);
     const double list = listMmOf(page);
     const double share = list / kFullRows;
-    std::size_t count = measured.size() - start;
-    std::optional<Fit> fit;
-    for (; count > 0 && !fit; --count) {
+    const auto fitOf = [&](std::size_t count, double listMm) {
       const Needs part(needs.begin() + static_cast<std::ptrdiff_t>(start),
                        needs.begin() + static_cast<std::ptrdiff_t>(start + count));
-      fit = fitWithin(part, (count + sheet::kColumns - 1) / sheet::kColumns, share, list,
-                      sheet::kSmallestKeyStep);
-      if (fit) {
-        break;
-      }
+      return fitWithin(part, (count + sheet::kColumns - 1) / sheet::kColumns, share, listMm,
+                       sheet::kSmallestKeyStep, stackedFractions ? Flow::kColumns : Flow::kRows);
+    };
+    std::size_t count = measured.size() - start;
+    // The room kept for a teacher's edits goes to the last answers rather than leave them a
+    // page of their own.
+    std::optional<Fit> fit = fitOf(count, list);
+    if (!fit) {
+      fit = fitOf(count, list + sheet::kEditRoomMm);
+    }
+    while (!fit && --count > 0) {
+      fit = fitOf(count, list);
     }
     if (!fit) {
       count = 1;

@@ -6,6 +6,7 @@
 // sheet a list of 205 mm in two columns and a key one of 217 mm, in the rows of a full sheet
 // (217 / 15 mm); a sheet's rows are at most 40 mm.
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -100,6 +101,54 @@ TEST(SheetLayoutTest, LetsALongQuestionTakeTheRoomItNeedsFromTheOthers) {
       }
     }
   }
+}
+
+TEST(SheetLayoutTest, SetsAWordKeysColumnsOneAfterTheOtherWhereItsRowsWouldNotFit) {
+  // Questions 1-6 of the first column and 25-30 of the second have long textbook forms over a
+  // denominator, the others are short: twelve rows hold a tall answer, while each column holds
+  // six tall ones and nine short ones.
+  const std::string tall = "√67 / √90 / 27 + 47 - 60²";
+  std::string text;
+  for (std::size_t n = 1; n <= 30; ++n) {
+    text += std::to_string(n) + "." + (n <= 6 || n >= 25 ? tall : std::string("1 + 2")) + " = ?\n";
+  }
+  const Paper paper = Paper::parse("p.txt", text);
+  // A Word document flows each column's questions one after another, so its key fits one page.
+  const PageLayout word = onePage(keyLayout(paper, {}, true));
+  ASSERT_EQ(word.cells.size(), 30U);
+  double tallestColumn = 0;
+  double rowsTaken = 0;
+  for (std::size_t row = 0; row < 15; ++row) {
+    rowsTaken += std::max(word.cells[row].textMm, word.cells[row + 15].textMm) + 2;
+  }
+  for (const std::size_t first : {0, 15}) {
+    double column = 0;
+    for (std::size_t i = first; i < first + 15; ++i) {
+      column += word.cells[i].textMm + 2;
+    }
+    tallestColumn = std::max(tallestColumn, column);
+  }
+  // What the fixture is for: its rows, each as tall as its taller answer, would not fit.
+  EXPECT_GT(rowsTaken, 217);
+  EXPECT_LE(tallestColumn, 217);
+  EXPECT_NEAR(total(word.rowsMm), 217, 1e-9);
+  for (const auto& cell : word.cells) {
+    EXPECT_LE(cell.step, 2U) << cell.number;  // 9 pt or more
+  }
+}
+
+TEST(SheetLayoutTest, GivesAKeyTheRoomKeptForEditsRatherThanAPageForItsLastAnswers) {
+  // Eight long textbook forms over a denominator and 22 short answers: more than the 217 mm a
+  // key's list keeps clear of the 21 mm for a teacher's edits, less than both.
+  std::string text;
+  for (std::size_t n = 1; n <= 30; ++n) {
+    text += std::to_string(n) + "." +
+            (n <= 8 ? std::string("√67 / √90 / 27 + 47 - 60²") : std::string("1 + 2")) + " = ?\n";
+  }
+  const PageLayout word = onePage(keyLayout(Paper::parse("p.txt", text), {}, true));
+  EXPECT_EQ(word.cells.size(), 30U);
+  EXPECT_GT(total(word.rowsMm), 217);
+  EXPECT_LE(total(word.rowsMm), 217 + 21 + 1e-9);
 }
 
 TEST(SheetLayoutTest, CutsAQuestionIntoItsTermsAndOperators) {
