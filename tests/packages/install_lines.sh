@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Checks that the README's install lines are whole:
+# Checks that the install lines of the README and of docs/ are whole:
 #   tests/packages/install_lines.sh [source directory, default the one of this script]
-# Each list of toolchain/packages/ names, on its "# command:" line, a README command and, one a
-# line, the Debian packages it needs. The README's fenced block that runs that command must
-# install exactly those packages, every README block that installs packages must be one of the
-# lists', and every Debian package that a test's skip message names must be in the test
-# command's list, so that a reader who runs the line runs every test.
+# Each list of toolchain/packages/ names, on its "# command:" line, a documented command and,
+# one a line, the Debian packages it needs. The fenced block of README.md or docs/*.md that runs
+# that command must install exactly those packages, every such block that installs packages
+# must be one of the lists', and every Debian package that a test's skip message names must be
+# in the test command's list, so that a reader who runs the line runs every test.
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
 cd "$root"
@@ -17,10 +17,14 @@ listed() {
     NF == 1 { print $1 }' | LC_ALL=C sort
 }
 
-# The README's fenced blocks that install packages, one a line, lines continued with "\" joined.
+# The documents that give install lines.
+documents=(README.md docs/*.md)
+
+# The fenced blocks of the documents that install packages, one a line, lines continued with
+# "\" joined.
 install_blocks() {
   awk '/^```/ { if (inside) { if (block ~ /apt-get install/) print block; inside = 0 } else { inside = 1; block = "" }; next }
-    inside { block = block " " $0 }' README.md | sed -e 's/\\ */ /g' -e 's/  */ /g'
+    inside { block = block " " $0 }' "${documents[@]}" | sed -e 's/\\ */ /g' -e 's/  */ /g'
 }
 
 # The packages that the install block $1 names, one a line, sorted.
@@ -29,7 +33,7 @@ installed_by() {
 }
 
 mapfile -t blocks < <(install_blocks)
-[ ${#blocks[@]} -gt 0 ] || fail_now "README.md has no install line"
+[ ${#blocks[@]} -gt 0 ] || fail_now "${documents[*]} have no install line"
 matched=()
 for list in toolchain/packages/*.txt; do
   command=$(sed -n 's/^# command: //p' "$list")
@@ -45,18 +49,18 @@ for list in toolchain/packages/*.txt; do
     fi
   done
   if [ -z "$found" ]; then
-    fail_later "README.md has no install line for '$command' ($list)"
+    fail_later "${documents[*]} have no install line for '$command' ($list)"
     continue
   fi
   named=$(installed_by "$found")
   missing=$(LC_ALL=C comm -23 <(echo "$packages") <(echo "$named"))
   extra=$(LC_ALL=C comm -13 <(echo "$packages") <(echo "$named"))
-  [ -z "$missing" ] || fail_later "the README's install line for '$command' lacks:" $missing
-  [ -z "$extra" ] || fail_later "the README's install line for '$command' names what $list does not:" $extra
+  [ -z "$missing" ] || fail_later "the install line for '$command' lacks:" $missing
+  [ -z "$extra" ] || fail_later "the install line for '$command' names what $list does not:" $extra
 done
 for i in "${!blocks[@]}"; do
   [[ " ${matched[*]} " == *" $i "* ]] ||
-    fail_later "a README install line runs no command of toolchain/packages/: ${blocks[$i]}"
+    fail_later "an install line runs no command of toolchain/packages/: ${blocks[$i]}"
 done
 
 # The packages that the tests' skip messages name, at the end of a parenthesis ("(Debian package
@@ -70,4 +74,4 @@ skip_packages=$(git ls-files tests fuzz ':!tests/windows' ':!tests/packages/inst
 unlisted=$(LC_ALL=C comm -23 <(echo "$skip_packages") <(listed toolchain/packages/test.txt))
 [ -z "$unlisted" ] || fail_later "tests skip for Debian packages that toolchain/packages/test.txt lacks:" $unlisted
 
-finish_checks "every README install line names the packages of its command"
+finish_checks "every install line of the README and of docs/ names the packages of its command"

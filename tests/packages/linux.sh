@@ -25,6 +25,8 @@ echo "== the installed files and the .tar.gz"
 installed_files=(bin/mathpaper bin/mathpaper-print
   share/man/man1/mathpaper.1.gz share/man/man1/mathpaper-print.1.gz
   share/doc/mathpaper/README.md share/doc/mathpaper/users.txt
+  share/doc/mathpaper/docs/printing.md share/doc/mathpaper/docs/accounts.md
+  share/doc/mathpaper/docs/print-sheet.png share/doc/mathpaper/docs/print-key.png
   share/doc/mathpaper/copyright share/doc/mathpaper/changelog.gz share/doc/mathpaper/使用说明
   share/lintian/overrides/mathpaper)
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
