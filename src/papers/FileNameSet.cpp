@@ -6,7 +6,7 @@
 namespace papers {
 
 FileNameSet::NameView FileNameSet::nameAt(std::size_t start) const {
-  return NameView(text_.c_str() + start);
+  return {text_.c_str() + start};
 }
 
 bool FileNameSet::contains(NameView name) const {
