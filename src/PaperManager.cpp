@@ -183,6 +183,7 @@ int PaperManager::loadHistoryQuestions() {
     return -1;
   }
   papers::QuestionSet::TextArena texts;
+  papers::FileNameSet::Batch names;
   if (listed.ok()) {
     std::string bytes;  // of one file at a time; its capacity serves the next
     const auto take = [&texts](std::string_view text) { texts.add(text); };
@@ -190,7 +191,7 @@ int PaperManager::loadHistoryQuestions() {
       if (!isPaperName(entry)) {
         return;
       }
-      papersRead.insert(entry.filename().native());
+      names.add(entry.filename().native());
       if (!loadHistoryFile(env, entry, bytes, take)) {
         diagnostics << "Unable to open file " << quoted(folderPath + entry.filename().u8string())
                     << ".txt" << std::flush;
@@ -198,6 +199,7 @@ int PaperManager::loadHistoryQuestions() {
     });
   }
   historys.insertAll(std::move(texts));
+  papersRead.insertAll(std::move(names));
   if (!listed.ok()) {
     diagnostics << "Unable to read directory " << folderPath << std::endl;
   }
@@ -211,7 +213,7 @@ void PaperManager::addPapersSavedMeanwhile() {
   // Nothing to say of a folder that is not there yet or cannot be listed now: the login said
   // what there was to say, and the paper is made all the same.
   env.listDirectory(folderPath, [&](const fs::path& entry) {
-    if (isPaperName(entry) && papersRead.insert(entry.filename().native()).second) {
+    if (isPaperName(entry) && papersRead.insert(entry.filename().native())) {
       loadHistoryFile(env, entry, bytes, take);
     }
   });

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "QuestionGenerator.h"
+#include "papers/FileNameSet.h"
 #include "papers/QuestionSet.h"
 #include "platform/Env.h"
 
@@ -70,7 +70,7 @@ class PaperManager {
   papers::QuestionSet historys;
   // The names of the paper files whose questions are in the history (or which could not be
   // opened when they were first listed), so that a later look at the folder reads new ones only.
-  std::unordered_set<std::filesystem::path::string_type> papersRead;
+  papers::FileNameSet papersRead;
   std::unique_ptr<QuestionGenerator> currentGenerator;
   std::ostream& diagnostics;
   platform::Env& env;
