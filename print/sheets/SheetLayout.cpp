@@ -137,7 +137,7 @@ Run fractionRun(const answers::Rational& value) {
 
 // A textbook form as an equation in the same 12 pt, as LibreOffice's math sets it: its digits
 // about 0.5 em, each radical sign 0.7 em and each + or − between terms 0.8 em, for
-// (4800 + 13√95 − 39√5)/13 some 36 mm (each taken a tenth wider here); as wide as its longer
+// (4800 + 13√95 − 39√5)/13 some 36 mm (each taken a little wider here); as wide as its longer
 // part, and over a denominator as tall as a fraction; without one, a radical's bar still stands
 // above the line's text. Word sets the equation in the answer's own size, which is smaller.
 constexpr double kRadicalsMm = 8;
